@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Holds the program's one database connection.
+class Class1 {
+public:
+    Class1() = default;
+    ~Class1();
+    Class1(const Class1&) = delete;
+    Class1& operator=(const Class1&) = delete;
+
+    // Opens a new connection from the settings, replacing (and closing) any earlier one.
+    // Throws DbError when the server cannot be reached or refuses the login.
+    void Conectar();
+
+    // The open connection; invalid before the first Conectar.
+    QSqlDatabase db() const;
+
+    // Closes the connection; the holder keeps it and Conectar may open a new one.
+    void Cerrar();
+
+private:
+    void release();
+
+    QString connectionName_;
+    int generation_ = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+class Class1;
+
+// Program-wide state: the one connection holder and the key of the record chosen last.
+namespace Module1 {
+
+// The shared connection holder, created on first use; there is never more than one.
+Class1& conexion();
+
+// The id of the record chosen on the screen in use, as the text of a grid cell.
+QString& id_seleccionado();
+
+void AbrirConexion();
+void CerrarConexion();
+
+} // namespace Module1

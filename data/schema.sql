@@ -1,0 +1,39 @@
+-- The tarquel database: customers, articles, and the article lines customers took on account.
+-- INSERTs give their values by position, so the order of the columns matters.
+CREATE DATABASE IF NOT EXISTS tarquel CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
+USE tarquel;
+
+CREATE TABLE IF NOT EXISTS clientes (
+  id INT NOT NULL AUTO_INCREMENT,
+  nombre VARCHAR(255) NOT NULL DEFAULT '',
+  telefono VARCHAR(100) NOT NULL DEFAULT '',
+  saldo DECIMAL(14,2) NOT NULL DEFAULT 0.00,
+  credito DECIMAL(14,2) NOT NULL DEFAULT 0.00,
+  cargo VARCHAR(100) NOT NULL DEFAULT '',
+  PRIMARY KEY (id),
+  KEY clientes_nombre (nombre),
+  KEY clientes_telefono (telefono),
+  KEY clientes_cargo (cargo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS articulos (
+  id INT NOT NULL AUTO_INCREMENT,
+  codigo VARCHAR(100) NOT NULL DEFAULT '',
+  nombre VARCHAR(255) NOT NULL DEFAULT '',
+  preciovta DECIMAL(14,2) NOT NULL DEFAULT 0.00,
+  PRIMARY KEY (id),
+  KEY articulos_codigo (codigo),
+  KEY articulos_nombre (nombre)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+CREATE TABLE IF NOT EXISTS clientesxarticulos (
+  id INT NOT NULL AUTO_INCREMENT,
+  id_cliente INT NOT NULL,
+  id_articulo INT NOT NULL,
+  fecha DATE NOT NULL,
+  cantidad DECIMAL(14,3) NOT NULL DEFAULT 1,
+  fechapago DATE NOT NULL DEFAULT '0000-00-00',
+  PRIMARY KEY (id),
+  KEY cxa_cliente_pago (id_cliente, fechapago, id),
+  KEY cxa_articulo (id_articulo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

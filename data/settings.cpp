@@ -1,0 +1,55 @@
+#include "data/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+QString xdgDir(const char* variable, const QString& fallbackBelowHome)
+{
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty())
+        return value;
+    return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
+}
+
+} // namespace
+
+QString Settings::filePath()
+{
+    return xdgDir("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/tarquel/tarquel.conf");
+}
+
+ConnectionSettings Settings::connection()
+{
+    const QSettings file(filePath(), QSettings::IniFormat);
+    ConnectionSettings s;
+    s.host = file.value(QStringLiteral("database/host"), s.host).toString();
+    s.port = file.value(QStringLiteral("database/port"), s.port).toInt();
+    s.socket = file.value(QStringLiteral("database/socket"), s.socket).toString();
+    s.name = file.value(QStringLiteral("database/name"), s.name).toString();
+    s.user = file.value(QStringLiteral("database/user"), s.user).toString();
+    s.password = file.value(QStringLiteral("database/password"), s.password).toString();
+    if (s.usesPrivateServer())
+        s.socket.clear();
+    return s;
+}
+
+QString Settings::backupScript()
+{
+    const QSettings file(filePath(), QSettings::IniFormat);
+    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/guarda.sh");
+    return file.value(QStringLiteral("backup/script"), beside).toString();
+}
+
+QString Settings::dataHome()
+{
+    return xdgDir("XDG_DATA_HOME", QStringLiteral(".local/share")) + QStringLiteral("/tarquel");
+}
+
+QString Settings::privateSocketPath()
+{
+    return dataHome() + QStringLiteral("/mariadb.sock");
+}

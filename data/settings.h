@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// Where the program finds its database and its backup script. Read from
+// $XDG_CONFIG_HOME/tarquel/tarquel.conf; every key has a default, so the file may be missing.
+struct ConnectionSettings {
+    QString host;      // empty: the program's own private server
+    int port = 3306;
+    QString socket;    // a Unix socket of an existing server, used instead of host
+    QString name = QStringLiteral("tarquel");
+    QString user = QStringLiteral("root");
+    QString password;  // never logged or shown
+
+    // True when neither a host nor a socket is configured.
+    bool usesPrivateServer() const { return host.isEmpty() && socket.isEmpty(); }
+};
+
+class Settings {
+public:
+    static QString filePath();
+    static ConnectionSettings connection();
+    static QString backupScript();
+
+    // $XDG_DATA_HOME/tarquel: the private server's data, socket and log live here.
+    static QString dataHome();
+    static QString privateSocketPath();
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// Runs statements on the shared connection. The statement text holds a ? for every value
+// and the values are bound, never written into the text. Failures throw DbError.
+namespace Sql {
+
+// A forward-only query, positioned before its first row.
+QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
+
+// An INSERT, UPDATE or DELETE; the number of rows it changed is not looked at.
+void cambio(const QString& texto, const QVariantList& valores = {});
+
+} // namespace Sql
+
+// Several changes that stand or fall together. Without confirmar() the destructor rolls back.
+class Transaccion {
+public:
+    Transaccion();
+    ~Transaccion();
+    Transaccion(const Transaccion&) = delete;
+    Transaccion& operator=(const Transaccion&) = delete;
+
+    void confirmar();
+
+    static bool enCurso();
+
+private:
+    bool abierta_ = true;
+};

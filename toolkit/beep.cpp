@@ -1,0 +1,18 @@
+#include "toolkit/beep.h"
+
+#include <QApplication>
+
+namespace {
+int beeps = 0;
+}
+
+void Beep::sound()
+{
+    ++beeps;
+    QApplication::beep();
+}
+
+int Beep::count()
+{
+    return beeps;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// The system beep, counted so that tests can see that it sounded.
+class Beep {
+public:
+    static void sound();
+    static int count();
+};

@@ -1,0 +1,9 @@
+#include "toolkit/errorreport.h"
+
+#include "toolkit/msgbox.h"
+
+void ErrorReport::show(int number, const QString& description, QWidget* parent)
+{
+    MsgBox::show(QStringLiteral("Error %1\n\n%2").arg(number).arg(description), MsgBox::Critical,
+                 QStringLiteral("Tarquel"), parent);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "data/dberror.h"
+
+#include <utility>
+
+class QWidget;
+
+// The program's report of a failure it cannot mend: a box titled "Tarquel" with the error's
+// number and description. A handler that hits such a failure stops; the program goes on.
+class ErrorReport {
+public:
+    static void show(int number, const QString& description, QWidget* parent = nullptr);
+    static void show(const DbError& error, QWidget* parent = nullptr) { show(error.number(), error.text(), parent); }
+
+    // Runs one handler; a database failure inside it is reported. Returns false then.
+    template <typename Handler>
+    static bool guard(Handler&& handler, QWidget* parent = nullptr)
+    {
+        try {
+            std::forward<Handler>(handler)();
+            return true;
+        } catch (const DbError& error) {
+            show(error, parent);
+            return false;
+        }
+    }
+};

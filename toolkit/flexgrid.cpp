@@ -1,0 +1,230 @@
+#include "toolkit/flexgrid.h"
+
+#include "toolkit/flexgridmodel.h"
+#include "toolkit/twips.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+constexpr int defaultColumnTwips = 960;
+}
+
+FlexGrid::FlexGrid(int columns, QWidget* parent)
+    : QTableView(parent), model_(new FlexGridModel(columns, this))
+{
+    setModel(model_);
+    horizontalHeader()->hide();
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setMinimumSectionSize(0);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setWordWrap(false);
+    setTabKeyNavigation(false);
+    setCornerButtonEnabled(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+    setBackColorSel(QColor(0, 0, 192));
+    setForeColorSel(palette().color(QPalette::HighlightedText));
+
+    widthsTwips_.assign(static_cast<size_t>(columns), defaultColumnTwips);
+    for (int c = 0; c < columns; ++c)
+        setColumnWidth(c, Twips::toPixels(defaultColumnTwips));
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+int FlexGrid::Rows() const
+{
+    return model_->rows();
+}
+
+void FlexGrid::setRows(int count)
+{
+    model_->setRows(count);
+    if (row_ >= Rows())
+        row_ = rowSel_ = std::max(0, Rows() - 1);
+}
+
+int FlexGrid::Cols() const
+{
+    return model_->columns();
+}
+
+void FlexGrid::setCols(int count)
+{
+    model_->setColumns(count);
+    widthsTwips_.resize(static_cast<size_t>(std::max(0, count)), defaultColumnTwips);
+    for (int c = 0; c < count; ++c)
+        setColWidth(c, widthsTwips_[static_cast<size_t>(c)]);
+}
+
+void FlexGrid::setRow(int row)
+{
+    row_ = rowSel_ = row;
+    showSelection();
+}
+
+void FlexGrid::setRowSel(int row)
+{
+    rowSel_ = row;
+    showSelection();
+}
+
+int FlexGrid::TopRow() const
+{
+    return Rows() == 0 ? 0 : verticalScrollBar()->value();
+}
+
+void FlexGrid::setTopRow(int row)
+{
+    flush();
+    verticalScrollBar()->setValue(row);
+}
+
+int FlexGrid::ColWidth(int column) const
+{
+    if (column < 0 || column >= static_cast<int>(widthsTwips_.size()))
+        return 0;
+    return widthsTwips_[static_cast<size_t>(column)];
+}
+
+void FlexGrid::setColWidth(int column, int twips)
+{
+    if (column < 0 || column >= Cols())
+        return;
+    widthsTwips_[static_cast<size_t>(column)] = twips;
+    setColumnHidden(column, twips <= 0);
+    if (twips > 0)
+        setColumnWidth(column, Twips::toPixels(twips));
+}
+
+QString FlexGrid::TextMatrix(int row, int column) const
+{
+    return model_->text(row, column);
+}
+
+void FlexGrid::setTextMatrix(int row, int column, const QString& text)
+{
+    model_->setText(row, column, text);
+}
+
+void FlexGrid::AddItem(const QString& tabSeparated, int index)
+{
+    model_->addItem(tabSeparated, index);
+    scheduleFlush();
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    model_->removeItem(index);
+    if (row_ >= Rows())
+        row_ = rowSel_ = std::max(0, Rows() - 1);
+    showSelection();
+}
+
+void FlexGrid::Clear()
+{
+    model_->clearTexts();
+}
+
+void FlexGrid::setRedraw(bool redraw)
+{
+    setUpdatesEnabled(redraw);
+}
+
+void FlexGrid::setBackColorSel(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::Highlight, colour);
+    colours.setColor(QPalette::Inactive, QPalette::Highlight, colour);
+    setPalette(colours);
+}
+
+void FlexGrid::setForeColorSel(const QColor& colour)
+{
+    QPalette colours = palette();
+    colours.setColor(QPalette::Active, QPalette::HighlightedText, colour);
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colour);
+    setPalette(colours);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (afterDoubleClick_) {
+        afterDoubleClick_ = false;
+        return;
+    }
+    Q_EMIT Click();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton)
+        return;
+    afterDoubleClick_ = true;
+    Q_EMIT DblClick();
+}
+
+void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (!selecting_ && current.isValid())
+        row_ = rowSel_ = current.row();
+}
+
+void FlexGrid::showEvent(QShowEvent* event)
+{
+    flush();
+    QTableView::showEvent(event);
+}
+
+void FlexGrid::scheduleFlush()
+{
+    if (flushScheduled_)
+        return;
+    flushScheduled_ = true;
+    QMetaObject::invokeMethod(this, &FlexGrid::flush, Qt::QueuedConnection);
+}
+
+void FlexGrid::flush()
+{
+    flushScheduled_ = false;
+    const bool wasEmpty = model_->rowCount() == 0;
+    model_->flush();
+    if (wasEmpty && Rows() > 0)
+        showSelection();
+}
+
+void FlexGrid::showSelection()
+{
+    flush();
+    selecting_ = true;
+    if (row_ >= 0 && row_ < Rows()) {
+        int column = 0;
+        while (column < Cols() - 1 && isColumnHidden(column))
+            ++column;
+        selectionModel()->setCurrentIndex(model_->index(row_, column), QItemSelectionModel::NoUpdate);
+        const int first = std::clamp(std::min(row_, rowSel_), 0, Rows() - 1);
+        const int last = std::clamp(std::max(row_, rowSel_), 0, Rows() - 1);
+        selectionModel()->select(QItemSelection(model_->index(first, 0), model_->index(last, Cols() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+    } else {
+        selectionModel()->clearSelection();
+    }
+    selecting_ = false;
+}

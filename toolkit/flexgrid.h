@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QTableView>
+
+class FlexGridModel;
+
+// A list of rows and columns of text without heading rows, driven the way the screens drive it:
+// Rows, Row, RowSel, TopRow, ColWidth (in twips, 0 hides a column), TextMatrix, AddItem with
+// tab-separated cells, RemoveItem and Clear. Click and DblClick report the mouse.
+class FlexGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexGrid(int columns, QWidget* parent = nullptr);
+
+    int Rows() const;
+    void setRows(int count);
+    int Cols() const;
+    void setCols(int count);
+
+    // The current row; 0 while the grid is empty.
+    int Row() const { return row_; }
+    void setRow(int row);
+    // The other end of the selection; setting Row collapses the selection to that row.
+    int RowSel() const { return rowSel_; }
+    void setRowSel(int row);
+    // The first row in view.
+    int TopRow() const;
+    void setTopRow(int row);
+
+    int ColWidth(int column) const;
+    void setColWidth(int column, int twips);
+
+    QString TextMatrix(int row, int column) const;
+    void setTextMatrix(int row, int column, const QString& text);
+
+    void AddItem(const QString& tabSeparated, int index = -1);
+    void RemoveItem(int index);
+    // Empties every cell; the rows stay.
+    void Clear();
+
+    // Whether the grid repaints itself.
+    bool Redraw() const { return updatesEnabled(); }
+    void setRedraw(bool redraw);
+
+    void setBackColorSel(const QColor& colour);
+    void setForeColorSel(const QColor& colour);
+
+    FlexGridModel* gridModel() const { return model_; }
+
+Q_SIGNALS:
+    void Click();
+    void DblClick();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void scheduleFlush();
+    void flush();
+    void showSelection();
+
+    FlexGridModel* model_;
+    std::vector<int> widthsTwips_;
+    int row_ = 0;
+    int rowSel_ = 0;
+    bool flushScheduled_ = false;
+    bool selecting_ = false;
+    bool afterDoubleClick_ = false;
+};

@@ -1,0 +1,53 @@
+#include "toolkit/fonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+
+namespace {
+
+const QString wineFonts = QStringLiteral("/usr/share/wine/fonts/");
+
+bool familyAvailable(const QString& family)
+{
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+void addWineFont(const QString& file)
+{
+    if (QFile::exists(wineFonts + file))
+        QFontDatabase::addApplicationFont(wineFonts + file);
+}
+
+} // namespace
+
+void Fonts::install()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    if (!familyAvailable(QStringLiteral("Tahoma"))) {
+        addWineFont(QStringLiteral("tahoma.ttf"));
+        addWineFont(QStringLiteral("tahomabd.ttf"));
+    }
+    if (!familyAvailable(QStringLiteral("MS Sans Serif")))
+        addWineFont(QStringLiteral("ms_sans_serif.ttf"));
+    const QStringList fallback{QStringLiteral("DejaVu Sans")};
+    for (const QString& family : {QStringLiteral("Verdana"), QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif")}) {
+        if (!familyAvailable(family))
+            QFont::insertSubstitutions(family, fallback);
+    }
+}
+
+QFont Fonts::named(const QString& family, double points, bool bold)
+{
+    install();
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+QFont Fonts::verdana(double points, bool bold) { return named(QStringLiteral("Verdana"), points, bold); }
+QFont Fonts::tahoma(double points, bool bold) { return named(QStringLiteral("Tahoma"), points, bold); }
+QFont Fonts::msSansSerif(double points, bool bold) { return named(QStringLiteral("MS Sans Serif"), points, bold); }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+// The screens name Windows fonts. Where they are missing, Tahoma and MS Sans Serif come from
+// the Wine fonts and Verdana falls back to DejaVu Sans, so that every machine looks alike.
+class Fonts {
+public:
+    // Registers the fallbacks; call once after the application object exists.
+    static void install();
+
+    static QFont verdana(double points, bool bold = false);
+    static QFont tahoma(double points, bool bold = false);
+    static QFont msSansSerif(double points, bool bold = false);
+    static QFont named(const QString& family, double points, bool bold = false);
+};

@@ -1,0 +1,110 @@
+#include "toolkit/form.h"
+
+#include "toolkit/twips.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+
+Form::Form(const FormLayout& layout, QWidget* parent)
+    : QDialog(parent), background_(layout.background), layout_(layout)
+{
+    Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
+    if (!layout.titleBar)
+        flags |= Qt::FramelessWindowHint;
+    else
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    setWindowFlags(flags);
+    setWindowTitle(QString());
+    setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
+    setAutoFillBackground(false);
+}
+
+Form::~Form() = default;
+
+void Form::unload()
+{
+    hide();
+    done(QDialog::Accepted);
+}
+
+void Form::handOver(std::unique_ptr<Form> next)
+{
+    next_ = std::move(next);
+    unload();
+}
+
+std::unique_ptr<Form> Form::takeNext()
+{
+    return std::move(next_);
+}
+
+void Form::reject()
+{
+}
+
+QLabel* Form::addLabel(const QString& name, const QString& text, int left, int top, int width, int height,
+                       const QFont& font, Qt::Alignment alignment, const QColor& colour)
+{
+    auto* label = add<QLabel>(name, left, top, width, height);
+    label->setText(text);
+    label->setFont(font);
+    label->setAlignment(alignment);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAutoFillBackground(false);
+    label->setWordWrap(false);
+    label->setTextFormat(Qt::PlainText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    return label;
+}
+
+QPushButton* Form::addButton(const QString& name, const QString& caption, int left, int top, int width,
+                             int height, const QFont& font)
+{
+    auto* button = add<QPushButton>(name, left, top, width, height);
+    button->setText(caption);
+    button->setFont(font);
+    // Enter in a text box must not press a button.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+void Form::place(QWidget* widget, const QString& name, int left, int top, int width, int height)
+{
+    widget->setObjectName(name);
+    widget->setGeometry(Twips::rect(left, top, width, height));
+}
+
+void Form::setTabOrderOf(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+void Form::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (layout_.positionTwips) {
+        move(Twips::toPixels(layout_.positionTwips->x()), Twips::toPixels(layout_.positionTwips->y()));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
+}

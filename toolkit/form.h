@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDialog>
+#include <QFont>
+#include <QPixmap>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+// How a screen's window looks: client size and position in twips, its background picture,
+// and whether it has a title bar.
+struct FormLayout {
+    int widthTwips = 0;
+    int heightTwips = 0;
+    std::optional<QPoint> positionTwips;  // none: centred on the screen
+    QString background;                   // a resource path, drawn unscaled at the top left
+    bool titleBar = false;
+};
+
+// The base of every screen: a fixed-size window over its background picture. A screen ends by
+// unloading itself; it may name the screen that comes next, which the screen loop then shows.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(const FormLayout& layout, QWidget* parent = nullptr);
+    ~Form() override;
+
+    // Hides the window and ends its modal loop.
+    void unload();
+
+    // Unloads this screen; the loop that showed it shows the next one.
+    void handOver(std::unique_ptr<Form> next);
+    std::unique_ptr<Form> takeNext();
+
+    // Screens are left through their own buttons only: Esc does not close them.
+    void reject() override;
+
+protected:
+    // Places a child at a rectangle given in twips and names it for lookup.
+    template <typename Widget>
+    Widget* add(const QString& name, int left, int top, int width, int height)
+    {
+        auto* widget = new Widget(this);
+        place(widget, name, left, top, width, height);
+        return widget;
+    }
+
+    QLabel* addLabel(const QString& name, const QString& text, int left, int top, int width, int height,
+                     const QFont& font, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop,
+                     const QColor& colour = Qt::white);
+    QPushButton* addButton(const QString& name, const QString& caption, int left, int top, int width,
+                           int height, const QFont& font);
+
+    void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
+
+    // The keyboard order of the controls, lowest tab index first.
+    void setTabOrderOf(std::initializer_list<QWidget*> widgets);
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QPixmap background_;
+    FormLayout layout_;
+    std::unique_ptr<Form> next_;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// How the program reads numbers typed by the operator and writes numbers as text.
+namespace NumberText {
+
+// The leading number of a text: blanks, tabs and line feeds anywhere are ignored; an optional
+// sign, digits, "." and an exponent are read from the start until a character cannot continue
+// the number; &H and &O introduce hexadecimal and octal integers; no number gives 0.
+// A comma is not a decimal point: "12,50" reads as 12.
+double leadingNumber(const QString& text);
+
+// Plain decimal text: "." as the point, no thousands separator, no trailing zeros, at most
+// 15 significant digits (20, 12.5, 0).
+QString fromDouble(double value);
+
+// A value as the database gives it (an exact decimal text, an integer, a text) written as
+// plain decimal text when it is a number, otherwise as its text; NULL gives "".
+QString fromValue(const QVariant& value);
+
+} // namespace NumberText
