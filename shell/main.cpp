@@ -1,7 +1,16 @@
+#include "shell/startup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Tarquel"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    Startup startup;
+    QObject::connect(&startup, &Startup::finished, &app, [](int code) { QCoreApplication::exit(code); });
+    if (!startup.begin())
+        return 1;
+    return QApplication::exec();
 }

@@ -1,0 +1,108 @@
+#include "shell/inicio.h"
+
+#include "data/module1.h"
+#include "data/settings.h"
+#include "shell/backupcommand.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/fonts.h"
+#include "toolkit/hotzone.h"
+#include "toolkit/screenloop.h"
+
+#include <QPushButton>
+
+#if __has_include("catalogue/clientes.h") && __has_include("catalogue/articulos.h") && __has_include("sales/traecliente.h")
+#include "catalogue/articulos.h"
+#include "catalogue/clientes.h"
+#include "sales/traecliente.h"
+#define TARQUEL_SCREENS 1
+#endif
+
+namespace {
+
+struct HotZoneRect {
+    const char16_t* name;
+    int left, top, width, height;
+};
+
+constexpr HotZoneRect hotZones[] = {
+    {u"Image1", 3720, 3120, 1935, 2535},  // Clientes
+    {u"Image2", 6240, 3240, 2295, 2415},  // Articulos
+    {u"Image3", 1080, 3360, 2055, 2295},  // Ventas
+    {u"Image4", 9120, 3120, 2295, 2295},  // Back-Up
+};
+
+} // namespace
+
+inicio::inicio(QWidget* parent)
+    : Form(FormLayout{11970, 8970, QPoint(0, 0), QStringLiteral(":/pictures/inicio.jpg"), false}, parent)
+{
+    setObjectName(QStringLiteral("inicio"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    // The menu is maximised: the picture stays at the top left and the rest shows the window colour.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+
+    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
+                         Fonts::msSansSerif(8.25));
+    // The only control that takes the focus: Enter or Space on the menu leaves the program.
+    Command1->setAutoDefault(true);
+    Command1->setDefault(true);
+    connect(Command1, &QPushButton::clicked, this, &inicio::Command1_Click);
+
+    for (const HotZoneRect& zone : hotZones)
+        add<HotZone>(QString::fromUtf16(zone.name), zone.left, zone.top, zone.width, zone.height);
+    connect(hotZone(1), &HotZone::clicked, this, &inicio::Image1_Click);
+    connect(hotZone(2), &HotZone::clicked, this, &inicio::Image2_Click);
+    connect(hotZone(3), &HotZone::clicked, this, &inicio::Image3_Click);
+    connect(hotZone(4), &HotZone::clicked, this, &inicio::Image4_Click);
+    Command1->setFocus();
+}
+
+HotZone* inicio::hotZone(int number) const
+{
+    return findChild<HotZone*>(QStringLiteral("Image%1").arg(number));
+}
+
+bool inicio::Form_Load()
+{
+    return ErrorReport::guard([] { Module1::AbrirConexion(); }, this);
+}
+
+void inicio::showScreen(std::unique_ptr<Form> screen)
+{
+    ScreenLoop::run(std::move(screen));
+    Command1->setFocus();
+}
+
+void inicio::Image1_Click()
+{
+#ifdef TARQUEL_SCREENS
+    showScreen(std::make_unique<clientes>(this));
+#endif
+}
+
+void inicio::Image2_Click()
+{
+#ifdef TARQUEL_SCREENS
+    showScreen(std::make_unique<articulos>(this));
+#endif
+}
+
+void inicio::Image3_Click()
+{
+#ifdef TARQUEL_SCREENS
+    showScreen(std::make_unique<traecliente>(this));
+#endif
+}
+
+void inicio::Image4_Click()
+{
+    BackupCommand::run(Settings::backupScript(), this);
+}
+
+void inicio::Command1_Click()
+{
+    Module1::CerrarConexion();
+    hide();
+    Q_EMIT terminar(0);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+#include <functional>
+
+class HotZone;
+class QPushButton;
+
+// The main menu: four picture hot zones open the screens and start the backup; "Salir" leaves.
+class inicio : public Form {
+    Q_OBJECT
+public:
+    explicit inicio(QWidget* parent = nullptr);
+
+    // Opens the shared connection; on failure shows the error report and returns false.
+    bool Form_Load();
+
+    void Image1_Click();
+    void Image2_Click();
+    void Image3_Click();
+    void Image4_Click();
+    void Command1_Click();
+
+    HotZone* hotZone(int number) const;
+
+Q_SIGNALS:
+    // "Salir": the connection is closed and the program ends with this status.
+    void terminar(int exitCode);
+
+private:
+    void showScreen(std::unique_ptr<Form> screen);
+
+    QPushButton* Command1;
+};
