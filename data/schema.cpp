@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/dberror.h"
+#include "toolkit/resources.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 
 QStringList Schema::statements(const QString& databaseName)
 {
+    Resources::load();
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -35,7 +35,7 @@ QSqlQuery runOnce(const QString& texto, const QVariantList& valores)
     if (!query.prepare(texto))
         throw DbError::from(query.lastError());
     for (const QVariant& value : valores)
-        query.addBindValue(value);
+        query.addBindValue(Sql::bindable(value));
     if (!query.exec())
         throw DbError::from(query.lastError());
     return query;
@@ -63,6 +63,14 @@ QSqlQuery run(const QString& texto, const QVariantList& valores, bool isQuery)
 } // namespace
 
 namespace Sql {
+
+QVariant bindable(const QVariant& value)
+{
+    // The driver sends a null QString as NULL; an empty text box means an empty text.
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return value;
+}
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)
 {

@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 
+#include "toolkit/resources.h"
 #include "toolkit/twips.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,7 @@
 #include <QScreen>
 
 Form::Form(const FormLayout& layout, QWidget* parent)
-    : QDialog(parent), background_(layout.background), layout_(layout)
+    : QDialog(parent), background_((Resources::load(), layout.background)), layout_(layout)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     if (!layout.titleBar)

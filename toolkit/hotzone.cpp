@@ -1,5 +1,7 @@
 #include "toolkit/hotzone.h"
 
+#include "toolkit/resources.h"
+
 #include <QMouseEvent>
 #include <QPixmap>
 
@@ -12,6 +14,7 @@ HotZone::HotZone(QWidget* parent) : QWidget(parent)
 
 QCursor HotZone::handCursor()
 {
+    Resources::load();
     static const QCursor cursor(QPixmap(QStringLiteral(":/pictures/hand.png")), 12, 1);
     return cursor;
 }

@@ -3,6 +3,7 @@
 #include "data/class1.h"
 #include "data/module1.h"
 #include "data/schema.h"
+#include "data/sql.h"
 
 #include <QSettings>
 #include <QSqlError>
@@ -88,7 +89,7 @@ void TestDatabase::exec(const QString& sql, const QVariantList& values)
     if (!query.prepare(sql))
         failed(sql, query.lastError());
     for (const QVariant& v : values)
-        query.addBindValue(v);
+        query.addBindValue(Sql::bindable(v));
     if (!query.exec())
         failed(sql, query.lastError());
 }
@@ -100,7 +101,7 @@ QList<QStringList> TestDatabase::rows(const QString& sql, const QVariantList& va
     if (!query.prepare(sql))
         failed(sql, query.lastError());
     for (const QVariant& v : values)
-        query.addBindValue(v);
+        query.addBindValue(Sql::bindable(v));
     if (!query.exec())
         failed(sql, query.lastError());
     QList<QStringList> result;

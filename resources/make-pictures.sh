@@ -1,0 +1,47 @@
+#!/bin/sh
+# Renders the screens' background pictures and the hand cursor from their sources in src/.
+# Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and the DejaVu fonts (fonts-dejavu-core).
+# Run it from anywhere after changing a source; the results are kept beside this script.
+#
+# Notes for editing the sources:
+# - every filter sets color-interpolation-filters="sRGB"; in the default linearRGB the dark
+#   blues come out in visible bands;
+# - shadows are built from feGaussianBlur, feOffset and feFlood, because librsvg 2.54 draws
+#   nothing for an element filtered with feDropShadow;
+# - icons are separate files in src/icons/, placed with <image href="icons/...">;
+# - on the main menu every icon with its caption stays inside its hot zone
+#   (Ventas 72-209 x 224-377, Clientes 248-377 x 208-377, Articulos 416-569 x 216-377,
+#   Back-Up 608-761 x 208-361), and the Salir button's spot (696,552, 81 x 25) stays plain.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+cd "$here"
+
+for tool in rsvg-convert convert; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "make-pictures: $tool is missing" >&2; exit 1; }
+done
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# picture name, width, height: each src/<name>.svg becomes <name>.jpg
+while read -r name width height; do
+    rsvg-convert --width "$width" --height "$height" --background-color '#050f2e' \
+        --output "$tmp/$name.png" "src/$name.svg"
+    # 4:4:4 sampling keeps the thin coloured lines and the lettering sharp.
+    convert "$tmp/$name.png" -alpha remove -alpha off -strip \
+        -sampling-factor 1x1 -quality 92 "$name.jpg"
+    echo "$name.jpg ${width}x${height}"
+done <<LIST
+splash 500 300
+inicio 800 600
+clientes 633 500
+articulos 633 500
+traecliente 433 300
+ventas 800 600
+saldos 800 600
+LIST
+
+# The cursor is pixel art: an indexed PNG with one fully transparent colour.
+convert src/hand.xpm -strip -define png:exclude-chunks=date,time PNG8:hand.png
+echo "hand.png 32x32"

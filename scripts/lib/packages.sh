@@ -1,0 +1,36 @@
+# Debian packages the program needs, and a way to install the missing ones.
+# Sourced by scripts/run, scripts/test and scripts/bench.
+
+TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev)
+TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
+TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf)
+
+# Installs the given packages when some are missing: with apt-get as root, otherwise prints the
+# command to run and fails.
+tarquel_ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Instalando: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Faltan paquetes. Ejecute como administrador:" >&2
+        echo "  sudo apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+}
+
+# Configures and builds the project into the given folder with the given build type.
+tarquel_build() {
+    local source_dir=$1 build_dir=$2 build_type=$3
+    shift 3
+    cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
+    cmake --build "$build_dir" -j "$(nproc)"
+}

@@ -1,0 +1,16 @@
+#include "toolkit/resources.h"
+
+#include <QtCore/qresource.h>
+
+// Outside any namespace, as the registration functions are global.
+static void registerAll()
+{
+    Q_INIT_RESOURCE(resources);
+    Q_INIT_RESOURCE(data);
+}
+
+void Resources::load()
+{
+    static const bool loaded = (registerAll(), true);
+    (void)loaded;
+}
