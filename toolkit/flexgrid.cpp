@@ -51,7 +51,9 @@ int FlexGrid::Rows() const
 
 void FlexGrid::setRows(int count)
 {
+    selecting_ = true;
     model_->setRows(count);
+    selecting_ = false;
     if (row_ >= Rows())
         row_ = rowSel_ = std::max(0, Rows() - 1);
 }
@@ -127,7 +129,9 @@ void FlexGrid::AddItem(const QString& tabSeparated, int index)
 
 void FlexGrid::RemoveItem(int index)
 {
+    selecting_ = true;
     model_->removeItem(index);
+    selecting_ = false;
     if (row_ >= Rows())
         row_ = rowSel_ = std::max(0, Rows() - 1);
     showSelection();
@@ -157,6 +161,18 @@ void FlexGrid::setForeColorSel(const QColor& colour)
     colours.setColor(QPalette::Active, QPalette::HighlightedText, colour);
     colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colour);
     setPalette(colours);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* event)
+{
+    flush();
+    QTableView::keyPressEvent(event);
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* event)
+{
+    flush();
+    QTableView::mousePressEvent(event);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event)
