@@ -1,0 +1,452 @@
+#!/usr/bin/env bash
+# Backup copy of the Tarquel database.
+#
+# Started by the "Back-Up" hot zone of the main menu, without arguments and without
+# waiting for it. It dumps the whole database (schema included) into a gzip file named
+# after the date and time, stores it in ~/tarquel-respaldos/ and on every mounted
+# removable medium (a tarquel-respaldos folder on each), keeps the newest 30 copies in
+# each place and appends one line to ~/tarquel-respaldos/tarquel-respaldos.log.
+#
+# The connection comes from the program's own settings file,
+# $XDG_CONFIG_HOME/tarquel/tarquel.conf ([database] host, port, socket, name, user,
+# password); with neither host nor socket it is the program's private server on
+# $XDG_DATA_HOME/tarquel/mariadb.sock. The password only ever travels in a private
+# temporary option file, never on a command line.
+#
+# Removable media are the mounted directories under /media/$USER and /run/media/$USER.
+# TARQUEL_MEDIA_ROOTS (colon-separated) replaces those two roots; every writable
+# directory under the given roots then counts as a medium, mounted or not, so the
+# copying to media can be exercised without mounting anything.
+#
+# A copy restores into an empty server with: gunzip -c FILE | mariadb
+#
+# Exit status: 0 when every copy was written, 1 otherwise.
+
+set -euo pipefail
+shopt -s extglob nullglob
+
+readonly KEEP_COPIES=30
+readonly FOLDER_NAME=tarquel-respaldos
+readonly COPY_GLOB='tarquel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9][0-9][0-9][0-9][0-9]?(_[0-9][0-9]).sql.gz'
+
+# ---------------------------------------------------------------------------------------
+# Settings file (INI as written by QSettings)
+# ---------------------------------------------------------------------------------------
+
+# Appends the UTF-8 bytes of a Unicode code point to INI_VALUE.
+append_code_point() {
+    local cp=$1 bytes
+    if ((cp == 0)); then
+        return # a NUL cannot live in a shell string
+    elif ((cp < 0x80)); then
+        printf -v bytes '\\x%02x' "$cp"
+    elif ((cp < 0x800)); then
+        printf -v bytes '\\x%02x\\x%02x' $((0xC0 | cp >> 6)) $((0x80 | (cp & 0x3F)))
+    else
+        printf -v bytes '\\x%02x\\x%02x\\x%02x' $((0xE0 | cp >> 12)) \
+            $((0x80 | (cp >> 6 & 0x3F))) $((0x80 | (cp & 0x3F)))
+    fi
+    printf -v bytes '%b' "$bytes"
+    INI_VALUE+=$bytes
+}
+
+# Decodes the raw text after "key=" the way QSettings reads it into a string, leaving the
+# result in INI_VALUE: blanks around unquoted text dropped, "..." quoting, C-style
+# escapes (\n \t \" \\ \xHH \ooo ...), an unquoted ';' starting a comment, "@@" for a
+# leading '@'. An unquoted comma makes a list, which the program reads as an empty string.
+ini_unescape() {
+    local LC_ALL=C
+    local raw=$1
+    local -i i=0 n=${#raw} keep=0 quoted=0 in_quotes=0 is_list=0 cp
+    local ch digit
+    INI_VALUE=''
+    while ((i < n)) && [[ ${raw:i:1} == [$' \t'] ]]; do ((++i)); done
+    while ((i < n)); do
+        ch=${raw:i:1}
+        ((++i))
+        case $ch in
+        \\)
+            ((i < n)) || break
+            ch=${raw:i:1}
+            ((++i))
+            case $ch in
+            a) INI_VALUE+=$'\a' ;;
+            b) INI_VALUE+=$'\b' ;;
+            f) INI_VALUE+=$'\f' ;;
+            n) INI_VALUE+=$'\n' ;;
+            r) INI_VALUE+=$'\r' ;;
+            t) INI_VALUE+=$'\t' ;;
+            v) INI_VALUE+=$'\v' ;;
+            \" | \? | \' | \\) INI_VALUE+=$ch ;;
+            x)
+                if ((i < n)) && [[ ${raw:i:1} == [0-9A-Fa-f] ]]; then
+                    cp=0
+                    while ((i < n)) && [[ ${raw:i:1} == [0-9A-Fa-f] ]]; do
+                        digit=${raw:i:1}
+                        cp=$(((cp * 16 + 16#$digit) & 0xFFFF))
+                        ((++i))
+                    done
+                    append_code_point "$cp"
+                fi
+                ;;
+            [0-7])
+                cp=$ch
+                while ((i < n)) && [[ ${raw:i:1} == [0-7] ]]; do
+                    cp=$(((cp * 8 + ${raw:i:1}) & 0xFFFF))
+                    ((++i))
+                done
+                append_code_point "$cp"
+                ;;
+            *) ;; # an unknown escape, or a line continuation, yields nothing
+            esac
+            keep=${#INI_VALUE}
+            ;;
+        \")
+            quoted=1
+            ((in_quotes = !in_quotes)) || true
+            if ((!in_quotes)); then
+                while ((i < n)) && [[ ${raw:i:1} == [$' \t'] ]]; do ((++i)); done
+                keep=${#INI_VALUE}
+            fi
+            ;;
+        \;)
+            if ((in_quotes)); then INI_VALUE+=$ch; else break; fi
+            ;;
+        ,)
+            if ((in_quotes)); then INI_VALUE+=$ch; else is_list=1; fi
+            ;;
+        *) INI_VALUE+=$ch ;;
+        esac
+    done
+    if ((!quoted)); then
+        local head=${INI_VALUE:0:keep} tail=${INI_VALUE:keep}
+        tail=${tail%%+([$' \t'])}
+        INI_VALUE=$head$tail
+    fi
+    if ((is_list)); then
+        INI_VALUE=''
+    elif [[ $INI_VALUE == @@* ]]; then
+        INI_VALUE=${INI_VALUE:1}
+    elif [[ $INI_VALUE == '@Invalid()' ]]; then
+        INI_VALUE=''
+    fi
+}
+
+# ini_read FILE SECTION KEY: leaves the decoded value in INI_VALUE and succeeds when the
+# key is present (the last occurrence wins, as in QSettings); fails when it is absent.
+ini_read() {
+    local file=$1 section=$2 key=$3
+    local line next trailing current='' raw='' found=0 name
+    [[ -r $file ]] || return 1
+    while IFS= read -r line || [[ -n $line ]]; do
+        line=${line%$'\r'}
+        line=${line##+([$' \t'])}
+        # A trailing unescaped backslash continues the value on the next line.
+        while trailing=${line##*[!\\]} && ((${#trailing} % 2 == 1)) && IFS= read -r next; do
+            line+=$'\n'${next%$'\r'}
+        done
+        case $line in
+        '' | \;*) continue ;;
+        \[*\]*)
+            current=${line#\[}
+            current=${current%%\]*}
+            current=${current##+([$' \t'])}
+            current=${current%%+([$' \t'])}
+            continue
+            ;;
+        *=*) ;;
+        *) continue ;;
+        esac
+        [[ $current == "$section" ]] || continue
+        name=${line%%=*}
+        name=${name%%+([$' \t'])}
+        [[ $name == "$key" ]] || continue
+        raw=${line#*=}
+        found=1
+    done <"$file"
+    ((found)) || return 1
+    ini_unescape "$raw"
+}
+
+# setting KEY DEFAULT: the [database] value of KEY, or DEFAULT when the file lacks it.
+setting() {
+    if ini_read "$SETTINGS_FILE" database "$1"; then
+        SETTING=$INI_VALUE
+    else
+        SETTING=$2
+    fi
+}
+
+# ---------------------------------------------------------------------------------------
+# Client option file
+# ---------------------------------------------------------------------------------------
+
+# A value quoted for a MariaDB option file: inside double quotes '#' and blanks are
+# literal, and the client turns \\ \" \n \r \t back into the characters.
+cnf_quote() {
+    local v=$1
+    v=${v//\\/\\\\}
+    v=${v//\"/\\\"}
+    v=${v//$'\n'/\\n}
+    v=${v//$'\r'/\\r}
+    v=${v//$'\t'/\\t}
+    printf '"%s"' "$v"
+}
+
+# Writes the [client] section for the configured connection into FILE, which must
+# already exist with mode 0600. Mirrors the program: a host wins over a socket, and
+# neither means the private server's socket.
+write_client_options() {
+    local file=$1 host port socket user password
+    setting host ''
+    host=$SETTING
+    setting port 3306
+    port=$SETTING
+    setting socket ''
+    socket=$SETTING
+    setting user root
+    user=$SETTING
+    setting password ''
+    password=$SETTING
+    DB_PASSWORD=$password
+
+    {
+        printf '[client]\n'
+        if [[ -n $user ]]; then
+            printf 'user=%s\n' "$(cnf_quote "$user")"
+        fi
+        if [[ -n $password ]]; then
+            printf 'password=%s\n' "$(cnf_quote "$password")"
+        fi
+        if [[ -n $host ]]; then
+            printf 'host=%s\n' "$(cnf_quote "$host")"
+            # The program reads the port as a number; anything else leaves the client default.
+            port=${port//[[:blank:]]/}
+            if [[ $port =~ ^[0-9]{1,5}$ ]] && ((10#$port > 0)); then
+                printf 'port=%d\n' "$((10#$port))"
+            fi
+        else
+            if [[ -z $socket ]]; then
+                socket=$DATA_HOME/tarquel/mariadb.sock
+            fi
+            printf 'socket=%s\n' "$(cnf_quote "$socket")"
+        fi
+        printf 'default-character-set=utf8mb4\n'
+    } >"$file"
+}
+
+# ---------------------------------------------------------------------------------------
+# Copies
+# ---------------------------------------------------------------------------------------
+
+# Mounted, writable removable media, one directory each, into MEDIA.
+find_media() {
+    local user=$1 root dir
+    local -a roots
+    local must_be_mounted=1
+    MEDIA=()
+    if [[ -n ${TARQUEL_MEDIA_ROOTS:-} ]]; then
+        IFS=: read -r -a roots <<<"$TARQUEL_MEDIA_ROOTS"
+        must_be_mounted=0
+    else
+        roots=("/media/$user" "/run/media/$user")
+    fi
+    for root in "${roots[@]}"; do
+        [[ -n $root && -d $root ]] || continue
+        for dir in "$root"/*/; do
+            dir=${dir%/}
+            [[ -d $dir && -w $dir ]] || continue
+            if ((must_be_mounted)) && ! mountpoint -q -- "$dir"; then
+                continue
+            fi
+            MEDIA+=("$dir")
+        done
+    done
+}
+
+# A file name from STAMP that none of the given folders holds yet; two runs within the
+# same second get _02, _03, ... which still sort after the plain name.
+unique_name() {
+    local stamp=$1 dir candidate
+    local -i n
+    shift
+    for ((n = 1; n < 100; n++)); do
+        if ((n == 1)); then
+            candidate=tarquel-$stamp.sql.gz
+        else
+            printf -v candidate 'tarquel-%s_%02d.sql.gz' "$stamp" "$n"
+        fi
+        for dir in "$@"; do
+            [[ -e $dir/$candidate ]] && continue 2
+        done
+        printf '%s' "$candidate"
+        return 0
+    done
+    return 1
+}
+
+# Deletes the oldest copies in DIR so that KEEP_COPIES remain. The names carry the date,
+# so they sort oldest first; the copy just written (KEEP) is never deleted, even if the
+# clock was set back and it sorts before older ones.
+rotate() {
+    local dir=$1 keep=$2 file
+    local LC_ALL=C
+    local -a older=()
+    # shellcheck disable=SC2206 # the pattern is meant to expand here
+    local -a copies=("$dir"/$COPY_GLOB)
+    for file in "${copies[@]}"; do
+        [[ ${file##*/} == "$keep" ]] || older+=("$file")
+    done
+    local -i excess=$((${#older[@]} - (KEEP_COPIES - 1)))
+    ((excess > 0)) || return 0
+    rm -f -- "${older[@]:0:excess}"
+}
+
+# Copies SOURCE into DIR under NAME through a hidden temporary file, so that a medium
+# pulled out halfway leaves no truncated copy under a real name.
+copy_into() {
+    local source=$1 dir=$2 name=$3 part
+    mkdir -p -- "$dir" || return 1
+    part=$(mktemp "$dir/.tarquel-XXXXXX.part") || return 1
+    TEMP_FILES+=("$part")
+    cp -- "$source" "$part" && sync -- "$part" && mv -f -- "$part" "$dir/$name" &&
+        sync -f -- "$dir/$name"
+}
+
+file_size() {
+    stat -c %s -- "$1"
+}
+
+# One line of text from an error output, without the password, for the log.
+summarise_error() {
+    local text
+    text=$(tr '\n\r\t' '   ' <"$1" | tr -s ' ')
+    text=${text# }
+    text=${text% }
+    if [[ -n ${DB_PASSWORD:-} ]]; then
+        text=${text//"$DB_PASSWORD"/***}
+    fi
+    printf '%s' "${text:0:400}"
+}
+
+log_line() {
+    local line
+    LOGGED=1
+    line="$(date '+%Y-%m-%d %H:%M:%S') $1"
+    if ! printf '%s\n' "$line" >>"$LOG_FILE" 2>/dev/null; then
+        printf '%s\n' "$line" >&2
+    fi
+}
+
+# Removes the temporary files; a run that stops on an unforeseen error or a signal
+# still leaves its line in the log.
+on_exit() {
+    local status=$? file
+    for file in "${TEMP_FILES[@]}"; do
+        rm -f -- "$file"
+    done
+    if ((status != 0 && !LOGGED)); then
+        log_line "ERROR: la copia de respaldo se interrumpió (código $status)"
+    fi
+}
+
+main() {
+    umask 077
+    HOME=${HOME:-~}
+    local user=${USER:-$(id -un)}
+    SETTINGS_FILE=${XDG_CONFIG_HOME:-$HOME/.config}/tarquel/tarquel.conf
+    DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
+    local backup_dir=$HOME/$FOLDER_NAME
+    LOG_FILE=$backup_dir/$FOLDER_NAME.log
+    TEMP_FILES=()
+    DB_PASSWORD=''
+    LOGGED=0
+    trap on_exit EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM HUP
+
+    if ! mkdir -p -- "$backup_dir"; then
+        log_line "ERROR: no se pudo crear la carpeta de copias $backup_dir"
+        return 1
+    fi
+
+    # A second run started while one is still working waits for it instead of racing it.
+    local lock_fd
+    if exec {lock_fd}>>"$backup_dir/.$FOLDER_NAME.lock" && command -v flock >/dev/null; then
+        flock "$lock_fd"
+    fi
+
+    local dump
+    if ! dump=$(command -v mariadb-dump || command -v mysqldump); then
+        log_line "ERROR: no está instalado mariadb-dump (paquete mariadb-client)"
+        return 1
+    fi
+
+    local name
+    setting name tarquel
+    name=$SETTING
+    if [[ -z $name ]]; then
+        log_line "ERROR: el archivo de configuración $SETTINGS_FILE no indica el nombre de la base de datos"
+        return 1
+    fi
+
+    local options errors part
+    options=$(mktemp "${TMPDIR:-/tmp}/tarquel-guarda-XXXXXX.cnf")
+    TEMP_FILES+=("$options")
+    errors=$(mktemp "${TMPDIR:-/tmp}/tarquel-guarda-XXXXXX.err")
+    TEMP_FILES+=("$errors")
+    write_client_options "$options"
+
+    local -a media
+    find_media "$user"
+    media=("${MEDIA[@]}")
+    local -a folders=("$backup_dir")
+    local medium
+    for medium in "${media[@]}"; do
+        folders+=("$medium/$FOLDER_NAME")
+    done
+
+    local file_name target
+    if ! file_name=$(unique_name "$(date '+%Y-%m-%d_%H%M%S')" "${folders[@]}"); then
+        log_line "ERROR: demasiadas copias en el mismo segundo"
+        return 1
+    fi
+    target=$backup_dir/$file_name
+
+    # The dump goes to a hidden name first: a failed run leaves no partial copy behind.
+    part=$(mktemp "$backup_dir/.tarquel-XXXXXX.part")
+    TEMP_FILES+=("$part")
+    if ! "$dump" --defaults-file="$options" --single-transaction --routines --triggers \
+        --databases -- "$name" 2>"$errors" | gzip -c >"$part" ||
+        ! gzip -t -- "$part" 2>>"$errors" || ! sync -- "$part" || ! mv -f -- "$part" "$target"; then
+        log_line "ERROR: no se pudo copiar la base de datos $name: $(summarise_error "$errors")"
+        return 1
+    fi
+
+    local written failed='' status=0 folder
+    written="$target ($(file_size "$target") bytes)"
+    for folder in "${folders[@]}"; do
+        if [[ $folder != "$backup_dir" ]]; then
+            if ! copy_into "$target" "$folder" "$file_name" 2>"$errors"; then
+                failed+="; ERROR: no se pudo copiar en $folder: $(summarise_error "$errors")"
+                status=1
+                continue
+            fi
+            written+=", $folder/$file_name ($(file_size "$folder/$file_name") bytes)"
+        fi
+        if ! rotate "$folder" "$file_name" 2>"$errors"; then
+            failed+="; ERROR: no se pudieron borrar las copias viejas de $folder: $(summarise_error "$errors")"
+            status=1
+        fi
+    done
+    if ((${#media[@]} == 0)); then
+        written+=" (no hay medios extraíbles montados)"
+    fi
+    log_line "Copia de respaldo de $name guardada en $written$failed"
+    return "$status"
+}
+
+# Sourcing the file (for tests of its helpers) defines the functions without running.
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    main "$@"
+fi
