@@ -8,6 +8,7 @@
 #include "toolkit/msgbox.h"
 
 #include <QApplication>
+#include <QScreen>
 
 Startup::Startup(QObject* parent) : QObject(parent)
 {
@@ -51,6 +52,9 @@ void Startup::openMenu()
         end(1);
         return;
     }
+    // Without a window manager "maximised" means nothing: take the whole screen anyway.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        menu_->setGeometry(screen->availableGeometry());
     menu_->showMaximized();
     menu_->activateWindow();
 }
