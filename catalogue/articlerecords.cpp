@@ -1,0 +1,64 @@
+#include "catalogue/articlerecords.h"
+
+#include "catalogue/likeprefix.h"
+#include "data/sql.h"
+#include "toolkit/numbertext.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+QString textOf(const QSqlQuery& query, const QString& column)
+{
+    return query.value(column).toString();
+}
+
+} // namespace
+
+const SearchFields& ArticleRecords::searchFields()
+{
+    static const SearchFields fields{
+        {QStringLiteral("Código"), QStringLiteral("codigo")},
+        {QStringLiteral("Descripción"), QStringLiteral("nombre")},
+    };
+    return fields;
+}
+
+std::optional<QStringList> ArticleRecords::list(const QString& field, const QString& prefix)
+{
+    const std::optional<QString> column = searchFields().columnOf(field);
+    if (!column)
+        return std::nullopt;
+    const QString statement = QStringLiteral("SELECT * FROM articulos WHERE ") + *column
+                              + QStringLiteral("  LIKE ? ORDER BY codigo;");
+    QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    const QChar tab = QLatin1Char('\t');
+    QStringList rows;
+    while (query.next()) {
+        rows << textOf(query, QStringLiteral("id")) + tab + textOf(query, QStringLiteral("codigo")) + tab
+                    + textOf(query, QStringLiteral("nombre")) + tab
+                    + NumberText::fromValue(query.value(QStringLiteral("preciovta")));
+    }
+    return rows;
+}
+
+QString ArticleRecords::priceText(const QString& typed)
+{
+    return NumberText::fromDouble(NumberText::leadingNumber(typed));
+}
+
+void ArticleRecords::add(const QString& codigo, const QString& nombre, const QString& price)
+{
+    Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);"), {codigo, nombre, price});
+}
+
+void ArticleRecords::change(const QString& id, const QString& codigo, const QString& nombre, const QString& price)
+{
+    Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
+                {codigo, nombre, price, id});
+}
+
+void ArticleRecords::remove(const QString& id)
+{
+    Sql::cambio(QStringLiteral("DELETE FROM articulos WHERE id= ?;"), {id});
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The article list with bar codes and prices: narrowed by a search field and a typed prefix,
+// always in bar code order; a double-click on a row fills the entry fields, from which an
+// article is added or the chosen one changed; the article under the current row can be deleted
+// and the listed articles printed.
+class articulos : public Form {
+    Q_OBJECT
+public:
+    explicit articulos(QWidget* parent = nullptr);
+
+    // Refills the list for the search field and prefix, clears the entry fields and returns to
+    // entering a new article.
+    void actualizar();
+    // Empties codigo, descripcion and precio; the chosen article stays chosen.
+    void borracampos();
+
+    void Form_Load();
+    void buscar1_Change();
+    void Combo1_Change();
+    void Grid1_DblClick();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+
+private:
+    void buildControls();
+    void connectHandlers();
+    bool hasCurrentRow() const;
+
+    QLabel* Label7_ = nullptr;
+    QComboBox* Combo1_ = nullptr;
+    QLabel* Label9_ = nullptr;
+    QLabel* Label8_ = nullptr;
+    QLineEdit* buscar1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QPushButton* Command5_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLineEdit* codigo_ = nullptr;
+    QLabel* Label4_ = nullptr;
+    QLineEdit* precio_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLineEdit* descripcion_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+};

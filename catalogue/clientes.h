@@ -1,0 +1,58 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+class FlexGrid;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The customer list: narrowed by a search field and a typed prefix; a click on a row fills the
+// entry fields, from which a customer is added or the chosen one changed; the customer under
+// the current row can be deleted.
+class clientes : public Form {
+    Q_OBJECT
+public:
+    explicit clientes(QWidget* parent = nullptr);
+
+    // Refills the list for the search field and prefix, clears the entry fields and returns to
+    // entering a new customer.
+    void actualizar();
+    // Empties codigo, apellido and telefono; the group and the chosen customer stay.
+    void borracampos();
+
+    void Form_Load();
+    void buscar1_Change();
+    void Combo1_Click();
+    void Grid1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+
+private:
+    void buildControls();
+    void connectHandlers();
+    bool hasCurrentRow() const;
+
+    QLabel* Label7_ = nullptr;
+    QComboBox* Combo1_ = nullptr;
+    QLabel* Label9_ = nullptr;
+    QLabel* Label8_ = nullptr;
+    QLineEdit* buscar1_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLineEdit* codigo_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    QLineEdit* apellido_ = nullptr;
+    QLabel* Label4_ = nullptr;
+    QLineEdit* telefono_ = nullptr;
+    QLabel* cargolabel_ = nullptr;
+    QComboBox* cargobox_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+};

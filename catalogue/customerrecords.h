@@ -1,0 +1,27 @@
+#pragma once
+
+#include "catalogue/searchfields.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The statements of the customer list. Every typed value is bound; the searched column comes
+// from the fixed table of search fields. Failures throw DbError.
+class CustomerRecords {
+public:
+    // "Código", "Apellido", "Telefono" and "Cargo": id, nombre, telefono, cargo.
+    static const SearchFields& searchFields();
+
+    // The customers whose field begins with prefix (the id matched as text), sorted by that
+    // field, each as one grid row: id, nombre, telefono and cargo separated by tabs. None, and
+    // no statement run, when the field names no column.
+    static std::optional<QStringList> list(const QString& field, const QString& prefix);
+
+    // A new customer owing nothing.
+    static void add(const QString& nombre, const QString& telefono, const QString& cargo);
+    // Changes the customer whose id is the text id; no customer matches an empty one.
+    static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
+    static void remove(const QString& id);
+};

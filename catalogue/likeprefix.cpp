@@ -1,0 +1,12 @@
+#include "catalogue/likeprefix.h"
+
+namespace LikePrefix {
+
+QString pattern(const QString& prefix)
+{
+    QString escaped = prefix;
+    escaped.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    return escaped + QLatin1Char('%');
+}
+
+} // namespace LikePrefix

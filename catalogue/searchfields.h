@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+
+// The fields a list can be searched by: the caption the operator picks in the search box and
+// the column it stands for. Only the columns of this table ever reach a statement.
+class SearchFields {
+public:
+    struct Field {
+        QString caption;
+        QString column;
+    };
+
+    SearchFields(std::initializer_list<Field> fields);
+
+    // The captions in the order the search box lists them.
+    QStringList captions() const;
+
+    // The column of a caption, compared exactly (case and accents count); none for any other
+    // text, such as a field name half typed.
+    std::optional<QString> columnOf(const QString& caption) const;
+
+private:
+    QList<Field> fields_;
+};

@@ -1,0 +1,555 @@
+#include "catalogue/articulos.h"
+#include "data/module1.h"
+#include "tests/catalogue/screendriver.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/twips.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using namespace ScreenDriver;
+using namespace Qt::StringLiterals;
+
+// The article screen driven as an operator drives it, against a fresh database each case.
+class tst_articulos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void window();
+    void controls_data();
+    void controls();
+    void keyboardOrder();
+    void openingListsByBarCode();
+    void search_data();
+    void search();
+    void choosingFieldWaitsForNextChange();
+    void typingFieldNameRefreshesOnEveryKey();
+    void singleClickOnlyMovesRow();
+    void doubleClickFillsFields();
+    void insertPrice_data();
+    void insertPrice();
+    void insertTexts_data();
+    void insertTexts();
+    void update_data();
+    void update();
+    void saveAfterClearingFieldsOverwritesChosen();
+    void emptyDescriptionChoosesCurrentRow();
+    void remove_data();
+    void remove();
+    void emptyListDoesNothing();
+    void failingStatementIsReported();
+    void backLeavesChoice();
+
+private:
+    void open();
+    template <typename Widget>
+    Widget* control(const char* name) const
+    {
+        auto* widget = screen_->findChild<Widget*>(QLatin1String(name));
+        if (!widget)
+            qFatal("no control %s", name);
+        return widget;
+    }
+    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
+    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
+    QComboBox* searchField() const { return control<QComboBox>("Combo1"); }
+    QString label8() const { return control<QLabel>("Label8")->text(); }
+    void press(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    QStringList entryFields() const { return {box("codigo")->text(), box("descripcion")->text(), box("precio")->text()}; }
+    QList<QStringList> stored()
+    {
+        return db_->rows(QStringLiteral("SELECT id, codigo, nombre, CAST(preciovta AS CHAR) FROM articulos ORDER BY id"));
+    }
+    // Articles whose bar code order differs from their id and description order.
+    void seedSearchable();
+
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<MessageRecorder> boxes_;
+    std::unique_ptr<articulos> screen_;
+};
+
+void tst_articulos::init()
+{
+    db_ = std::make_unique<TestDatabase>();
+    boxes_ = std::make_unique<MessageRecorder>();
+}
+
+void tst_articulos::cleanup()
+{
+    screen_.reset();
+    boxes_.reset();
+    db_.reset();
+}
+
+void tst_articulos::open()
+{
+    screen_ = std::make_unique<articulos>();
+    screen_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
+    screen_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+    settle();
+}
+
+void tst_articulos::seedSearchable()
+{
+    const QList<QStringList> articles = table({
+        {"1", "7790001", "Alfajor de maicena", "12.50"},
+        {"2", "7701", "Alambre", "3.00"},
+        {"3", "100", "Caramelo", "0.50"},
+        {"4", "7790002", "Barra de cereal", "20.00"},
+        {"5", "O'K-1", "Galleta O'Hara", "1.25"},
+        {"6", "AB\\1", "Alas\\Dobles", "7.00"},
+        {"7", "AB1", "Sal fina", "8.00"},
+        {"8", "55", "Chicle_menta", "0.75"},
+        {"9", "ZZ9", "AlasDobles", "9.10"},
+    });
+    for (const QStringList& a : articles) {
+        db_->exec(QStringLiteral("INSERT INTO articulos (id, codigo, nombre, preciovta) VALUES (?,?,?,?)"),
+                  {a[0].toInt(), a[1], a[2], a[3]});
+    }
+}
+
+void tst_articulos::window()
+{
+    open();
+    QVERIFY(screen_->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(screen_->size(), QSize(629, 497));
+    QCOMPARE(screen_->pos(), QPoint(83, 68));
+    QCOMPARE(screen_->windowTitle(), QStringLiteral("Form1"));
+}
+
+void tst_articulos::controls_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<double>("points");
+
+    auto row = [](const char* name, const char* text, QRect twips, const char* family, double points) {
+        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << twips
+                            << QString::fromLatin1(family) << points;
+    };
+    const QByteArray headings = "  Código          Descripción" + QByteArray(45, ' ') + "Precio";
+    row("Label7", "Buscar por:", {480, 360, 1560, 315}, "Verdana", 9.75);
+    row("Combo1", "Código", {480, 600, 1455, 315}, "Verdana", 8.25);
+    row("Label9", "Ingrese", {2520, 360, 840, 315}, "Verdana", 9.75);
+    row("Label8", "Código", {3360, 360, 1200, 315}, "Verdana", 9.75);
+    row("buscar1", "", {2520, 600, 2175, 270}, "Verdana", 9.75);
+    row("Label1", headings.constData(), {360, 1080, 5895, 255}, "Verdana", 8.25);
+    row("Grid1", "", {480, 1320, 6375, 4095}, "Tahoma", 9.75);
+    row("Command5", "Imprimir Lista", {7320, 4920, 1695, 375}, "Tahoma", 9.75);
+    row("Label2", "Código de Barras", {480, 5520, 2160, 315}, "Verdana", 9.75);
+    row("codigo", "", {480, 5760, 2175, 285}, "Verdana", 9.75);
+    row("Label4", "Precio", {3120, 5520, 840, 315}, "Verdana", 9.75);
+    row("precio", "", {3120, 5760, 855, 285}, "Verdana", 9.75);
+    row("Label3", "Detalle", {480, 6120, 2160, 315}, "Verdana", 9.75);
+    row("descripcion", "", {480, 6360, 6255, 285}, "Verdana", 9.75);
+    row("Command2", "Guardar/Modificar", {480, 6720, 1695, 375}, "Tahoma", 9.75);
+    row("Command3", "Borrar Articulo", {2640, 6720, 1695, 375}, "Tahoma", 9.75);
+    row("Command4", "Borrar Campos", {5040, 6720, 1695, 375}, "Tahoma", 9.75);
+    row("Command1", "Volver", {7440, 6720, 1695, 375}, "Tahoma", 9.75);
+}
+
+void tst_articulos::controls()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, twips);
+    QFETCH(QString, family);
+    QFETCH(double, points);
+
+    open();
+    auto* widget = screen_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
+    QCOMPARE(widget->font().family(), family);
+    QCOMPARE(widget->font().pointSizeF(), points);
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        shown = label->text();
+    else if (auto* button = qobject_cast<QPushButton*>(widget))
+        shown = button->text();
+    else if (auto* line = qobject_cast<QLineEdit*>(widget))
+        shown = line->text();
+    else if (auto* comboBox = qobject_cast<QComboBox*>(widget))
+        shown = comboBox->currentText();
+    QCOMPARE(shown, text);
+}
+
+void tst_articulos::keyboardOrder()
+{
+    open();
+    QCOMPARE(searchField()->count(), 2);
+    QVERIFY(box("codigo")->isEnabled());
+    QCOMPARE(tabOrder(12), texts({"Combo1", "buscar1", "Grid1", "Command1", "Command2", "Command3", "Command4",
+                                  "precio", "descripcion", "codigo", "Command5", "Combo1"}));
+}
+
+void tst_articulos::openingListsByBarCode()
+{
+    db_->addArticulo(QStringLiteral("300"), QStringLiteral("Turrón"), QStringLiteral("12.50"));
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("0.00"));
+    open();
+
+    QCOMPARE(rows(grid()), table({{"2", "100", "Agua", "20"}, {"3", "200", "Muestra", "0"},
+                                  {"1", "300", "Turrón", "12.5"}}));
+    QVERIFY(grid()->isColumnHidden(0));
+    QCOMPARE(grid()->ColWidth(0), 0);
+    QVERIFY(!grid()->isColumnHidden(1));
+    QCOMPARE(label8(), QStringLiteral("Código"));
+    QCOMPARE(QApplication::focusWidget(), searchField());
+    QCOMPARE(grid()->Row(), 0);
+}
+
+void tst_articulos::search_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QStringList>("ids");
+
+    QTest::newRow("bar code") << "Código" << "77" << texts({"2", "1", "4"});
+    QTest::newRow("bar code, longer") << "Código" << "77900" << texts({"1", "4"});
+    QTest::newRow("bar code with quote") << "Código" << "O'" << texts({"5"});
+    QTest::newRow("bar code with backslash") << "Código" << "AB\\" << texts({"6"});
+    QTest::newRow("bar code, _ wildcard") << "Código" << "7_0" << texts({"2"});
+    QTest::newRow("description, sorted by bar code") << "Descripción" << "al" << texts({"2", "1", "6", "9"});
+    QTest::newRow("description, % wildcard") << "Descripción" << "C%e" << texts({"3", "8"});
+    QTest::newRow("description with backslash") << "Descripción" << "Alas\\" << texts({"6"});
+    QTest::newRow("description with quote") << "Descripción" << "Galleta O'" << texts({"5"});
+    QTest::newRow("nothing found") << "Descripción" << "zzz" << QStringList{};
+}
+
+void tst_articulos::search()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, prefix);
+    QFETCH(QStringList, ids);
+
+    seedSearchable();
+    open();
+    QVERIFY(chooseFromList(searchField(), field));
+    type(box("buscar1"), prefix);
+
+    QCOMPARE(column(grid(), 0), ids);
+    QVERIFY(boxes_->calls().isEmpty());
+}
+
+void tst_articulos::choosingFieldWaitsForNextChange()
+{
+    seedSearchable();
+    open();
+    const QList<QStringList> before = rows(grid());
+    db_->addArticulo(QStringLiteral("999"), QStringLiteral("Alcancía"), QStringLiteral("5"));
+
+    QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
+    QCOMPARE(rows(grid()), before);
+    QCOMPARE(label8(), QStringLiteral("Código"));
+
+    type(box("buscar1"), QStringLiteral("Alc"));
+    QCOMPARE(column(grid(), 2), texts({"Alcancía"}));
+    QCOMPARE(label8(), QStringLiteral("Código"));
+}
+
+void tst_articulos::typingFieldNameRefreshesOnEveryKey()
+{
+    seedSearchable();
+    open();
+    type(box("buscar1"), QStringLiteral("ala"));
+    QCOMPARE(grid()->Rows(), 0);  // no bar code begins with ala
+
+    // On the way to a field name the text names no field: nothing runs and the list stays.
+    QLineEdit* fieldText = searchField()->lineEdit();
+    retype(fieldText, QStringLiteral("Descripció"));
+    QCOMPARE(grid()->Rows(), 0);
+    QCOMPARE(label8(), QStringLiteral("Descripció"));
+    type(fieldText, QStringLiteral("n"));
+
+    QCOMPARE(column(grid(), 0), texts({"2", "6", "9"}));
+    QCOMPARE(label8(), QStringLiteral("Descripción"));
+    QVERIFY(boxes_->calls().isEmpty());
+
+    db_->addArticulo(QStringLiteral("1"), QStringLiteral("Alambre fino"), QStringLiteral("1"));
+    type(fieldText, QStringLiteral("x"));
+    QCOMPARE(column(grid(), 0), texts({"2", "6", "9"}));
+    QVERIFY(boxes_->calls().isEmpty());
+}
+
+void tst_articulos::singleClickOnlyMovesRow()
+{
+    seedSearchable();
+    open();
+    clickRow(grid(), 3, 2);
+
+    QCOMPARE(grid()->Row(), 3);
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(Module1::id_seleccionado().isEmpty());
+}
+
+void tst_articulos::doubleClickFillsFields()
+{
+    seedSearchable();
+    open();
+    QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
+    type(box("buscar1"), QStringLiteral("Alas"));
+    doubleClickRow(grid(), 0);
+
+    QCOMPARE(entryFields(), texts({"AB\\1", "Alas\\Dobles", "7"}));
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("6"));
+}
+
+void tst_articulos::insertPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("storedPrice");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("comma ends the number") << "12,50" << "12.00" << "12";
+    QTest::newRow("decimal point") << "3.5" << "3.50" << "3.5";
+    QTest::newRow("two decimals") << "12.50" << "12.50" << "12.5";
+    QTest::newRow("no number") << "abc" << "0.00" << "0";
+    QTest::newRow("empty") << "" << "0.00" << "0";
+    QTest::newRow("letters after the number") << "7.25 pesos" << "7.25" << "7.25";
+    QTest::newRow("blanks inside") << " 1 5" << "15.00" << "15";
+}
+
+void tst_articulos::insertPrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, storedPrice);
+    QFETCH(QString, shown);
+
+    open();
+    type(box("codigo"), QStringLiteral("779"));
+    type(box("descripcion"), QStringLiteral("Galletitas"));
+    type(box("precio"), typed);
+    press("Command2");
+
+    QCOMPARE(stored(), (QList<QStringList>{{u"1"_s, u"779"_s, u"Galletitas"_s, storedPrice}}));
+    QCOMPARE(rows(grid()), (QList<QStringList>{{u"1"_s, u"779"_s, u"Galletitas"_s, shown}}));
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(boxes_->calls().isEmpty());
+}
+
+void tst_articulos::insertTexts_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nombre");
+
+    QTest::newRow("quotes") << "O'K-2" << "Galleta 'Doña' O'Hara";
+    QTest::newRow("backslashes") << "AB\\2\\" << "Barra\\cereal \\";
+    QTest::newRow("quote after backslash") << "\\'" << "Maní \\' salado";
+    QTest::newRow("empty bar code") << "" << "Sin código";
+    QTest::newRow("duplicate of a listed article") << "7790001" << "Alfajor de maicena";
+}
+
+void tst_articulos::insertTexts()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, nombre);
+
+    db_->addArticulo(QStringLiteral("7790001"), QStringLiteral("Alfajor de maicena"), QStringLiteral("12.50"));
+    open();
+    type(box("codigo"), codigo);
+    type(box("descripcion"), nombre);
+    type(box("precio"), QStringLiteral("2"));
+    press("Command2");
+
+    QCOMPARE(stored().size(), 2);
+    QCOMPARE(stored().last(), (QStringList{u"2"_s, codigo, nombre, u"2.00"_s}));
+
+    // Found again by what was typed, in both fields.
+    type(box("buscar1"), codigo);
+    QVERIFY(column(grid(), 0).contains(QStringLiteral("2")));
+    QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
+    retype(box("buscar1"), nombre);
+    QVERIFY(column(grid(), 0).contains(QStringLiteral("2")));
+    QVERIFY(boxes_->calls().isEmpty());
+}
+
+void tst_articulos::update_data()
+{
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QString>("storedPrice");
+
+    QTest::newRow("price only") << "7701" << "Alambre" << "4.75" << "4.75";
+    QTest::newRow("bar code and price with comma") << "7702" << "Alambre" << "4,75" << "4.00";
+    QTest::newRow("quotes and backslashes") << "77'\\" << "Alambre O'Neil \\ 2" << "5" << "5.00";
+}
+
+void tst_articulos::update()
+{
+    QFETCH(QString, codigo);
+    QFETCH(QString, nombre);
+    QFETCH(QString, precio);
+    QFETCH(QString, storedPrice);
+
+    seedSearchable();
+    open();
+    QVERIFY(chooseFromList(searchField(), QStringLiteral("Código")));
+    type(box("buscar1"), QStringLiteral("7701"));
+    doubleClickRow(grid(), 0);
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("2"));
+    retype(box("codigo"), codigo);
+    retype(box("descripcion"), nombre);
+    retype(box("precio"), precio);
+    press("Command2");
+
+    QCOMPARE(stored().size(), 9);
+    QCOMPARE(stored().at(1), (QStringList{u"2"_s, codigo, nombre, storedPrice}));
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(Module1::id_seleccionado().isEmpty());
+}
+
+void tst_articulos::saveAfterClearingFieldsOverwritesChosen()
+{
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("1.00"));
+    open();
+    doubleClickRow(grid(), 1);
+    press("Command4");
+    QCOMPARE(entryFields(), QStringList(3));
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("2"));
+
+    type(box("codigo"), QStringLiteral("300"));
+    type(box("descripcion"), QStringLiteral("Jugo"));
+    type(box("precio"), QStringLiteral("8"));
+    press("Command2");
+
+    QCOMPARE(stored(), table({{"1", "100", "Agua", "20.00"}, {"2", "300", "Jugo", "8.00"}}));
+    QCOMPARE(entryFields(), QStringList(3));
+}
+
+void tst_articulos::emptyDescriptionChoosesCurrentRow()
+{
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("1.00"));
+    db_->addArticulo(QStringLiteral("300"), QStringLiteral("Turrón"), QStringLiteral("3.00"));
+    const QList<QStringList> before = stored();
+    open();
+    const QList<QStringList> listed = rows(grid());
+    clickRow(grid(), 1, 1);
+    type(box("codigo"), QStringLiteral("250"));
+    type(box("precio"), QStringLiteral("9"));
+    press("Command2");
+
+    QCOMPARE(stored(), before);
+    QCOMPARE(rows(grid()), listed);
+    QCOMPARE(entryFields(), texts({"250", "", "9"}));
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("2"));
+    QVERIFY(boxes_->calls().isEmpty());
+
+    type(box("descripcion"), QStringLiteral("Muestra grande"));
+    press("Command2");
+    QCOMPARE(stored(), table({{"1", "100", "Agua", "20.00"}, {"2", "250", "Muestra grande", "9.00"},
+                              {"3", "300", "Turrón", "3.00"}}));
+}
+
+void tst_articulos::remove_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("remaining");
+
+    QTest::newRow("yes") << int(MsgBox::Yes) << texts({"Agua", "Turrón"});
+    QTest::newRow("no") << int(MsgBox::No) << texts({"Agua", "Muestra", "Turrón"});
+}
+
+void tst_articulos::remove()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, remaining);
+
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    db_->addArticulo(QStringLiteral("300"), QStringLiteral("Turrón"), QStringLiteral("3.00"));
+    const int muestra = db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("1.00"));
+    const int customer = db_->addCliente(QStringLiteral("Acosta, Ana"));
+    db_->addLinea(customer, muestra, QStringLiteral("2026-03-02"), QStringLiteral("1"));
+    open();
+    doubleClickRow(grid(), 0);
+    // The arrow key moves the current row; the fields still show the first article.
+    QTest::keyClick(grid(), Qt::Key_Down);
+    QCOMPARE(box("descripcion")->text(), QStringLiteral("Agua"));
+    boxes_->answerNext(answer);
+    press("Command3");
+
+    QCOMPARE(boxes_->calls().size(), 1);
+    QCOMPARE(boxes_->calls().first().text, QStringLiteral("Desea borrar el Artículo?"));
+    QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
+    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Ayuda"));
+    QCOMPARE(column(grid(), 2), remaining);
+    QStringList names;
+    for (const QStringList& row : db_->rows(QStringLiteral("SELECT nombre FROM articulos ORDER BY codigo")))
+        names << row.first();
+    QCOMPARE(names, remaining);
+    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos")), QStringLiteral("1"));
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(Module1::id_seleccionado().isEmpty());
+}
+
+void tst_articulos::emptyListDoesNothing()
+{
+    open();
+    QCOMPARE(grid()->Rows(), 0);
+    Module1::id_seleccionado() = QStringLiteral("7");
+    box("codigo")->setText(QStringLiteral("779"));
+
+    doubleClickEmptyArea(grid());
+    press("Command3");
+    press("Command2");
+
+    QVERIFY(boxes_->calls().isEmpty());
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("7"));
+    QCOMPARE(entryFields(), texts({"779", "", ""}));
+    QVERIFY(stored().isEmpty());
+}
+
+void tst_articulos::failingStatementIsReported()
+{
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    open();
+    db_->exec(QStringLiteral("RENAME TABLE articulos TO articulos_fuera"));
+    type(box("descripcion"), QStringLiteral("Soda"));
+    press("Command2");
+
+    QCOMPARE(boxes_->calls().size(), 1);
+    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Tarquel"));
+    QCOMPARE(boxes_->calls().first().style, int(MsgBox::Critical));
+    QVERIFY2(boxes_->calls().first().text.contains(QStringLiteral("1146")), qPrintable(boxes_->calls().first().text));
+    QCOMPARE(column(grid(), 2), texts({"Agua"}));
+    QCOMPARE(box("descripcion")->text(), QStringLiteral("Soda"));
+
+    // The program goes on: the same press works once the table is back.
+    db_->exec(QStringLiteral("RENAME TABLE articulos_fuera TO articulos"));
+    press("Command2");
+    QCOMPARE(boxes_->calls().size(), 1);
+    QCOMPARE(column(grid(), 2), texts({"Soda", "Agua"}));
+}
+
+void tst_articulos::backLeavesChoice()
+{
+    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
+    open();
+    doubleClickRow(grid(), 0);
+    press("Command1");
+
+    QVERIFY(!screen_->isVisible());
+    QCOMPARE(screen_->result(), int(QDialog::Accepted));
+    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("1"));
+    QVERIFY(!screen_->takeNext());
+}
+
+QTEST_MAIN(tst_articulos)
+#include "tst_articulos.moc"
