@@ -1,0 +1,15 @@
+#include "sales/salesaver.h"
+
+#include "data/sql.h"
+#include "toolkit/datetext.h"
+
+void SaleSaver::save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day)
+{
+    const QString fecha = DateText::saleDate(day);
+    Transaccion transaccion;
+    for (const SaleLine& line : lines) {
+        Sql::cambio(QStringLiteral("INSERT INTO clientesxarticulos VALUES(NULL,?,?,?,?,'0000-00-00');"),
+                    {cliente, line.articulo, fecha, line.cantidad});
+    }
+    transaccion.confirmar();
+}

@@ -1,0 +1,223 @@
+#include "sales/traecliente.h"
+
+#include "accounts/saldos.h"
+#include "data/module1.h"
+#include "data/sql.h"
+#include "sales/customersearch.h"
+#include "sales/ventas.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/fonts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+FormLayout pickerLayout()
+{
+    FormLayout layout;
+    layout.widthTwips = 6420;
+    layout.heightTwips = 4470;
+    layout.positionTwips = QPoint(2940, 2415);
+    layout.background = QStringLiteral(":/pictures/traecliente.jpg");
+    return layout;
+}
+
+// The headings over the grid's columns, spaced to stand over them.
+QString columnHeadings()
+{
+    return QString(2, QLatin1Char(' ')) + QStringLiteral("Código") + QString(10, QLatin1Char(' '))
+        + QStringLiteral("Apellido y Nombre") + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono");
+}
+
+constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+} // namespace
+
+traecliente::traecliente(QWidget* parent)
+    : Form(pickerLayout(), parent)
+{
+    buildControls();
+    buildMenu();
+    connectHandlers();
+    Form_Load();
+}
+
+void traecliente::buildControls()
+{
+    const QFont captions = Fonts::verdana(9.75);
+    const QFont buttons = Fonts::tahoma(9.75);
+
+    addLabel(QStringLiteral("Label7"), QStringLiteral("Buscar por:"), 360, 360, 1560, 315, captions, centred);
+
+    Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 360, 600, 1455, 315);
+    Combo1_->setFont(Fonts::verdana(8.25));
+    Combo1_->setEditable(true);
+    // The text is the operator's to type: nothing is completed or added to the list.
+    Combo1_->setCompleter(nullptr);
+    Combo1_->setInsertPolicy(QComboBox::NoInsert);
+    Combo1_->addItems({QStringLiteral("Código"), QStringLiteral("Apellido"), QStringLiteral("Telefono")});
+    Combo1_->setCurrentIndex(1);
+
+    addLabel(QStringLiteral("Label9"), QStringLiteral("Ingrese"), 1920, 360, 840, 315, captions, centred);
+    Label8_ = addLabel(QStringLiteral("Label8"), QStringLiteral("Apellido"), 2760, 360, 1200, 315, captions);
+
+    buscar1_ = add<QLineEdit>(QStringLiteral("buscar1"), 1920, 600, 2175, 285);
+    buscar1_->setFont(captions);
+
+    addLabel(QStringLiteral("Label1"), columnHeadings(), 120, 1320, 5895, 255, Fonts::verdana(8.25));
+
+    Grid1_ = new FlexGrid(3, this);
+    place(Grid1_, QStringLiteral("Grid1"), 240, 1560, 6015, 1815);
+    Grid1_->setFont(Fonts::tahoma(9.75));
+    Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
+    Grid1_->setBackColorSel(QColor(0, 0, 192));
+    Grid1_->setForeColorSel(palette().color(QPalette::HighlightedText));
+
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Nueva Venta (F5)"), 240, 3720, 1695, 375, buttons);
+    Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Slados (F6)"), 2280, 3720, 1695, 375, buttons);
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver al menu"), 4320, 3720, 1695, 375, buttons);
+
+    setTabOrderOf({buscar1_, Combo1_, Grid1_, Command2_, Command3_, Command1_});
+    buscar1_->setFocus();
+}
+
+void traecliente::buildMenu()
+{
+    // The window has no title bar and no room above its client area, so the menu bar stays out
+    // of sight; its items are reached through their keys, which work wherever the focus is.
+    menuBar_ = new QMenuBar(this);
+    menuBar_->setObjectName(QStringLiteral("menuBar"));
+    menuBar_->hide();
+    menu_ = menuBar_->addMenu(QStringLiteral("Menu"));
+    menu_->setObjectName(QStringLiteral("menu"));
+
+    nuevaventa_ = menu_->addAction(QStringLiteral("Nueva Venta"));
+    nuevaventa_->setObjectName(QStringLiteral("nuevaventa"));
+    nuevaventa_->setShortcut(QKeySequence(Qt::Key_F5));
+
+    Saldos22_ = menu_->addAction(QStringLiteral("Saldos22"));
+    Saldos22_->setObjectName(QStringLiteral("Saldos22"));
+    Saldos22_->setShortcut(QKeySequence(Qt::Key_F6));
+
+    addAction(nuevaventa_);
+    addAction(Saldos22_);
+}
+
+void traecliente::connectHandlers()
+{
+    connect(buscar1_, &QLineEdit::textChanged, this, &traecliente::buscar1_Change);
+    // Only typing raises the change: choosing an entry from the list does not refresh.
+    connect(Combo1_->lineEdit(), &QLineEdit::textEdited, this, &traecliente::Combo1_Change);
+    connect(Command2_, &QPushButton::clicked, this, &traecliente::Command2_Click);
+    connect(Command3_, &QPushButton::clicked, this, &traecliente::Command3_Click);
+    connect(Command1_, &QPushButton::clicked, this, &traecliente::Command1_Click);
+    connect(nuevaventa_, &QAction::triggered, this, &traecliente::nuevaventa_Click);
+    connect(Saldos22_, &QAction::triggered, this, &traecliente::Saldos22_Click);
+}
+
+void traecliente::Saldo()
+{
+    if (!chooseCustomer())
+        return;
+    // The account screen builds its list from id_seleccionado while it loads.
+    ErrorReport::guard([&] { openFor(std::make_unique<saldos>(parentWidget()), QStringLiteral("id2")); }, this);
+}
+
+void traecliente::nueva_venta()
+{
+    if (!chooseCustomer())
+        return;
+    openFor(std::make_unique<ventas>(parentWidget()), QStringLiteral("id"));
+}
+
+void traecliente::actualizar()
+{
+    const QString statement = CustomerSearch::statementFor(Combo1_->currentText());
+    // A text that names no field leaves the list as it is until it names one again.
+    if (statement.isEmpty())
+        return;
+    ErrorReport::guard(
+        [&] {
+            QSqlQuery query = Sql::consulta(statement, {CustomerSearch::patternFor(buscar1_->text())});
+            Grid1_->setRows(0);
+            Grid1_->Clear();
+            Grid1_->setRedraw(true);
+            Grid1_->setColWidth(0, 1000);
+            Grid1_->setColWidth(1, 3600);
+            Grid1_->setColWidth(2, 1100);
+            while (query.next()) {
+                Grid1_->AddItem(query.value(QStringLiteral("id")).toString() + QLatin1Char('\t')
+                                + query.value(QStringLiteral("nombre")).toString() + QLatin1Char('\t')
+                                + query.value(QStringLiteral("telefono")).toString());
+            }
+            Module1::id_seleccionado().clear();
+        },
+        this);
+}
+
+void traecliente::Form_Load()
+{
+    actualizar();
+}
+
+void traecliente::buscar1_Change()
+{
+    actualizar();
+}
+
+void traecliente::Combo1_Change()
+{
+    actualizar();
+    Label8_->setText(Combo1_->currentText());
+}
+
+void traecliente::Command2_Click()
+{
+    nueva_venta();
+}
+
+void traecliente::nuevaventa_Click()
+{
+    nueva_venta();
+}
+
+void traecliente::Command3_Click()
+{
+    Saldo();
+}
+
+void traecliente::Saldos22_Click()
+{
+    Saldo();
+}
+
+void traecliente::Command1_Click()
+{
+    unload();
+}
+
+bool traecliente::chooseCustomer()
+{
+    if (Grid1_->Rows() == 0)
+        return false;
+    Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
+    return true;
+}
+
+void traecliente::openFor(std::unique_ptr<Form> screen, const QString& idBox)
+{
+    if (auto* id = screen->findChild<QLineEdit*>(idBox))
+        id->setText(Module1::id_seleccionado());
+    if (auto* name = screen->findChild<QLabel*>(QStringLiteral("Label1")))
+        name->setText(Grid1_->TextMatrix(Grid1_->Row(), 1));
+    handOver(std::move(screen));
+}

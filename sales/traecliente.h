@@ -1,0 +1,57 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+
+// The customer picker: lists the customers, narrowed by a search field and a typed prefix, and
+// opens a new sale or the account of the customer under the grid's current row.
+class traecliente : public Form {
+    Q_OBJECT
+public:
+    explicit traecliente(QWidget* parent = nullptr);
+
+    // Opens the account screen for the customer under the current row.
+    void Saldo();
+    // Opens the sale entry screen for the customer under the current row.
+    void nueva_venta();
+    // Refills the list from the database.
+    void actualizar();
+
+    void Form_Load();
+    void buscar1_Change();
+    void Combo1_Change();
+    void Command2_Click();
+    void nuevaventa_Click();
+    void Command3_Click();
+    void Saldos22_Click();
+    void Command1_Click();
+
+private:
+    void buildControls();
+    void buildMenu();
+    void connectHandlers();
+    // Sets id_seleccionado to the customer under the current row; false on an empty list.
+    bool chooseCustomer();
+    // Writes the chosen customer into the next screen's boxes and hands over to it.
+    void openFor(std::unique_ptr<Form> screen, const QString& idBox);
+
+    QComboBox* Combo1_ = nullptr;
+    QLabel* Label8_ = nullptr;
+    QLineEdit* buscar1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QMenuBar* menuBar_ = nullptr;
+    QMenu* menu_ = nullptr;
+    QAction* nuevaventa_ = nullptr;
+    QAction* Saldos22_ = nullptr;
+};

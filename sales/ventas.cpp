@@ -1,0 +1,283 @@
+#include "sales/ventas.h"
+
+#include "sales/articlelookup.h"
+#include "sales/captionbutton.h"
+#include "sales/quantitytext.h"
+#include "sales/salesaver.h"
+#include "sales/traecliente.h"
+#include "toolkit/beep.h"
+#include "toolkit/datetext.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/fonts.h"
+#include "toolkit/msgbox.h"
+#include "toolkit/numbertext.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int enterKey = 13;
+constexpr int spaceKey = 32;
+
+FormLayout saleLayout()
+{
+    FormLayout layout;
+    layout.widthTwips = 12000;
+    layout.heightTwips = 9000;
+    layout.positionTwips = QPoint(0, 0);
+    layout.background = QStringLiteral(":/pictures/ventas.jpg");
+    return layout;
+}
+
+QColor highlightText()
+{
+    return QPalette().color(QPalette::HighlightedText);
+}
+
+void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
+{
+    QPalette colours = widget->palette();
+    colours.setColor(role, colour);
+    widget->setPalette(colours);
+}
+
+} // namespace
+
+ventas::ventas(QWidget* parent)
+    : Form(saleLayout(), parent)
+{
+    setWindowTitle(QStringLiteral("Form1"));
+    setFont(Fonts::msSansSerif(18));
+    // Black shows wherever the maximized window reaches beyond its background picture.
+    setColour(this, QPalette::Window, Qt::black);
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowState(Qt::WindowMaximized);
+
+    buildControls();
+    connectHandlers();
+    Form_Load();
+}
+
+void ventas::buildControls()
+{
+    const QFont headings = Fonts::verdana(12);
+
+    Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Aca Trae el Nombre del Cliente"), 240, 360, 9135, 735,
+                       Fonts::verdana(20.25, true), Qt::AlignLeft | Qt::AlignTop, highlightText());
+    addLabel(QStringLiteral("Label2"), QStringLiteral("Código Barras"), 240, 1200, 1710, 270, headings);
+    addLabel(QStringLiteral("Label4"), QStringLiteral("Detalle Artículo"), 2400, 1200, 1905, 270, headings);
+    addLabel(QStringLiteral("Label3"), QStringLiteral("Cant."), 8520, 1200, 660, 270, headings);
+    addLabel(QStringLiteral("Label5"), QStringLiteral("Px Un"), 9480, 1200, 705, 270, headings);
+    addLabel(QStringLiteral("Label6"), QStringLiteral("Total"), 10560, 1200, 630, 270, headings);
+
+    Grid1_ = new FlexGrid(6, this);
+    place(Grid1_, QStringLiteral("Grid1"), 240, 1440, 11175, 5295);
+    Grid1_->setFont(Fonts::tahoma(14.25));
+    Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
+    Grid1_->setBackColorSel(QColor(255, 0, 0));
+    Grid1_->setForeColorSel(Qt::white);
+    // The style draws the grid lines in a shade of the Window colour.
+    setColour(Grid1_, QPalette::Window, Qt::white);
+
+    Text1_ = add<QLineEdit>(QStringLiteral("Text1"), 240, 6840, 3615, 435);
+    Text1_->setFont(Fonts::tahoma(14.25));
+
+    error_ = addLabel(QStringLiteral("error"), QStringLiteral("Código Desconocido !!"), 240, 7320, 3975, 375,
+                      Fonts::verdana(15.75, true), Qt::AlignLeft | Qt::AlignTop, QColor(255, 0, 0));
+    error_->hide();
+
+    addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 7710, 6960, 1695, 525,
+             Fonts::verdana(21.75, true), Qt::AlignRight | Qt::AlignTop, highlightText());
+
+    Text2_ = add<QLineEdit>(QStringLiteral("Text2"), 9480, 6840, 1935, 690);
+    Text2_->setFont(Fonts::verdana(26.25, true));
+    Text2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setColour(Text2_, QPalette::Text, QColor(255, 0, 0));
+    Text2_->setText(QStringLiteral("0.00"));
+
+    Command4_ = addCaptionButton(QStringLiteral("Command4"), QStringLiteral("Borrar Lista Completa"), 240);
+    Command3_ = addCaptionButton(QStringLiteral("Command3"), QStringLiteral("Borrar Último Artículo"), 2160);
+    Command2_ = addCaptionButton(QStringLiteral("Command2"), QStringLiteral("Guardar Venta de Cliente"), 4080);
+    Command1_ = addCaptionButton(QStringLiteral("Command1"), QStringLiteral("Cancelar Venta "), 9720);
+
+    id_ = add<QLineEdit>(QStringLiteral("id"), 11520, 480, 375, 285);
+    id_->setFont(Fonts::msSansSerif(8.25));
+    id_->hide();
+    cant_ = add<QLineEdit>(QStringLiteral("cant"), 11520, 840, 375, 555);
+    cant_->setText(QStringLiteral("1"));
+    cant_->hide();
+
+    setTabOrderOf({Text1_, id_, Text2_, Grid1_, cant_, Command4_, Command3_, Command2_, Command1_});
+    Text1_->setFocus();
+}
+
+QPushButton* ventas::addCaptionButton(const QString& name, const QString& caption, int left)
+{
+    auto* button = new CaptionButton(caption, this);
+    place(button, name, left, 8040, 1695, 615);
+    button->setFont(Fonts::tahoma(9.75));
+    return button;
+}
+
+void ventas::connectHandlers()
+{
+    // Keys are handled as they arrive, one by one, so that a scanner's burst of characters
+    // and Enters is taken in exactly the order it was typed.
+    Text1_->installEventFilter(this);
+    connect(Command3_, &QPushButton::clicked, this, &ventas::Command3_Click);
+    connect(Command4_, &QPushButton::clicked, this, &ventas::Command4_Click);
+    connect(Command1_, &QPushButton::clicked, this, &ventas::Command1_Click);
+    connect(Command2_, &QPushButton::clicked, this, &ventas::Command2_Click);
+}
+
+bool ventas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Text1_KeyPress(enterKey);
+            return true;
+        }
+        if (key->text() == QStringLiteral(" ")) {
+            Text1_KeyPress(spaceKey);
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void ventas::Text1_KeyPress(int KeyAscii)
+{
+    if (KeyAscii == enterKey)
+        lookUpCode();
+    else if (KeyAscii == spaceKey)
+        takeQuantity();
+}
+
+void ventas::lookUpCode()
+{
+    error_->hide();
+    const QString code = Text1_->text();
+    ErrorReport::guard(
+        [&] {
+            const QStringList lines = ArticleLookup::linesFor(code, cant_->text());
+            Text1_->clear();
+            if (!code.isEmpty() && lines.isEmpty()) {
+                error_->show();
+                Beep::sound();
+            }
+            for (const QString& line : lines) {
+                Grid1_->AddItem(line);
+                const int last = Grid1_->Rows() - 1;
+                Grid1_->setRow(last);
+                Grid1_->setRowSel(last);
+                Grid1_->setTopRow(last);
+                addToTotal(NumberText::leadingNumber(Grid1_->TextMatrix(last, 5)));
+            }
+            cant_->setText(QStringLiteral("1"));
+            Text1_->clear();
+            Text1_->setFocus();
+        },
+        this);
+}
+
+void ventas::takeQuantity()
+{
+    const QString quantity = Text1_->text();
+    if (QuantityText::isValid(quantity))
+        cant_->setText(quantity);
+    else
+        Beep::sound();
+    Text1_->clear();
+    Text1_->setFocus();
+}
+
+void ventas::borraultimo()
+{
+    if (Grid1_->Rows() == 0) {
+        Grid1_->Clear();
+        Text2_->setText(QStringLiteral("0"));
+        Grid1_->setRows(0);
+    } else if (Grid1_->Rows() == 1) {
+        Grid1_->Clear();
+        Grid1_->setRows(0);
+        Text1_->clear();
+        Text2_->setText(QStringLiteral("0"));
+    } else {
+        const int row = Grid1_->Row();
+        addToTotal(-NumberText::leadingNumber(Grid1_->TextMatrix(row, 5)));
+        Grid1_->RemoveItem(row);
+    }
+    Text1_->setFocus();
+}
+
+void ventas::borratodos()
+{
+    Grid1_->setRows(0);
+    Grid1_->Clear();
+    Grid1_->setRedraw(true);
+    setColumnWidths();
+    cant_->setText(QStringLiteral("1"));
+    Text1_->clear();
+    Text2_->setText(QStringLiteral("0"));
+}
+
+void ventas::Form_Load()
+{
+    borratodos();
+}
+
+void ventas::Command3_Click()
+{
+    borraultimo();
+}
+
+void ventas::Command4_Click()
+{
+    borratodos();
+    Text1_->setFocus();
+}
+
+void ventas::Command1_Click()
+{
+    handOver(std::make_unique<traecliente>(parentWidget()));
+}
+
+void ventas::Command2_Click()
+{
+    const QDate today = QDate::currentDate();
+    // Both boxes show the day the sale is stored under, before anything is written.
+    MsgBox::show(DateText::shortDate(today), MsgBox::OkOnly, {}, this);
+    MsgBox::show(DateText::shortDate(today), MsgBox::OkOnly, {}, this);
+
+    QList<SaleLine> lines;
+    const int rows = Grid1_->Rows();
+    lines.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        lines.append({Grid1_->TextMatrix(row, 0), Grid1_->TextMatrix(row, 3)});
+
+    // A sale that could not be stored stays on the screen, to be saved again or cancelled.
+    if (ErrorReport::guard([&] { SaleSaver::save(id_->text(), lines, today); }, this))
+        handOver(std::make_unique<traecliente>(parentWidget()));
+}
+
+void ventas::setColumnWidths()
+{
+    Grid1_->setColWidth(0, 0);
+    Grid1_->setColWidth(1, 1800);
+    Grid1_->setColWidth(2, 6600);
+    Grid1_->setColWidth(3, 500);
+    Grid1_->setColWidth(4, 950);
+    Grid1_->setColWidth(5, 950);
+}
+
+void ventas::addToTotal(double amount)
+{
+    Text2_->setText(NumberText::fromDouble(NumberText::leadingNumber(Text2_->text()) + amount));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The sale entry screen: the operator scans or types bar codes for one customer; every article
+// found becomes a line of the grid and its amount is added to the running total. The sale
+// reaches the database only when it is saved.
+class ventas : public Form {
+    Q_OBJECT
+public:
+    explicit ventas(QWidget* parent = nullptr);
+
+    // Removes the current line and takes its amount off the total.
+    void borraultimo();
+    // Empties the sale.
+    void borratodos();
+
+    void Form_Load();
+    // A character typed into Text1: 13 (Enter) looks the code up, 32 (Space) sets the
+    // quantity for the next article. Both keys are used up here and never typed into the box.
+    void Text1_KeyPress(int KeyAscii);
+    void Command3_Click();
+    void Command4_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    // The four buttons along the bottom, tall enough for a caption of two lines.
+    QPushButton* addCaptionButton(const QString& name, const QString& caption, int left);
+    void connectHandlers();
+    void lookUpCode();
+    void takeQuantity();
+    void setColumnWidths();
+    void addToTotal(double amount);
+
+    QLabel* Label1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QLineEdit* Text1_ = nullptr;
+    QLabel* error_ = nullptr;
+    QLineEdit* Text2_ = nullptr;
+    QPushButton* Command4_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QLineEdit* id_ = nullptr;
+    QLineEdit* cant_ = nullptr;
+};

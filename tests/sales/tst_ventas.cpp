@@ -1,0 +1,355 @@
+#include "sales/ventas.h"
+#include "tests/sales/saledriver.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+#include "toolkit/beep.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace SaleDriver;
+
+class tst_ventas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void opensWithAnEmptySale();
+    void codesAreLookedUpAsTyped_data();
+    void codesAreLookedUpAsTyped();
+    void unknownCodeMessageLastsUntilTheNextEnter();
+    void newLineIsCurrentAndInView();
+    void quantityForTheNextArticle_data();
+    void quantityForTheNextArticle();
+    void refusedQuantity_data();
+    void refusedQuantity();
+    void runningTotal();
+    void handTypedTotalIsCarriedOn();
+    void removingLinesFromTheEnd();
+    void removingTheClickedLine();
+    void removingOnOneLineAndOnAnEmptyList();
+    void emptyingTheList();
+    void scannerBurstKeepsEveryKeyInOrder();
+
+private:
+    // Types a code and Enter into Text1.
+    void scan(const QString& code);
+    // Types a quantity and Space into Text1.
+    void giveQuantity(const QString& quantity);
+    QStringList codes() const { return columnTexts(grid_, 1); }
+
+    std::unique_ptr<TestDatabase> db_;
+    std::unique_ptr<ventas> screen_;
+    FlexGrid* grid_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* text2_ = nullptr;
+    QLineEdit* cant_ = nullptr;
+    QLabel* error_ = nullptr;
+    int alfajor_ = 0;
+    int gaseosa_ = 0;
+};
+
+void tst_ventas::init()
+{
+    db_ = std::make_unique<TestDatabase>();
+    alfajor_ = db_->addArticulo(u"111"_s, u"Alfajor"_s, u"2.50"_s);
+    gaseosa_ = db_->addArticulo(u"222"_s, u"Gaseosa"_s, u"1.00"_s);
+    db_->addArticulo(u"333"_s, u"Chicle menta"_s, u"0.30"_s);
+    db_->addArticulo(u"333"_s, u"Chicle fresa"_s, u"0.40"_s);
+    db_->addArticulo(u"O'7\\x"_s, u"Raro"_s, u"4.00"_s);
+    const int customer = db_->addCliente(u"Garcia, Ana"_s);
+
+    screen_ = std::make_unique<ventas>();
+    control<QLineEdit>(screen_.get(), u"id"_s)->setText(QString::number(customer));
+    control<QLabel>(screen_.get(), u"Label1"_s)->setText(u"Garcia, Ana"_s);
+    QVERIFY(showActive(*screen_));
+    grid_ = control<FlexGrid>(screen_.get(), u"Grid1"_s);
+    text1_ = control<QLineEdit>(screen_.get(), u"Text1"_s);
+    text2_ = control<QLineEdit>(screen_.get(), u"Text2"_s);
+    cant_ = control<QLineEdit>(screen_.get(), u"cant"_s);
+    error_ = control<QLabel>(screen_.get(), u"error"_s);
+}
+
+void tst_ventas::cleanup()
+{
+    screen_.reset();
+    db_.reset();
+}
+
+void tst_ventas::scan(const QString& code)
+{
+    QTest::keyClicks(text1_, code);
+    QTest::keyClick(text1_, Qt::Key_Return);
+}
+
+void tst_ventas::giveQuantity(const QString& quantity)
+{
+    QTest::keyClicks(text1_, quantity);
+    QTest::keyClick(text1_, Qt::Key_Space);
+}
+
+void tst_ventas::opensWithAnEmptySale()
+{
+    QCOMPARE(grid_->Rows(), 0);
+    QCOMPARE(text2_->text(), u"0"_s);
+    QCOMPARE(cant_->text(), u"1"_s);
+    QVERIFY(!cant_->isVisible());
+    QVERIFY(!control<QLineEdit>(screen_.get(), u"id"_s)->isVisible());
+    QVERIFY(!error_->isVisible());
+    QCOMPARE(error_->text(), u"Código Desconocido !!"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+    QCOMPARE(grid_->ColWidth(0), 0);
+    QCOMPARE(control<QPushButton>(screen_.get(), u"Command1"_s)->text(), u"Cancelar Venta "_s);
+    QCOMPARE(tabOrder(7), QStringList({u"Text1"_s, u"Text2"_s, u"Grid1"_s, u"Command4"_s, u"Command3"_s,
+                                       u"Command2"_s, u"Command1"_s}));
+}
+
+void tst_ventas::codesAreLookedUpAsTyped_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<bool>("unknown");
+
+    QTest::newRow("known code") << u"111"_s << QStringList({u"  Alfajor"_s}) << QStringList({u"2.5"_s}) << u"2.5"_s
+                                << false;
+    QTest::newRow("two articles share a code")
+        << u"333"_s << QStringList({u"  Chicle menta"_s, u"  Chicle fresa"_s}) << QStringList({u"0.3"_s, u"0.4"_s})
+        << u"0.7"_s << false;
+    QTest::newRow("quote and backslash") << u"O'7\\x"_s << QStringList({u"  Raro"_s}) << QStringList({u"4"_s})
+                                         << u"4"_s << false;
+    QTest::newRow("part of a code") << u"11"_s << QStringList() << QStringList() << u"0"_s << true;
+    QTest::newRow("unknown code") << u"999"_s << QStringList() << QStringList() << u"0"_s << true;
+    QTest::newRow("quote alone") << u"'"_s << QStringList() << QStringList() << u"0"_s << true;
+    QTest::newRow("empty code") << QString() << QStringList() << QStringList() << u"0"_s << false;
+}
+
+void tst_ventas::codesAreLookedUpAsTyped()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, total);
+    QFETCH(bool, unknown);
+    MessageRecorder boxes;
+    const int beeps = Beep::count();
+
+    scan(code);
+
+    QCOMPARE(columnTexts(grid_, 2), names);
+    QCOMPARE(columnTexts(grid_, 5), amounts);
+    for (int row = 0; row < grid_->Rows(); ++row) {
+        QCOMPARE(grid_->TextMatrix(row, 1), code);
+        QCOMPARE(grid_->TextMatrix(row, 3), u"1"_s);
+        QCOMPARE(grid_->TextMatrix(row, 4), grid_->TextMatrix(row, 5));
+    }
+    QCOMPARE(text2_->text(), total);
+    QCOMPARE(error_->isVisible(), unknown);
+    QCOMPARE(Beep::count() - beeps, unknown ? 1 : 0);
+    QVERIFY(text1_->text().isEmpty());
+    QCOMPARE(cant_->text(), u"1"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void tst_ventas::unknownCodeMessageLastsUntilTheNextEnter()
+{
+    giveQuantity(u"3"_s);
+    scan(u"999"_s);
+    QVERIFY(error_->isVisible());
+    QCOMPARE(cant_->text(), u"1"_s);
+
+    QTest::keyClicks(text1_, u"11"_s);
+    QVERIFY(error_->isVisible());
+    QTest::keyClicks(text1_, u"1"_s);
+    QTest::keyClick(text1_, Qt::Key_Return);
+    QVERIFY(!error_->isVisible());
+    QCOMPARE(rowTexts(grid_, 0),
+             QStringList({QString::number(alfajor_), u"111"_s, u"  Alfajor"_s, u"1"_s, u"2.5"_s, u"2.5"_s}));
+}
+
+void tst_ventas::newLineIsCurrentAndInView()
+{
+    for (int i = 0; i < 30; ++i)
+        scan(i % 2 ? u"222"_s : u"111"_s);
+    QCOMPARE(grid_->Rows(), 30);
+    QCOMPARE(grid_->Row(), 29);
+    QCOMPARE(grid_->RowSel(), 29);
+    QVERIFY(grid_->TopRow() > 0);
+    settle();
+    const QRect last = grid_->visualRect(grid_->model()->index(29, 1));
+    QVERIFY(grid_->viewport()->rect().contains(last));
+    QCOMPARE(grid_->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid_->selectionModel()->selectedRows().first().row(), 29);
+}
+
+void tst_ventas::quantityForTheNextArticle_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("whole") << u"3"_s << u"7.5"_s;
+    QTest::newRow("half") << u"0.5"_s << u"1.25"_s;
+    QTest::newRow("three decimals") << u"1.125"_s << u"2.8125"_s;
+}
+
+void tst_ventas::quantityForTheNextArticle()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+
+    giveQuantity(quantity);
+    QCOMPARE(cant_->text(), quantity);
+    QVERIFY(text1_->text().isEmpty());
+
+    scan(u"111"_s);
+    QCOMPARE(rowTexts(grid_, 0),
+             QStringList({QString::number(alfajor_), u"111"_s, u"  Alfajor"_s, quantity, u"2.5"_s, amount}));
+    QCOMPARE(text2_->text(), amount);
+    QCOMPARE(cant_->text(), u"1"_s);
+
+    scan(u"222"_s);
+    QCOMPARE(grid_->TextMatrix(1, 3), u"1"_s);
+}
+
+void tst_ventas::refusedQuantity_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("letters") << u"abc"_s;
+    QTest::newRow("number and letter") << u"3x"_s;
+    QTest::newRow("zero") << u"0"_s;
+    QTest::newRow("negative") << u"-2"_s;
+    QTest::newRow("comma") << u"0,5"_s;
+    QTest::newRow("more decimals than a line stores") << u"0.0001"_s;
+}
+
+void tst_ventas::refusedQuantity()
+{
+    QFETCH(QString, typed);
+    MessageRecorder boxes;
+    giveQuantity(u"2"_s);
+    const int beeps = Beep::count();
+
+    giveQuantity(typed);
+    QCOMPARE(Beep::count() - beeps, 1);
+    QCOMPARE(cant_->text(), u"2"_s);
+    QVERIFY(text1_->text().isEmpty());
+
+    scan(u"222"_s);
+    QCOMPARE(grid_->TextMatrix(0, 3), u"2"_s);
+    QCOMPARE(grid_->TextMatrix(0, 5), u"2"_s);
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void tst_ventas::runningTotal()
+{
+    scan(u"111"_s);
+    scan(u"222"_s);
+    QCOMPARE(text2_->text(), u"3.5"_s);
+    QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
+    QCOMPARE(codes(), QStringList({u"111"_s}));
+    QCOMPARE(text2_->text(), u"2.5"_s);
+}
+
+void tst_ventas::handTypedTotalIsCarriedOn()
+{
+    retype(text2_, u"10"_s);
+    text1_->setFocus();
+    scan(u"111"_s);
+    QCOMPARE(text2_->text(), u"12.5"_s);
+}
+
+void tst_ventas::removingLinesFromTheEnd()
+{
+    auto* command3 = control<QPushButton>(screen_.get(), u"Command3"_s);
+    scan(u"111"_s);
+    scan(u"222"_s);
+    giveQuantity(u"2"_s);
+    scan(u"111"_s);
+    scan(u"222"_s);
+    QCOMPARE(text2_->text(), u"9.5"_s);
+
+    QTest::mouseClick(command3, Qt::LeftButton);
+    QCOMPARE(codes(), QStringList({u"111"_s, u"222"_s, u"111"_s}));
+    QCOMPARE(text2_->text(), u"8.5"_s);
+    QTest::mouseClick(command3, Qt::LeftButton);
+    QCOMPARE(codes(), QStringList({u"111"_s, u"222"_s}));
+    QCOMPARE(text2_->text(), u"3.5"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+}
+
+void tst_ventas::removingTheClickedLine()
+{
+    scan(u"111"_s);
+    scan(u"222"_s);
+    scan(u"333"_s);
+    clickRow(grid_, 1);
+    QCOMPARE(grid_->Row(), 1);
+
+    QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
+    QCOMPARE(columnTexts(grid_, 2), QStringList({u"  Alfajor"_s, u"  Chicle menta"_s, u"  Chicle fresa"_s}));
+    QCOMPARE(text2_->text(), u"3.2"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+}
+
+void tst_ventas::removingOnOneLineAndOnAnEmptyList()
+{
+    auto* command3 = control<QPushButton>(screen_.get(), u"Command3"_s);
+    scan(u"111"_s);
+    QTest::keyClicks(text1_, u"22"_s);
+    QTest::mouseClick(command3, Qt::LeftButton);
+    QCOMPARE(grid_->Rows(), 0);
+    QVERIFY(text1_->text().isEmpty());
+    QCOMPARE(text2_->text(), u"0"_s);
+
+    retype(text2_, u"5"_s);
+    text1_->setFocus();
+    QTest::keyClicks(text1_, u"22"_s);
+    QTest::mouseClick(command3, Qt::LeftButton);
+    QCOMPARE(grid_->Rows(), 0);
+    QCOMPARE(text1_->text(), u"22"_s);
+    QCOMPARE(text2_->text(), u"0"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+}
+
+void tst_ventas::emptyingTheList()
+{
+    scan(u"111"_s);
+    scan(u"333"_s);
+    giveQuantity(u"3"_s);
+    QTest::keyClicks(text1_, u"22"_s);
+
+    QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command4"_s), Qt::LeftButton);
+    QCOMPARE(grid_->Rows(), 0);
+    QVERIFY(text1_->text().isEmpty());
+    QCOMPARE(cant_->text(), u"1"_s);
+    QCOMPARE(text2_->text(), u"0"_s);
+    QCOMPARE(QApplication::focusWidget(), text1_);
+
+    scan(u"222"_s);
+    QCOMPARE(rowTexts(grid_, 0),
+             QStringList({QString::number(gaseosa_), u"222"_s, u"  Gaseosa"_s, u"1"_s, u"1"_s, u"1"_s}));
+    QCOMPARE(text2_->text(), u"1"_s);
+}
+
+void tst_ventas::scannerBurstKeepsEveryKeyInOrder()
+{
+    // Every key is queued before the first Enter is handled, as when a scanner outpaces the lookups.
+    queueKeys(text1_, u"111\r3 222\r333\r12"_s);
+    settle();
+
+    QCOMPARE(codes(), QStringList({u"111"_s, u"222"_s, u"333"_s, u"333"_s}));
+    QCOMPARE(columnTexts(grid_, 3), QStringList({u"1"_s, u"3"_s, u"1"_s, u"1"_s}));
+    QCOMPARE(text2_->text(), u"6.2"_s);
+    QCOMPARE(text1_->text(), u"12"_s);
+    QVERIFY(!error_->isVisible());
+}
+
+QTEST_MAIN(tst_ventas)
+#include "tst_ventas.moc"
