@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Takes a payment: the customer's unpaid items that the amount covers are marked paid on the
+// given day, all of them or, when anything fails, none (the failure is thrown as DbError).
+class Pago {
+public:
+    // Returns the change.
+    static double registrar(const QString& idCliente, float monto, const QDate& dia);
+};

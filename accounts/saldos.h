@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+class FlexGrid;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// A customer's account: every unpaid item with the amount owed, the payment that settles whole
+// items, and the way back to the customer picker. The customer is Module1::id_seleccionado().
+class saldos : public Form {
+    Q_OBJECT
+public:
+    explicit saldos(QWidget* parent = nullptr);
+
+    void Form_Load();
+    // Rebuilds the list and the amount owed from the database.
+    void actualizar();
+
+    // "Volver": back to a freshly loaded customer picker.
+    void Command1_Click();
+    // "Ingresar Monto a Pagar": settles whole items with the amount in ingresar.
+    void Command2_Click();
+    // "Imprimir Total Articulos": prints the unpaid items as listed.
+    void Command3_Click();
+    // "Imprimir Pagados Hoy": prints the items paid today.
+    void Command4_Click();
+
+private:
+    // One of the three two-line buttons under the grid.
+    QPushButton* addTallButton(const QString& name, const QString& caption, int left);
+
+    QLabel* Label1;
+    FlexGrid* Grid1;
+    QLineEdit* Favor;
+    QLineEdit* debe;
+    QLineEdit* ingresar;
+    QLineEdit* totalpagado;
+    QLineEdit* id2;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+};

@@ -1,0 +1,361 @@
+#include "accounts/saldos.h"
+#include "data/module1.h"
+#include "sales/traecliente.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+#include "toolkit/flexgrid.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+// The account screen driven as the operator drives it, against a real database.
+class tst_saldos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void opensReadyForAnAmount();
+    void listsOnlyUnpaidItemsWithExistingArticles();
+    void amountOwed_data();
+    void amountOwed();
+    void totalsFollowTheCurrentPrice();
+    void payment_data();
+    void payment();
+    void paymentWritesToday();
+    void refusedPaymentChangesNothing_data();
+    void refusedPaymentChangesNothing();
+    void volverAndANewVisitStartAfresh();
+
+private:
+    // Opens the screen the way the picker does: the customer chosen first, then id and name.
+    std::unique_ptr<saldos> abrir(int cliente, const QString& nombre = QStringLiteral("Garcia Ana"));
+    // One line of one unit for each price, in this order.
+    void venderPrecios(int cliente, const QStringList& precios);
+    QList<QStringList> grilla(saldos& screen) const;
+    QStringList fechasDePago();
+
+    template <typename T>
+    static T* control(saldos& screen, const char* name)
+    {
+        T* found = screen.findChild<T*>(QString::fromLatin1(name));
+        if (!found)
+            qFatal("no control %s", name);
+        return found;
+    }
+
+    std::unique_ptr<TestDatabase> db;
+    const QString impago = QStringLiteral("0000-00-00");
+};
+
+void tst_saldos::init()
+{
+    db = std::make_unique<TestDatabase>();
+}
+
+void tst_saldos::cleanup()
+{
+    db.reset();
+}
+
+std::unique_ptr<saldos> tst_saldos::abrir(int cliente, const QString& nombre)
+{
+    Module1::id_seleccionado() = QString::number(cliente);
+    auto screen = std::make_unique<saldos>();
+    control<QLineEdit>(*screen, "id2")->setText(QString::number(cliente));
+    control<QLabel>(*screen, "Label1")->setText(nombre);
+    screen->show();
+    if (!QTest::qWaitForWindowActive(screen.get()))
+        qWarning("the account screen did not become active");
+    return screen;
+}
+
+void tst_saldos::venderPrecios(int cliente, const QStringList& precios)
+{
+    int n = 0;
+    for (const QString& precio : precios) {
+        ++n;
+        const int articulo = db->addArticulo(QString::number(1000 + n), QStringLiteral("Art %1").arg(n), precio);
+        db->addLinea(cliente, articulo, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    }
+}
+
+QList<QStringList> tst_saldos::grilla(saldos& screen) const
+{
+    auto* grid = control<FlexGrid>(screen, "Grid1");
+    QList<QStringList> rows;
+    for (int r = 0; r < grid->Rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < 5; ++c)
+            cells << grid->TextMatrix(r, c);
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList tst_saldos::fechasDePago()
+{
+    QStringList fechas;
+    for (const QStringList& row : db->rows(QStringLiteral("SELECT CAST(fechapago AS CHAR) FROM clientesxarticulos ORDER BY id")))
+        fechas << row.first();
+    return fechas;
+}
+
+void tst_saldos::opensReadyForAnAmount()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    auto screen = abrir(cliente);
+
+    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), 0);
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("0"));
+    QVERIFY(control<QLineEdit>(*screen, "debe")->isReadOnly());
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(*screen, "totalpagado")->text(), QStringLiteral("0"));
+    QVERIFY(control<QLineEdit>(*screen, "totalpagado")->isHidden());
+    QVERIFY(control<QLineEdit>(*screen, "id2")->isHidden());
+    QVERIFY(control<QLineEdit>(*screen, "ingresar")->text().isEmpty());
+    QVERIFY(control<QLineEdit>(*screen, "ingresar")->hasFocus());
+
+    auto* grid = control<FlexGrid>(*screen, "Grid1");
+    QCOMPARE(grid->Cols(), 6);
+    const QList<int> widths{grid->ColWidth(0), grid->ColWidth(1), grid->ColWidth(2), grid->ColWidth(3), grid->ColWidth(4)};
+    QCOMPARE(widths, (QList<int>{1300, 6800, 900, 950, 950}));
+
+    // Change is green, amounts owed and typed are red.
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->palette().color(QPalette::Text).green() > 0, true);
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->palette().color(QPalette::Text).red(), 0);
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(control<QLineEdit>(*screen, "ingresar")->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QVERIFY(control<QLineEdit>(*screen, "debe")->alignment() & Qt::AlignRight);
+
+    const QStringList captions{control<QPushButton>(*screen, "Command1")->text(),
+                               control<QPushButton>(*screen, "Command2")->text(),
+                               control<QPushButton>(*screen, "Command3")->text(),
+                               control<QPushButton>(*screen, "Command4")->text()};
+    QCOMPARE(captions, (QStringList{QStringLiteral("Volver"), QStringLiteral("Ingresar Monto a Pagar"),
+                                    QStringLiteral("Imprimir Total Articulos"), QStringLiteral("Imprimir Pagados Hoy")}));
+    QCOMPARE(control<QLabel>(*screen, "Label4")->text(), QStringLiteral("Detalle Artículo"));
+    QCOMPARE(control<QLabel>(*screen, "Label8")->text(), QStringLiteral("Vuelto $"));
+}
+
+void tst_saldos::listsOnlyUnpaidItemsWithExistingArticles()
+{
+    const int ana = db->addCliente(QStringLiteral("Garcia Ana"));
+    const int beto = db->addCliente(QStringLiteral("Perez Beto"));
+    // The articles are created in the opposite order to the sales, so that a list that followed
+    // the articles would come out the other way round.
+    const int gaseosa = db->addArticulo(QStringLiteral("1"), QStringLiteral("Gaseosa"), QStringLiteral("7.50"));
+    const int alfajor = db->addArticulo(QStringLiteral("2"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
+    const int chicle = db->addArticulo(QStringLiteral("3"), QStringLiteral("Chicle"), QStringLiteral("1.00"));
+    db->addLinea(ana, alfajor, QStringLiteral("2026-12-01"), QStringLiteral("1.5"));
+    db->addLinea(ana, gaseosa, QStringLiteral("2026-11-03"), QStringLiteral("2"));
+    db->addLinea(ana, chicle, QStringLiteral("2026-11-04"), QStringLiteral("3"));
+    db->addLinea(ana, alfajor, QStringLiteral("2026-10-01"), QStringLiteral("1"), QStringLiteral("2026-10-05"));
+    db->addLinea(beto, alfajor, QStringLiteral("2026-10-02"), QStringLiteral("4"));
+    db->exec(QStringLiteral("DELETE FROM articulos WHERE id=?"), {chicle});
+
+    auto screen = abrir(ana);
+
+    QCOMPARE(grilla(*screen), (QList<QStringList>{
+                                  {QStringLiteral("01/12/2026"), QStringLiteral("   Alfajor"), QStringLiteral("1.5"),
+                                   QStringLiteral("12.5"), QStringLiteral("18.75")},
+                                  {QStringLiteral("03/11/2026"), QStringLiteral("   Gaseosa"), QStringLiteral("2"),
+                                   QStringLiteral("7.5"), QStringLiteral("15")},
+                              }));
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("33.75"));
+}
+
+void tst_saldos::amountOwed_data()
+{
+    QTest::addColumn<QStringList>("precios");
+    QTest::addColumn<QString>("debe");
+
+    QTest::newRow("nothing owed") << QStringList{} << "0";
+    QTest::newRow("twelve and a half") << QStringList{QStringLiteral("12.50")} << "12.5";
+    QTest::newRow("twenty") << QStringList{QStringLiteral("12.50"), QStringLiteral("7.50")} << "20";
+    QTest::newRow("cents that binary sums blur") << QStringList{QStringLiteral("0.10"), QStringLiteral("0.20")} << "0.3";
+    QTest::newRow("large") << QStringList{QStringLiteral("999999.99"), QStringLiteral("0.01")} << "1000000";
+}
+
+void tst_saldos::amountOwed()
+{
+    QFETCH(QStringList, precios);
+    QFETCH(QString, debe);
+
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, precios);
+    auto screen = abrir(cliente);
+
+    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), precios.size());
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), debe);
+}
+
+void tst_saldos::totalsFollowTheCurrentPrice()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    const int alfajor = db->addArticulo(QStringLiteral("2"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
+    db->addLinea(cliente, alfajor, QStringLiteral("2026-12-01"), QStringLiteral("2"));
+    auto screen = abrir(cliente);
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("25"));
+
+    db->exec(QStringLiteral("UPDATE articulos SET preciovta='15.25' WHERE id=?"), {alfajor});
+    screen->actualizar();
+
+    QCOMPARE(grilla(*screen).value(0).mid(3), (QStringList{QStringLiteral("15.25"), QStringLiteral("30.5")}));
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("30.5"));
+}
+
+void tst_saldos::payment_data()
+{
+    QTest::addColumn<QStringList>("precios");
+    QTest::addColumn<QString>("monto");
+    QTest::addColumn<QString>("pagados");  // one character an item: 1 paid, 0 still owed
+    QTest::addColumn<QString>("vuelto");
+    QTest::addColumn<QString>("debe");
+
+    const QStringList treinta_cuarenta_diez{QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("10")};
+    const QStringList ceros_primero{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("0")};
+
+    QTest::newRow("stops at the first item that no longer fits") << treinta_cuarenta_diez << "50" << "100" << "20" << "50";
+    QTest::newRow("amount equal to the total") << treinta_cuarenta_diez << "80" << "111" << "0" << "0";
+    QTest::newRow("amount larger than the total") << treinta_cuarenta_diez << "100.5" << "111" << "20.5" << "0";
+    QTest::newRow("empty amount") << ceros_primero << "" << "1100" << "0" << "5";
+    QTest::newRow("letters only") << ceros_primero << "abc" << "1100" << "0" << "5";
+    QTest::newRow("12abc pays with 12") << QStringList{QStringLiteral("12"), QStringLiteral("0.5")} << "12abc" << "10"
+                                        << "0" << "0.5";
+    QTest::newRow("12,50 pays with 12") << QStringList{QStringLiteral("12"), QStringLiteral("0.5")} << "12,50" << "10"
+                                        << "0" << "0.5";
+    QTest::newRow("negative amount") << treinta_cuarenta_diez << "-5" << "000" << "-5" << "80";
+    QTest::newRow("single precision: 0.30 settles 0.10 and 0.20")
+        << QStringList{QStringLiteral("0.10"), QStringLiteral("0.20")} << "0.3" << "11" << "0" << "0";
+    QTest::newRow("single precision: 1 settles 0.01 and 0.99")
+        << QStringList{QStringLiteral("0.01"), QStringLiteral("0.99")} << "1" << "11" << "0" << "0";
+    QTest::newRow("change: exact half to the even cent")
+        << QStringList{QStringLiteral("10")} << "10.125" << "1" << "0.12" << "0";
+    QTest::newRow("change rounded to cents") << QStringList{QStringLiteral("1")} << "3.14159" << "1" << "2.14" << "0";
+}
+
+void tst_saldos::payment()
+{
+    QFETCH(QStringList, precios);
+    QFETCH(QString, monto);
+    QFETCH(QString, pagados);
+    QFETCH(QString, vuelto);
+    QFETCH(QString, debe);
+
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, precios);
+    auto screen = abrir(cliente);
+    auto* ingresar = control<QLineEdit>(*screen, "ingresar");
+
+    QTest::keyClicks(ingresar, monto);
+    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QStringList esperadas;
+    for (const QChar flag : pagados)
+        esperadas << (flag == QLatin1Char('1') ? hoy : impago);
+    QCOMPARE(fechasDePago(), esperadas);
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), vuelto);
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), debe);
+    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), static_cast<int>(pagados.count(QLatin1Char('0'))));
+    QVERIFY(ingresar->text().isEmpty());
+    QVERIFY(ingresar->hasFocus());
+}
+
+void tst_saldos::paymentWritesToday()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("5")});
+    auto screen = abrir(cliente);
+
+    const QDate antes = QDate::currentDate();
+    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), QStringLiteral("5"));
+    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+    const QDate despues = QDate::currentDate();
+
+    const QDate pagado = QDate::fromString(fechasDePago().value(0), QStringLiteral("yyyy-MM-dd"));
+    QVERIFY2(pagado == antes || pagado == despues, qPrintable(pagado.toString()));
+    // Found by the text the paid-today listing searches with.
+    QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos WHERE fechapago=?"),
+                       {QStringLiteral("%1-%2-%3").arg(pagado.year()).arg(pagado.month()).arg(pagado.day())}),
+             QStringLiteral("1"));
+}
+
+void tst_saldos::refusedPaymentChangesNothing_data()
+{
+    QTest::addColumn<bool>("rechazaSegundo");
+    QTest::addColumn<QString>("monto");
+    QTest::addColumn<QString>("mensaje");
+
+    QTest::newRow("update of the second item fails") << true << "100" << "pago rechazado";
+    QTest::newRow("amount beyond what can be held") << false << "1e39" << "Desbordamiento";
+}
+
+void tst_saldos::refusedPaymentChangesNothing()
+{
+    QFETCH(bool, rechazaSegundo);
+    QFETCH(QString, monto);
+    QFETCH(QString, mensaje);
+
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("10")});
+    if (rechazaSegundo) {
+        const QString segundo = db->value(QStringLiteral("SELECT id FROM clientesxarticulos ORDER BY id LIMIT 1 OFFSET 1"));
+        db->exec(QStringLiteral("CREATE TRIGGER rechaza_pago BEFORE UPDATE ON clientesxarticulos FOR EACH ROW "
+                                "IF NEW.id = ") + segundo
+                 + QStringLiteral(" THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'pago rechazado'; END IF"));
+    }
+    auto screen = abrir(cliente);
+    const QList<QStringList> listaAntes = grilla(*screen);
+    MessageRecorder boxes;
+
+    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), monto);
+    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls().first().style & MsgBox::Critical);
+    QVERIFY2(boxes.calls().first().text.contains(mensaje), qPrintable(boxes.calls().first().text));
+    QCOMPARE(fechasDePago(), (QStringList{impago, impago, impago}));
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(*screen, "ingresar")->text(), monto);
+    QCOMPARE(grilla(*screen), listaAntes);
+    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("80"));
+    QVERIFY(screen->isVisible());
+}
+
+void tst_saldos::volverAndANewVisitStartAfresh()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("30"), QStringLiteral("40")});
+    auto screen = abrir(cliente);
+    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), QStringLiteral("35"));
+    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("5"));
+
+    QTest::mouseClick(control<QPushButton>(*screen, "Command1"), Qt::LeftButton);
+    QVERIFY(!screen->isVisible());
+    std::unique_ptr<Form> next = screen->takeNext();
+    auto* picker = qobject_cast<traecliente*>(next.get());
+    QVERIFY(picker);
+
+    // The picker comes back with the customer list; choosing the account again opens a new visit.
+    picker->show();
+    QVERIFY(QTest::qWaitForWindowExposed(picker));
+    picker->Saldo();
+    std::unique_ptr<Form> visit = picker->takeNext();
+    auto* again = qobject_cast<saldos*>(visit.get());
+    QVERIFY(again);
+    QCOMPARE(control<QLineEdit>(*again, "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(*again, "id2")->text(), QString::number(cliente));
+    QCOMPARE(control<QLabel>(*again, "Label1")->text(), QStringLiteral("Garcia Ana"));
+    QCOMPARE(grilla(*again), (QList<QStringList>{{QStringLiteral("01/03/2026"), QStringLiteral("   Art 2"),
+                                                  QStringLiteral("1"), QStringLiteral("40"), QStringLiteral("40")}}));
+    QCOMPARE(control<QLineEdit>(*again, "debe")->text(), QStringLiteral("40"));
+}
+
+QTEST_MAIN(tst_saldos)
+#include "tst_saldos.moc"
