@@ -3,6 +3,7 @@
 #include "catalogue/articlerecords.h"
 #include "catalogue/editablecombo.h"
 #include "data/module1.h"
+#include "printing/pricelist.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
@@ -213,6 +214,6 @@ void articulos::Command4_Click()
 
 void articulos::Command5_Click()
 {
-    // Prints the articles the grid lists as a price list; until that listing exists the button
-    // does nothing.
+    // What the grid lists at this moment, in its order: a search narrows the printed list too.
+    PriceList(*Grid1_).print(this);
 }

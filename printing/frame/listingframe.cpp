@@ -1,0 +1,40 @@
+#include "printing/frame/listingframe.h"
+
+ListingFrame::ListingFrame(const QString& title, const QList<PrintItem>& headings)
+    : title_(title), headings_(headings)
+{
+}
+
+void ListingFrame::addRow(const QList<PrintItem>& items)
+{
+    rows_.append(items);
+}
+
+void ListingFrame::setTotal(const QString& amountText)
+{
+    total_ = amountText;
+}
+
+PrintDocument ListingFrame::document() const
+{
+    // Nothing else is set on the printer: each job sets its font afresh and the printer keeps
+    // its own paper and resolution.
+    PrintDocument job;
+    job.setName(title_);
+    job.setFontName(QStringLiteral("VERDANA"));
+    job.setFontSize(titlePoints);
+    job.printEmptyLine();
+    job.printLine({{titleColumn, title_}});
+    job.setFontSize(bodyPoints);
+    job.printEmptyLine(3);
+    job.printLine(headings_);
+    job.printEmptyLine();
+    for (const QList<PrintItem>& row : rows_)
+        job.printLine(row);
+    job.printEmptyLine();
+    job.setFontSize(titlePoints);
+    if (total_)
+        job.printLine({{totalColumn, QStringLiteral("Total: $ ") + *total_}});
+    job.setFontSize(bodyPoints);
+    return job;
+}

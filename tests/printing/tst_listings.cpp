@@ -1,0 +1,320 @@
+#include "data/dberror.h"
+#include "printing/frame/printtarget.h"
+#include "printing/paidtodaystatement.h"
+#include "printing/pricelist.h"
+#include "printing/unpaidstatement.h"
+#include "tests/printing/pdfreadback.h"
+#include "tests/printing/printedpage.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+#include "toolkit/datetext.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/flexgrid.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using PrintedPage::columnX;
+using PrintedPage::lineHeight;
+using PrintedPage::startsAt;
+
+class tst_listings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void priceListPrintsTheGridInItsOrder();
+    void priceListOfAnEmptyGrid();
+    void priceListLongNamePushesPriceToNextLine();
+    void unpaidStatementPrintsGridAndAmountOwed();
+    void unpaidStatementOfCustomerWhoOwesNothing();
+    void paidTodayListsOnlyTodaysPaymentsOfTheCustomer();
+    void paidTodayWithNothingPaid();
+    void paidTodayQueryFailurePrintsNothing();
+
+private:
+    bool readBack(PdfReadback& pdf) const { return pdf.load(pdfFile()); }
+    QString pdfFile() const { return dir_->filePath(QStringLiteral("listado.pdf")); }
+    static QString today() { return DateText::shortDate(QDate::currentDate()); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TestDatabase> db_;
+};
+
+void tst_listings::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    PrintTarget::printToPdf(pdfFile());
+    db_ = std::make_unique<TestDatabase>();
+}
+
+void tst_listings::cleanup()
+{
+    db_.reset();
+    PrintTarget::printToDefaultPrinter();
+    dir_.reset();
+}
+
+void tst_listings::priceListPrintsTheGridInItsOrder()
+{
+    FlexGrid grid(4);
+    grid.AddItem(QStringLiteral("31\t7790003\tGalletitas de agua\t1.5"));
+    grid.AddItem(QStringLiteral("17\t7790001\tAlfajor triple\t12.5"));
+    grid.AddItem(QStringLiteral("25\t7790002\tJugo\t20"));
+
+    MessageRecorder boxes;
+    QVERIFY(PriceList(grid).print());
+    QVERIFY(boxes.calls().isEmpty());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    // Everything printed, line by line, and nothing else.
+    QCOMPARE(pdf.textLines(), (QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(),
+                                           QStringLiteral("Codigo. Detalle Precio"),
+                                           QStringLiteral("7790003 Galletitas de agua 1.5"),
+                                           QStringLiteral("7790001 Alfajor triple 12.5"),
+                                           QStringLiteral("7790002 Jugo 20")}));
+
+    const PdfWord title = pdf.find(QStringLiteral("Listado Total de Articulos al día ") + today());
+    QVERIFY2(!title.text.isEmpty(), qPrintable(pdf.layout()));
+    QVERIFY(startsAt(title.x, 9, 14));
+
+    const PdfWord code = pdf.find(QStringLiteral("Codigo."));
+    const PdfWord detail = pdf.find(QStringLiteral("Detalle"));
+    const PdfWord price = pdf.find(QStringLiteral("Precio"));
+    QVERIFY(startsAt(code.x, 4, 10));
+    QVERIFY(startsAt(detail.x, 20, 10));
+    QVERIFY(startsAt(price.x, 60, 10));
+    QCOMPARE(detail.y, code.y);
+    QCOMPARE(price.y, code.y);
+
+    // The rows in the grid's order, one a line, below the headings; the id is not printed.
+    const QStringList codes{QStringLiteral("7790003"), QStringLiteral("7790001"), QStringLiteral("7790002")};
+    const QStringList names{QStringLiteral("Galletitas de agua"), QStringLiteral("Alfajor triple"), QStringLiteral("Jugo")};
+    const QStringList prices{QStringLiteral("1.5"), QStringLiteral("12.5"), QStringLiteral("20")};
+    for (int row = 0; row < 3; ++row) {
+        const PdfWord c = pdf.find(codes[row]);
+        const PdfWord n = pdf.find(names[row]);
+        const PdfWord p = pdf.find(prices[row]);
+        QVERIFY2(!c.text.isEmpty() && !n.text.isEmpty() && !p.text.isEmpty(), qPrintable(pdf.layout()));
+        QVERIFY(startsAt(c.x, 4, 10));
+        QVERIFY(startsAt(n.x, 20, 10));
+        QVERIFY(startsAt(p.x, 60, 10));
+        QCOMPARE(n.y, c.y);
+        QCOMPARE(p.y, c.y);
+        QVERIFY(qAbs(c.y - (code.y + (row + 2) * lineHeight(10))) < 0.5);
+    }
+    for (const QString& id : {QStringLiteral("31"), QStringLiteral("17"), QStringLiteral("25")})
+        QVERIFY(pdf.findAll(id).isEmpty());
+    // No total line on a price list.
+    QVERIFY(pdf.findAll(QStringLiteral("Total:")).isEmpty());
+}
+
+void tst_listings::priceListOfAnEmptyGrid()
+{
+    FlexGrid grid(4);
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.pages(), 1);
+    QCOMPARE(pdf.textLines(), (QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(),
+                                           QStringLiteral("Codigo. Detalle Precio")}));
+}
+
+void tst_listings::priceListLongNamePushesPriceToNextLine()
+{
+    FlexGrid grid(4);
+    const QString longName = QStringLiteral("Caja de bombones surtidos con relleno de dulce de leche y almendras");
+    grid.AddItem(QStringLiteral("1\t7790009\t") + longName + QStringLiteral("\t99.9"));
+    grid.AddItem(QStringLiteral("2\t7790010\tChicle\t0.5"));
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    const PdfWord code = pdf.find(QStringLiteral("7790009"));
+    const PdfWord name = pdf.find(longName);
+    const PdfWord price = pdf.find(QStringLiteral("99.9"));
+    const PdfWord next = pdf.find(QStringLiteral("7790010"));
+    QVERIFY2(!name.text.isEmpty() && !price.text.isEmpty(), qPrintable(pdf.layout()));
+    QVERIFY(name.xMax > columnX(60, 10));
+    QCOMPARE(name.y, code.y);
+    // The price goes to column 60 of the next line, and the next article below it.
+    QVERIFY(startsAt(price.x, 60, 10));
+    QVERIFY(qAbs(price.y - (code.y + lineHeight(10))) < 0.5);
+    QVERIFY(qAbs(next.y - (code.y + 2 * lineHeight(10))) < 0.5);
+    QVERIFY(startsAt(next.x, 4, 10));
+}
+
+namespace {
+
+// An account grid as the account screen fills it: date, three blanks and the name, quantity,
+// unit price, total; six columns, the last one empty.
+void fillAccountGrid(FlexGrid& grid)
+{
+    grid.AddItem(QStringLiteral("05/03/2026\t   Alfajor triple\t2\t12.5\t25"));
+    grid.AddItem(QStringLiteral("06/03/2026\t   Jugo\t1\t12.5\t12.5"));
+}
+
+} // namespace
+
+void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
+{
+    FlexGrid grid(6);
+    fillAccountGrid(grid);
+    QVERIFY(UnpaidStatement(grid, QStringLiteral("Perez, Juan"), QStringLiteral("37.5")).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.textLines(),
+             (QStringList{QStringLiteral("Listado Total de Articulos de Perez, Juan al día ") + today(),
+                          QStringLiteral("Fecha Vta. Detalle Cant. P.Unid. Total"),
+                          QStringLiteral("05/03/2026 Alfajor triple 2 12.5 25"),
+                          QStringLiteral("06/03/2026 Jugo 1 12.5 12.5"),
+                          QStringLiteral("Total: $ 37.5")}));
+
+    const PdfWord title = pdf.find(QStringLiteral("Listado Total de Articulos de Perez, Juan al día ") + today());
+    QVERIFY(startsAt(title.x, 9, 14));
+    const QList<QPair<QString, int>> headings{{QStringLiteral("Fecha Vta."), 4}, {QStringLiteral("Detalle"), 20},
+                                              {QStringLiteral("Cant."), 60}, {QStringLiteral("P.Unid."), 70},
+                                              {QStringLiteral("Total"), 90}};
+    const double headingY = pdf.find(QStringLiteral("Fecha Vta.")).y;
+    for (const auto& [text, column] : headings)
+        QVERIFY2(startsAt(pdf.findOnLine(text, headingY).x, column, 10), qPrintable(text));
+
+    const PdfWord date = pdf.find(QStringLiteral("05/03/2026"));
+    const PdfWord name = pdf.find(QStringLiteral("Alfajor triple"));
+    QVERIFY(startsAt(date.x, 4, 10));
+    // The name keeps the three blanks the grid holds in front of it.
+    QVERIFY(qAbs(name.x - (columnX(20, 10) + PrintedPage::textWidth(QStringLiteral("   "), 10))) < 0.5);
+    const QList<PdfWord> row = pdf.findAll(QStringLiteral("2 12.5 25"));
+    QCOMPARE(row.size(), 1);
+    QVERIFY(startsAt(row.first().x, 60, 10));
+    QCOMPARE(row.first().y, date.y);
+
+    // The amount owed in 14 points at column 62, after an empty line.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $ 37.5"));
+    QVERIFY(startsAt(total.x, 62, 14));
+    QVERIFY(total.y > pdf.find(QStringLiteral("06/03/2026")).y + 1.5 * lineHeight(10));
+}
+
+void tst_listings::unpaidStatementOfCustomerWhoOwesNothing()
+{
+    FlexGrid grid(6);
+    QVERIFY(UnpaidStatement(grid, QStringLiteral("Gomez"), QStringLiteral("0")).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.textLines(), (QStringList{QStringLiteral("Listado Total de Articulos de Gomez al día ") + today(),
+                                           QStringLiteral("Fecha Vta. Detalle Cant. P.Unid. Total"),
+                                           QStringLiteral("Total: $ 0")}));
+    QVERIFY(startsAt(pdf.find(QStringLiteral("Total: $ 0")).x, 62, 14));
+}
+
+void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
+{
+    const QDate today = QDate::currentDate();
+    const QString paidToday = DateText::paymentDate(today);
+    const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
+    const int other = db_->addCliente(QStringLiteral("Otro"));
+    const int alfajor = db_->addArticulo(QStringLiteral("7790001"), QStringLiteral("Alfajor triple"), QStringLiteral("12.50"));
+    const int jugo = db_->addArticulo(QStringLiteral("7790002"), QStringLiteral("Jugo"), QStringLiteral("1.50"));
+    const int chicle = db_->addArticulo(QStringLiteral("7790003"), QStringLiteral("Chicle"), QStringLiteral("0.25"));
+    // Two payments today settled these two items.
+    db_->addLinea(perez, alfajor, QStringLiteral("2026-03-05"), QStringLiteral("2"), paidToday);
+    db_->addLinea(perez, jugo, DateText::saleDate(today), QStringLiteral("3"), paidToday);
+    // Paid yesterday, still unpaid, and another customer's payment today: not listed.
+    db_->addLinea(perez, chicle, QStringLiteral("2026-03-01"), QStringLiteral("4"), DateText::paymentDate(today.addDays(-1)));
+    db_->addLinea(perez, chicle, QStringLiteral("2026-03-02"), QStringLiteral("5"));
+    db_->addLinea(other, chicle, QStringLiteral("2026-03-03"), QStringLiteral("6"), paidToday);
+
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    QVERIFY(statement.print());
+    QCOMPARE(statement.totalpagado(), QStringLiteral("29.5"));
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    const QString day = today.toString(QStringLiteral("dd/MM/yyyy"));
+    QStringList lines = pdf.textLines();
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines[0], QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + day);
+    QCOMPARE(lines[1], QStringLiteral("Fecha Vta. Fecha Pgo. Detalle Cant. P.Unid. Total"));
+    // The database returns the rows in an order of its own.
+    QStringList rows = lines.mid(2, 2);
+    rows.sort();
+    QStringList expected{QStringLiteral("05/03/2026 ") + day + QStringLiteral(" Alfajor triple 2 12.5 25"),
+                         day + QLatin1Char(' ') + day + QStringLiteral(" Jugo 3 1.5 4.5")};
+    expected.sort();
+    QCOMPARE(rows, expected);
+    QCOMPARE(lines[4], QStringLiteral("Total: $ 29.5"));
+
+    const QList<QPair<QString, int>> headings{{QStringLiteral("Fecha Vta."), 4}, {QStringLiteral("Fecha Pgo."), 20},
+                                              {QStringLiteral("Detalle"), 36}, {QStringLiteral("Cant."), 60},
+                                              {QStringLiteral("P.Unid."), 70}, {QStringLiteral("Total"), 90}};
+    const double headingY = pdf.find(QStringLiteral("Fecha Vta.")).y;
+    for (const auto& [text, column] : headings)
+        QVERIFY2(startsAt(pdf.findOnLine(text, headingY).x, column, 10), qPrintable(text));
+
+    // Dates at their columns; the name one column right of its heading, without blanks in front;
+    // numbers with the blank for the sign in front of them.
+    const PdfWord saleDate = pdf.find(QStringLiteral("05/03/2026"));
+    const PdfWord name = pdf.find(QStringLiteral("Alfajor triple"));
+    QVERIFY(startsAt(saleDate.x, 4, 10));
+    QCOMPARE(name.y, saleDate.y);
+    QVERIFY(startsAt(name.x, 37, 10));
+    const double blank = PrintedPage::textWidth(QStringLiteral(" "), 10);
+    const PdfWord quantity = pdf.find(QStringLiteral("2 12.5 25"));
+    QCOMPARE(quantity.y, saleDate.y);
+    QVERIFY(qAbs(quantity.x - (columnX(60, 10) + blank)) < 0.5);
+    const PdfWord jugoPrice = pdf.find(QStringLiteral("1.5"));
+    QVERIFY(qAbs(jugoPrice.x - (columnX(70, 10) + blank)) < 0.5);
+    const PdfWord jugoTotal = pdf.find(QStringLiteral("4.5"));
+    QVERIFY(qAbs(jugoTotal.x - (columnX(90, 10) + blank)) < 0.5);
+    bool paymentDateAtColumn20 = false;
+    for (const PdfWord& word : pdf.findAll(day))
+        paymentDateAtColumn20 |= word.y == saleDate.y && startsAt(word.x, 20, 10);
+    QVERIFY(paymentDateAtColumn20);
+    QVERIFY(startsAt(pdf.find(QStringLiteral("Total: $ 29.5")).x, 62, 14));
+}
+
+void tst_listings::paidTodayWithNothingPaid()
+{
+    const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
+    const int jugo = db_->addArticulo(QStringLiteral("7790002"), QStringLiteral("Jugo"), QStringLiteral("1.50"));
+    db_->addLinea(perez, jugo, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    db_->addLinea(perez, jugo, QStringLiteral("2026-03-01"), QStringLiteral("1"),
+                  DateText::paymentDate(QDate::currentDate().addDays(-1)));
+
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    QVERIFY(statement.print());
+    QCOMPARE(statement.totalpagado(), QStringLiteral("0"));
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.textLines(),
+             (QStringList{QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + today(),
+                          QStringLiteral("Fecha Vta. Fecha Pgo. Detalle Cant. P.Unid. Total"),
+                          QStringLiteral("Total: $ 0")}));
+}
+
+void tst_listings::paidTodayQueryFailurePrintsNothing()
+{
+    const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
+    db_->exec(QStringLiteral("DROP TABLE clientesxarticulos"));
+
+    MessageRecorder boxes;
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    QVERIFY(!ErrorReport::guard([&] { statement.print(); }));
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("clientesxarticulos")));
+    // Not even the title and the headings went to the printer.
+    QVERIFY(!QFile::exists(pdfFile()));
+}
+
+QTEST_MAIN(tst_listings)
+#include "tst_listings.moc"
