@@ -1,7 +1,10 @@
 #include "shell/inicio.h"
 
+#include "catalogue/articulos.h"
+#include "catalogue/clientes.h"
 #include "data/module1.h"
 #include "data/settings.h"
+#include "sales/traecliente.h"
 #include "shell/backupcommand.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
@@ -9,13 +12,6 @@
 #include "toolkit/screenloop.h"
 
 #include <QPushButton>
-
-#if __has_include("catalogue/clientes.h") && __has_include("catalogue/articulos.h") && __has_include("sales/traecliente.h")
-#include "catalogue/articulos.h"
-#include "catalogue/clientes.h"
-#include "sales/traecliente.h"
-#define TARQUEL_SCREENS 1
-#endif
 
 namespace {
 
@@ -76,23 +72,17 @@ void inicio::showScreen(std::unique_ptr<Form> screen)
 
 void inicio::Image1_Click()
 {
-#ifdef TARQUEL_SCREENS
     showScreen(std::make_unique<clientes>(this));
-#endif
 }
 
 void inicio::Image2_Click()
 {
-#ifdef TARQUEL_SCREENS
     showScreen(std::make_unique<articulos>(this));
-#endif
 }
 
 void inicio::Image3_Click()
 {
-#ifdef TARQUEL_SCREENS
     showScreen(std::make_unique<traecliente>(this));
-#endif
 }
 
 void inicio::Image4_Click()
