@@ -3,7 +3,6 @@
 #include "accounts/calculodepago.h"
 #include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
-#include "accounts/wrappedbutton.h"
 #include "data/module1.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
@@ -76,9 +75,9 @@ saldos::saldos(QWidget* parent)
     debe->setText(QStringLiteral("0.00"));
     debe->setReadOnly(true);
 
-    Command3 = addTallButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240);
-    Command4 = addTallButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160);
-    Command2 = addTallButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040);
+    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
     ingresar = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
                            rojo);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
@@ -103,15 +102,6 @@ saldos::saldos(QWidget* parent)
     Form_Load();
 }
 
-QPushButton* saldos::addTallButton(const QString& name, const QString& caption, int left)
-{
-    auto* button = add<WrappedButton>(name, left, 7800, 1695, 615);
-    button->setText(caption);
-    button->setFont(Fonts::tahoma(9.75));
-    button->setAutoDefault(false);
-    button->setDefault(false);
-    return button;
-}
 
 void saldos::Form_Load()
 {
@@ -133,15 +123,16 @@ void saldos::actualizar()
             Grid1->setColWidth(2, 900);
             Grid1->setColWidth(3, 950);
             Grid1->setColWidth(4, 950);
-            debe->setText(QStringLiteral("0"));
-
+            // The amount owed is summed as text, row after row, and shown once at the end.
+            QString owed = QStringLiteral("0");
             for (const ItemImpago& item : items) {
+                const QString total = NumberText::fromValue(item.total);
                 Grid1->AddItem(DateText::shortDate(item.fecha) + QLatin1Char('\t') + QStringLiteral("   ") + item.nombre
                                + QLatin1Char('\t') + NumberText::fromValue(item.cantidad) + QLatin1Char('\t')
-                               + NumberText::fromValue(item.preciovta) + QLatin1Char('\t')
-                               + NumberText::fromValue(item.total));
-                debe->setText(NumberText::fromDouble(NumberText::leadingNumber(debe->text()) + item.total.toDouble()));
+                               + NumberText::fromValue(item.preciovta) + QLatin1Char('\t') + total);
+                owed = NumberText::fromDouble(NumberText::leadingNumber(owed) + NumberText::leadingNumber(total));
             }
+            debe->setText(owed);
         },
         this);
 }

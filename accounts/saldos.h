@@ -29,7 +29,6 @@ public:
 
 private:
     // One of the three two-line buttons under the grid.
-    QPushButton* addTallButton(const QString& name, const QString& caption, int left);
 
     QLabel* Label1;
     FlexGrid* Grid1;

@@ -1,7 +1,6 @@
 #include "sales/ventas.h"
 
 #include "sales/articlelookup.h"
-#include "sales/captionbutton.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
 #include "sales/traecliente.h"
@@ -101,10 +100,10 @@ void ventas::buildControls()
     setColour(Text2_, QPalette::Text, QColor(255, 0, 0));
     Text2_->setText(QStringLiteral("0.00"));
 
-    Command4_ = addCaptionButton(QStringLiteral("Command4"), QStringLiteral("Borrar Lista Completa"), 240);
-    Command3_ = addCaptionButton(QStringLiteral("Command3"), QStringLiteral("Borrar Último Artículo"), 2160);
-    Command2_ = addCaptionButton(QStringLiteral("Command2"), QStringLiteral("Guardar Venta de Cliente"), 4080);
-    Command1_ = addCaptionButton(QStringLiteral("Command1"), QStringLiteral("Cancelar Venta "), 9720);
+    Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Borrar Lista Completa"), 240, 8040, 1695, 615, Fonts::tahoma(9.75));
+    Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Último Artículo"), 2160, 8040, 1695, 615, Fonts::tahoma(9.75));
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Guardar Venta de Cliente"), 4080, 8040, 1695, 615, Fonts::tahoma(9.75));
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Cancelar Venta "), 9720, 8040, 1695, 615, Fonts::tahoma(9.75));
 
     id_ = add<QLineEdit>(QStringLiteral("id"), 11520, 480, 375, 285);
     id_->setFont(Fonts::msSansSerif(8.25));
@@ -117,13 +116,6 @@ void ventas::buildControls()
     Text1_->setFocus();
 }
 
-QPushButton* ventas::addCaptionButton(const QString& name, const QString& caption, int left)
-{
-    auto* button = new CaptionButton(caption, this);
-    place(button, name, left, 8040, 1695, 615);
-    button->setFont(Fonts::tahoma(9.75));
-    return button;
-}
 
 void ventas::connectHandlers()
 {

@@ -35,7 +35,6 @@ protected:
 private:
     void buildControls();
     // The four buttons along the bottom, tall enough for a caption of two lines.
-    QPushButton* addCaptionButton(const QString& name, const QString& caption, int left);
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();

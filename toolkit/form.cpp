@@ -1,5 +1,6 @@
 #include "toolkit/form.h"
 
+#include "toolkit/captionbutton.h"
 #include "toolkit/resources.h"
 #include "toolkit/twips.h"
 
@@ -66,12 +67,9 @@ QLabel* Form::addLabel(const QString& name, const QString& text, int left, int t
 QPushButton* Form::addButton(const QString& name, const QString& caption, int left, int top, int width,
                              int height, const QFont& font)
 {
-    auto* button = add<QPushButton>(name, left, top, width, height);
-    button->setText(caption);
+    auto* button = new CaptionButton(caption, this);
+    place(button, name, left, top, width, height);
     button->setFont(font);
-    // Enter in a text box must not press a button.
-    button->setAutoDefault(false);
-    button->setDefault(false);
     return button;
 }
 

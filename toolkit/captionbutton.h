@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-// A push button whose caption wraps onto further lines when it is wider than the button, as
-// the sale screen's tall buttons show their long captions.
+// A push button whose caption wraps onto further lines when it is wider than the button, so
+// that the tall buttons of the sale and account screens show their long captions whole.
 class CaptionButton : public QPushButton {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "sales/captionbutton.h"
+#include "toolkit/captionbutton.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
