@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void connectionFailureEndsWithTheReport();
     void menuLayout();
     void hotZonesShowTheHandOnlyAfterAMove();
+    void backupScriptIsInstalledBesideTheProgram();
     void backupStartsTheScriptWithoutWaiting();
     void backupReportsAScriptThatCannotRun_data();
     void backupReportsAScriptThatCannotRun();
@@ -190,6 +192,14 @@ void tst_shell::hotZonesShowTheHandOnlyAfterAMove()
     QCOMPARE(menu.hotZone(1)->mousePointer(), 0);
     // The background outside the zones keeps the arrow.
     QCOMPARE(menu.cursor().shape(), Qt::ArrowCursor);
+}
+
+void tst_shell::backupScriptIsInstalledBesideTheProgram()
+{
+    const QFileInfo installed(qEnvironmentVariable("TARQUEL_BINARY_DIR") + QStringLiteral("/guarda.sh"));
+    QVERIFY(installed.isFile());
+    QVERIFY(installed.isExecutable());
+    QVERIFY(Settings::backupScript().endsWith(QStringLiteral("/guarda.sh")));
 }
 
 void tst_shell::backupStartsTheScriptWithoutWaiting()

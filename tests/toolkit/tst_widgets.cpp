@@ -1,5 +1,6 @@
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
+#include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/hotzone.h"
 #include "toolkit/msgbox.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void hotZoneClicks();
     void formTakesItsSizeFromTwips();
     void escapeDoesNotCloseAScreen();
+    void windowsFontsHaveTheirStandIns_data();
+    void windowsFontsHaveTheirStandIns();
 
 private:
     // Presses a key (or the close box) on the next message box that opens.
@@ -182,6 +185,23 @@ void tst_widgets::escapeDoesNotCloseAScreen()
     form.unload();
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+void tst_widgets::windowsFontsHaveTheirStandIns_data()
+{
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QStringList>("families");
+    QTest::newRow("Verdana") << Fonts::verdana(9.75) << QStringList{"Verdana", "DejaVu Sans"};
+    QTest::newRow("Tahoma") << Fonts::tahoma(9.75) << QStringList{"Tahoma"};
+    QTest::newRow("MS Sans Serif") << Fonts::msSansSerif(8.25) << QStringList{"MS Sans Serif"};
+}
+
+void tst_widgets::windowsFontsHaveTheirStandIns()
+{
+    QFETCH(QFont, font);
+    QFETCH(QStringList, families);
+    const QFontInfo used(font);
+    QVERIFY2(families.contains(used.family()), qPrintable(used.family()));
 }
 
 QTEST_MAIN(tst_widgets)
