@@ -2,6 +2,7 @@
 #include "data/module1.h"
 #include "sales/traecliente.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
 
@@ -11,6 +12,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace ScreenDriver;
 
 // The account screen driven as the operator drives it, against a real database.
 class tst_saldos : public QObject {
@@ -38,15 +41,6 @@ private:
     QList<QStringList> grilla(saldos& screen) const;
     QStringList fechasDePago();
 
-    template <typename T>
-    static T* control(saldos& screen, const char* name)
-    {
-        T* found = screen.findChild<T*>(QString::fromLatin1(name));
-        if (!found)
-            qFatal("no control %s", name);
-        return found;
-    }
-
     std::unique_ptr<TestDatabase> db;
     const QString impago = QStringLiteral("0000-00-00");
 };
@@ -65,8 +59,8 @@ std::unique_ptr<saldos> tst_saldos::abrir(int cliente, const QString& nombre)
 {
     Module1::id_seleccionado() = QString::number(cliente);
     auto screen = std::make_unique<saldos>();
-    control<QLineEdit>(*screen, "id2")->setText(QString::number(cliente));
-    control<QLabel>(*screen, "Label1")->setText(nombre);
+    control<QLineEdit>(screen.get(), "id2")->setText(QString::number(cliente));
+    control<QLabel>(screen.get(), "Label1")->setText(nombre);
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the account screen did not become active");
@@ -85,14 +79,10 @@ void tst_saldos::venderPrecios(int cliente, const QStringList& precios)
 
 QList<QStringList> tst_saldos::grilla(saldos& screen) const
 {
-    auto* grid = control<FlexGrid>(screen, "Grid1");
-    QList<QStringList> rows;
-    for (int r = 0; r < grid->Rows(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < 5; ++c)
-            cells << grid->TextMatrix(r, c);
-        rows << cells;
-    }
+    // Date, article, quantity, price and amount: the columns each item fills.
+    QList<QStringList> rows = gridTexts(control<FlexGrid>(&screen, "Grid1"));
+    for (QStringList& cells : rows)
+        cells.resize(5);
     return rows;
 }
 
@@ -109,36 +99,36 @@ void tst_saldos::opensReadyForAnAmount()
     const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
     auto screen = abrir(cliente);
 
-    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), 0);
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("0"));
-    QVERIFY(control<QLineEdit>(*screen, "debe")->isReadOnly());
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("0.00"));
-    QCOMPARE(control<QLineEdit>(*screen, "totalpagado")->text(), QStringLiteral("0"));
-    QVERIFY(control<QLineEdit>(*screen, "totalpagado")->isHidden());
-    QVERIFY(control<QLineEdit>(*screen, "id2")->isHidden());
-    QVERIFY(control<QLineEdit>(*screen, "ingresar")->text().isEmpty());
-    QVERIFY(control<QLineEdit>(*screen, "ingresar")->hasFocus());
+    QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), 0);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("0"));
+    QVERIFY(control<QLineEdit>(screen.get(), "debe")->isReadOnly());
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "totalpagado")->text(), QStringLiteral("0"));
+    QVERIFY(control<QLineEdit>(screen.get(), "totalpagado")->isHidden());
+    QVERIFY(control<QLineEdit>(screen.get(), "id2")->isHidden());
+    QVERIFY(control<QLineEdit>(screen.get(), "ingresar")->text().isEmpty());
+    QVERIFY(control<QLineEdit>(screen.get(), "ingresar")->hasFocus());
 
-    auto* grid = control<FlexGrid>(*screen, "Grid1");
+    auto* grid = control<FlexGrid>(screen.get(), "Grid1");
     QCOMPARE(grid->Cols(), 6);
     const QList<int> widths{grid->ColWidth(0), grid->ColWidth(1), grid->ColWidth(2), grid->ColWidth(3), grid->ColWidth(4)};
     QCOMPARE(widths, (QList<int>{1300, 6800, 900, 950, 950}));
 
     // Change is green, amounts owed and typed are red.
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->palette().color(QPalette::Text).green() > 0, true);
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->palette().color(QPalette::Text).red(), 0);
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->palette().color(QPalette::Text), QColor(255, 0, 0));
-    QCOMPARE(control<QLineEdit>(*screen, "ingresar")->palette().color(QPalette::Text), QColor(255, 0, 0));
-    QVERIFY(control<QLineEdit>(*screen, "debe")->alignment() & Qt::AlignRight);
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->palette().color(QPalette::Text).green() > 0, true);
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->palette().color(QPalette::Text).red(), 0);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QCOMPARE(control<QLineEdit>(screen.get(), "ingresar")->palette().color(QPalette::Text), QColor(255, 0, 0));
+    QVERIFY(control<QLineEdit>(screen.get(), "debe")->alignment() & Qt::AlignRight);
 
-    const QStringList captions{control<QPushButton>(*screen, "Command1")->text(),
-                               control<QPushButton>(*screen, "Command2")->text(),
-                               control<QPushButton>(*screen, "Command3")->text(),
-                               control<QPushButton>(*screen, "Command4")->text()};
+    const QStringList captions{control<QPushButton>(screen.get(), "Command1")->text(),
+                               control<QPushButton>(screen.get(), "Command2")->text(),
+                               control<QPushButton>(screen.get(), "Command3")->text(),
+                               control<QPushButton>(screen.get(), "Command4")->text()};
     QCOMPARE(captions, (QStringList{QStringLiteral("Volver"), QStringLiteral("Ingresar Monto a Pagar"),
                                     QStringLiteral("Imprimir Total Articulos"), QStringLiteral("Imprimir Pagados Hoy")}));
-    QCOMPARE(control<QLabel>(*screen, "Label4")->text(), QStringLiteral("Detalle Artículo"));
-    QCOMPARE(control<QLabel>(*screen, "Label8")->text(), QStringLiteral("Vuelto $"));
+    QCOMPARE(control<QLabel>(screen.get(), "Label4")->text(), QStringLiteral("Detalle Artículo"));
+    QCOMPARE(control<QLabel>(screen.get(), "Label8")->text(), QStringLiteral("Vuelto $"));
 }
 
 void tst_saldos::listsOnlyUnpaidItemsWithExistingArticles()
@@ -165,7 +155,7 @@ void tst_saldos::listsOnlyUnpaidItemsWithExistingArticles()
                                   {QStringLiteral("03/11/2026"), QStringLiteral("   Gaseosa"), QStringLiteral("2"),
                                    QStringLiteral("7.5"), QStringLiteral("15")},
                               }));
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("33.75"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("33.75"));
 }
 
 void tst_saldos::amountOwed_data()
@@ -189,8 +179,8 @@ void tst_saldos::amountOwed()
     venderPrecios(cliente, precios);
     auto screen = abrir(cliente);
 
-    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), precios.size());
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), debe);
+    QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), precios.size());
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), debe);
 }
 
 void tst_saldos::totalsFollowTheCurrentPrice()
@@ -199,13 +189,13 @@ void tst_saldos::totalsFollowTheCurrentPrice()
     const int alfajor = db->addArticulo(QStringLiteral("2"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
     db->addLinea(cliente, alfajor, QStringLiteral("2026-12-01"), QStringLiteral("2"));
     auto screen = abrir(cliente);
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("25"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("25"));
 
     db->exec(QStringLiteral("UPDATE articulos SET preciovta='15.25' WHERE id=?"), {alfajor});
     screen->actualizar();
 
     QCOMPARE(grilla(*screen).value(0).mid(3), (QStringList{QStringLiteral("15.25"), QStringLiteral("30.5")}));
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("30.5"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("30.5"));
 }
 
 void tst_saldos::payment_data()
@@ -249,19 +239,19 @@ void tst_saldos::payment()
     const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
     venderPrecios(cliente, precios);
     auto screen = abrir(cliente);
-    auto* ingresar = control<QLineEdit>(*screen, "ingresar");
+    auto* ingresar = control<QLineEdit>(screen.get(), "ingresar");
 
     QTest::keyClicks(ingresar, monto);
-    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+    press(screen.get(), "Command2");
 
     const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QStringList esperadas;
     for (const QChar flag : pagados)
         esperadas << (flag == QLatin1Char('1') ? hoy : impago);
     QCOMPARE(fechasDePago(), esperadas);
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), vuelto);
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), debe);
-    QCOMPARE(control<FlexGrid>(*screen, "Grid1")->Rows(), static_cast<int>(pagados.count(QLatin1Char('0'))));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), vuelto);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), debe);
+    QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), static_cast<int>(pagados.count(QLatin1Char('0'))));
     QVERIFY(ingresar->text().isEmpty());
     QVERIFY(ingresar->hasFocus());
 }
@@ -273,8 +263,8 @@ void tst_saldos::paymentWritesToday()
     auto screen = abrir(cliente);
 
     const QDate antes = QDate::currentDate();
-    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), QStringLiteral("5"));
-    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>(screen.get(), "ingresar"), QStringLiteral("5"));
+    press(screen.get(), "Command2");
     const QDate despues = QDate::currentDate();
 
     const QDate pagado = QDate::fromString(fechasDePago().value(0), QStringLiteral("yyyy-MM-dd"));
@@ -313,17 +303,17 @@ void tst_saldos::refusedPaymentChangesNothing()
     const QList<QStringList> listaAntes = grilla(*screen);
     MessageRecorder boxes;
 
-    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), monto);
-    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>(screen.get(), "ingresar"), monto);
+    press(screen.get(), "Command2");
 
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY(boxes.calls().first().style & MsgBox::Critical);
     QVERIFY2(boxes.calls().first().text.contains(mensaje), qPrintable(boxes.calls().first().text));
     QCOMPARE(fechasDePago(), (QStringList{impago, impago, impago}));
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("0.00"));
-    QCOMPARE(control<QLineEdit>(*screen, "ingresar")->text(), monto);
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "ingresar")->text(), monto);
     QCOMPARE(grilla(*screen), listaAntes);
-    QCOMPARE(control<QLineEdit>(*screen, "debe")->text(), QStringLiteral("80"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("80"));
     QVERIFY(screen->isVisible());
 }
 
@@ -332,11 +322,11 @@ void tst_saldos::volverAndANewVisitStartAfresh()
     const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
     venderPrecios(cliente, {QStringLiteral("30"), QStringLiteral("40")});
     auto screen = abrir(cliente);
-    QTest::keyClicks(control<QLineEdit>(*screen, "ingresar"), QStringLiteral("35"));
-    QTest::mouseClick(control<QPushButton>(*screen, "Command2"), Qt::LeftButton);
-    QCOMPARE(control<QLineEdit>(*screen, "Favor")->text(), QStringLiteral("5"));
+    QTest::keyClicks(control<QLineEdit>(screen.get(), "ingresar"), QStringLiteral("35"));
+    press(screen.get(), "Command2");
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("5"));
 
-    QTest::mouseClick(control<QPushButton>(*screen, "Command1"), Qt::LeftButton);
+    press(screen.get(), "Command1");
     QVERIFY(!screen->isVisible());
     std::unique_ptr<Form> next = screen->takeNext();
     auto* picker = qobject_cast<traecliente*>(next.get());
@@ -349,12 +339,12 @@ void tst_saldos::volverAndANewVisitStartAfresh()
     std::unique_ptr<Form> visit = picker->takeNext();
     auto* again = qobject_cast<saldos*>(visit.get());
     QVERIFY(again);
-    QCOMPARE(control<QLineEdit>(*again, "Favor")->text(), QStringLiteral("0.00"));
-    QCOMPARE(control<QLineEdit>(*again, "id2")->text(), QString::number(cliente));
-    QCOMPARE(control<QLabel>(*again, "Label1")->text(), QStringLiteral("Garcia Ana"));
+    QCOMPARE(control<QLineEdit>(again, "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(again, "id2")->text(), QString::number(cliente));
+    QCOMPARE(control<QLabel>(again, "Label1")->text(), QStringLiteral("Garcia Ana"));
     QCOMPARE(grilla(*again), (QList<QStringList>{{QStringLiteral("01/03/2026"), QStringLiteral("   Art 2"),
                                                   QStringLiteral("1"), QStringLiteral("40"), QStringLiteral("40")}}));
-    QCOMPARE(control<QLineEdit>(*again, "debe")->text(), QStringLiteral("40"));
+    QCOMPARE(control<QLineEdit>(again, "debe")->text(), QStringLiteral("40"));
 }
 
 QTEST_MAIN(tst_saldos)

@@ -1,7 +1,7 @@
 #include "catalogue/articulos.h"
 #include "data/module1.h"
-#include "tests/catalogue/screendriver.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
@@ -54,16 +54,13 @@ private:
     template <typename Widget>
     Widget* control(const char* name) const
     {
-        auto* widget = screen_->findChild<Widget*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return ScreenDriver::control<Widget>(screen_.get(), name);
     }
     FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QComboBox* searchField() const { return control<QComboBox>("Combo1"); }
     QString label8() const { return control<QLabel>("Label8")->text(); }
-    void press(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const { return {box("codigo")->text(), box("descripcion")->text(), box("precio")->text()}; }
     QList<QStringList> stored()
     {
@@ -93,10 +90,7 @@ void tst_articulos::cleanup()
 void tst_articulos::open()
 {
     screen_ = std::make_unique<articulos>();
-    screen_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
-    screen_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+    QVERIFY(showActive(*screen_));
     settle();
 }
 
@@ -203,7 +197,7 @@ void tst_articulos::openingListsByBarCode()
     db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("0.00"));
     open();
 
-    QCOMPARE(rows(grid()), table({{"2", "100", "Agua", "20"}, {"3", "200", "Muestra", "0"},
+    QCOMPARE(gridTexts(grid()), table({{"2", "100", "Agua", "20"}, {"3", "200", "Muestra", "0"},
                                   {"1", "300", "Turrón", "12.5"}}));
     QVERIFY(grid()->isColumnHidden(0));
     QCOMPARE(grid()->ColWidth(0), 0);
@@ -242,7 +236,7 @@ void tst_articulos::search()
     QVERIFY(chooseFromList(searchField(), field));
     type(box("buscar1"), prefix);
 
-    QCOMPARE(column(grid(), 0), ids);
+    QCOMPARE(columnTexts(grid(), 0), ids);
     QVERIFY(boxes_->calls().isEmpty());
 }
 
@@ -250,15 +244,15 @@ void tst_articulos::choosingFieldWaitsForNextChange()
 {
     seedSearchable();
     open();
-    const QList<QStringList> before = rows(grid());
+    const QList<QStringList> before = gridTexts(grid());
     db_->addArticulo(QStringLiteral("999"), QStringLiteral("Alcancía"), QStringLiteral("5"));
 
     QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
-    QCOMPARE(rows(grid()), before);
+    QCOMPARE(gridTexts(grid()), before);
     QCOMPARE(label8(), QStringLiteral("Código"));
 
     type(box("buscar1"), QStringLiteral("Alc"));
-    QCOMPARE(column(grid(), 2), texts({"Alcancía"}));
+    QCOMPARE(columnTexts(grid(), 2), texts({"Alcancía"}));
     QCOMPARE(label8(), QStringLiteral("Código"));
 }
 
@@ -276,13 +270,13 @@ void tst_articulos::typingFieldNameRefreshesOnEveryKey()
     QCOMPARE(label8(), QStringLiteral("Descripció"));
     type(fieldText, QStringLiteral("n"));
 
-    QCOMPARE(column(grid(), 0), texts({"2", "6", "9"}));
+    QCOMPARE(columnTexts(grid(), 0), texts({"2", "6", "9"}));
     QCOMPARE(label8(), QStringLiteral("Descripción"));
     QVERIFY(boxes_->calls().isEmpty());
 
     db_->addArticulo(QStringLiteral("1"), QStringLiteral("Alambre fino"), QStringLiteral("1"));
     type(fieldText, QStringLiteral("x"));
-    QCOMPARE(column(grid(), 0), texts({"2", "6", "9"}));
+    QCOMPARE(columnTexts(grid(), 0), texts({"2", "6", "9"}));
     QVERIFY(boxes_->calls().isEmpty());
 }
 
@@ -337,7 +331,7 @@ void tst_articulos::insertPrice()
     press("Command2");
 
     QCOMPARE(stored(), (QList<QStringList>{{u"1"_s, u"779"_s, u"Galletitas"_s, storedPrice}}));
-    QCOMPARE(rows(grid()), (QList<QStringList>{{u"1"_s, u"779"_s, u"Galletitas"_s, shown}}));
+    QCOMPARE(gridTexts(grid()), (QList<QStringList>{{u"1"_s, u"779"_s, u"Galletitas"_s, shown}}));
     QCOMPARE(entryFields(), QStringList(3));
     QVERIFY(boxes_->calls().isEmpty());
 }
@@ -371,10 +365,10 @@ void tst_articulos::insertTexts()
 
     // Found again by what was typed, in both fields.
     type(box("buscar1"), codigo);
-    QVERIFY(column(grid(), 0).contains(QStringLiteral("2")));
+    QVERIFY(columnTexts(grid(), 0).contains(QStringLiteral("2")));
     QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
     retype(box("buscar1"), nombre);
-    QVERIFY(column(grid(), 0).contains(QStringLiteral("2")));
+    QVERIFY(columnTexts(grid(), 0).contains(QStringLiteral("2")));
     QVERIFY(boxes_->calls().isEmpty());
 }
 
@@ -440,14 +434,14 @@ void tst_articulos::emptyDescriptionChoosesCurrentRow()
     db_->addArticulo(QStringLiteral("300"), QStringLiteral("Turrón"), QStringLiteral("3.00"));
     const QList<QStringList> before = stored();
     open();
-    const QList<QStringList> listed = rows(grid());
+    const QList<QStringList> listed = gridTexts(grid());
     clickRow(grid(), 1, 1);
     type(box("codigo"), QStringLiteral("250"));
     type(box("precio"), QStringLiteral("9"));
     press("Command2");
 
     QCOMPARE(stored(), before);
-    QCOMPARE(rows(grid()), listed);
+    QCOMPARE(gridTexts(grid()), listed);
     QCOMPARE(entryFields(), texts({"250", "", "9"}));
     QCOMPARE(Module1::id_seleccionado(), QStringLiteral("2"));
     QVERIFY(boxes_->calls().isEmpty());
@@ -489,7 +483,7 @@ void tst_articulos::remove()
     QCOMPARE(boxes_->calls().first().text, QStringLiteral("Desea borrar el Artículo?"));
     QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
     QCOMPARE(boxes_->calls().first().title, QStringLiteral("Ayuda"));
-    QCOMPARE(column(grid(), 2), remaining);
+    QCOMPARE(columnTexts(grid(), 2), remaining);
     QStringList names;
     for (const QStringList& row : db_->rows(QStringLiteral("SELECT nombre FROM articulos ORDER BY codigo")))
         names << row.first();
@@ -528,14 +522,14 @@ void tst_articulos::failingStatementIsReported()
     QCOMPARE(boxes_->calls().first().title, QStringLiteral("Tarquel"));
     QCOMPARE(boxes_->calls().first().style, int(MsgBox::Critical));
     QVERIFY2(boxes_->calls().first().text.contains(QStringLiteral("1146")), qPrintable(boxes_->calls().first().text));
-    QCOMPARE(column(grid(), 2), texts({"Agua"}));
+    QCOMPARE(columnTexts(grid(), 2), texts({"Agua"}));
     QCOMPARE(box("descripcion")->text(), QStringLiteral("Soda"));
 
     // The program goes on: the same press works once the table is back.
     db_->exec(QStringLiteral("RENAME TABLE articulos_fuera TO articulos"));
     press("Command2");
     QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(column(grid(), 2), texts({"Soda", "Agua"}));
+    QCOMPARE(columnTexts(grid(), 2), texts({"Soda", "Agua"}));
 }
 
 void tst_articulos::backLeavesChoice()

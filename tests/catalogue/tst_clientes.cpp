@@ -1,7 +1,7 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
-#include "tests/catalogue/screendriver.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
@@ -56,15 +56,12 @@ private:
     template <typename Widget>
     Widget* control(const char* name) const
     {
-        auto* widget = screen_->findChild<Widget*>(QLatin1String(name));
-        if (!widget)
-            qFatal("no control %s", name);
-        return widget;
+        return ScreenDriver::control<Widget>(screen_.get(), name);
     }
     FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
     QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QComboBox* combo(const char* name) const { return control<QComboBox>(name); }
-    void press(const char* button) { QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton); }
+    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const
     {
         return {box("codigo")->text(), box("apellido")->text(), box("telefono")->text()};
@@ -93,10 +90,7 @@ void tst_clientes::cleanup()
 void tst_clientes::open()
 {
     screen_ = std::make_unique<clientes>();
-    screen_->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen_.get()));
-    screen_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(screen_.get()));
+    QVERIFY(showActive(*screen_));
     settle();
 }
 
@@ -211,7 +205,7 @@ void tst_clientes::openingListsEveryoneByCode()
     db_->exec(QStringLiteral("INSERT INTO clientes (id, nombre, telefono, cargo) VALUES (2, 'Zárate', '', 'Docentes')"));
     open();
 
-    QCOMPARE(rows(grid()), (table({{"2", "Zárate", "", "Docentes"},
+    QCOMPARE(gridTexts(grid()), (table({{"2", "Zárate", "", "Docentes"},
                                                {"5", "Benítez, Carla", "4400", "Alumnos"},
                                                {"6", "Acosta, Raúl", "", "Otros"}})));
     QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("Código"));
@@ -259,7 +253,7 @@ void tst_clientes::search()
     QCOMPARE(control<QLabel>("Label8")->text(), field);
     type(box("buscar1"), prefix);
 
-    QCOMPARE(column(grid(), 0), ids);
+    QCOMPARE(columnTexts(grid(), 0), ids);
     QVERIFY(boxes_->calls().isEmpty());
 }
 
@@ -272,8 +266,8 @@ void tst_clientes::choosingFieldRefreshesAtOnce()
 
     QVERIFY(chooseFromList(combo("Combo1"), QStringLiteral("Apellido")));
 
-    QCOMPARE(column(grid(), 0).first(), QStringLiteral("15"));  // Garcete
-    QCOMPARE(column(grid(), 0).last(), QStringLiteral("20"));   // Zapata
+    QCOMPARE(columnTexts(grid(), 0).first(), QStringLiteral("15"));  // Garcete
+    QCOMPARE(columnTexts(grid(), 0).last(), QStringLiteral("20"));   // Zapata
     QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("Apellido"));
     QCOMPARE(entryFields(), QStringList(3));
     QVERIFY(Module1::id_seleccionado().isEmpty());
@@ -283,7 +277,7 @@ void tst_clientes::typingFieldNameWaitsForNextRefresh()
 {
     seedSearchable();
     open();
-    const QStringList byCode = column(grid(), 0);
+    const QStringList byCode = columnTexts(grid(), 0);
 
     QLineEdit* fieldText = combo("Combo1")->lineEdit();
     fieldText->setFocus();
@@ -291,11 +285,11 @@ void tst_clientes::typingFieldNameWaitsForNextRefresh()
     QTest::keyClick(fieldText, Qt::Key_Return);
     QTest::keyClick(fieldText, Qt::Key_Tab);
 
-    QCOMPARE(column(grid(), 0), byCode);
+    QCOMPARE(columnTexts(grid(), 0), byCode);
     QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("Código"));
 
     type(box("buscar1"), QStringLiteral("g"));
-    QCOMPARE(column(grid(), 0), (texts({"15", "1", "10"})));
+    QCOMPARE(columnTexts(grid(), 0), (texts({"15", "1", "10"})));
     QCOMPARE(control<QLabel>("Label8")->text(), QStringLiteral("Código"));
 }
 
@@ -304,20 +298,20 @@ void tst_clientes::unknownSearchFieldLeavesList()
     seedSearchable();
     open();
     clickRow(grid(), 2);
-    const QList<QStringList> before = rows(grid());
+    const QList<QStringList> before = gridTexts(grid());
 
     retype(combo("Combo1")->lineEdit(), QStringLiteral("Nombre"));
     db_->addCliente(QStringLiteral("Nuevo, Nadie"));
     type(box("buscar1"), QStringLiteral("N"));
 
-    QCOMPARE(rows(grid()), before);
+    QCOMPARE(gridTexts(grid()), before);
     QVERIFY(boxes_->calls().isEmpty());
     // The refresh still returns to entering a new customer.
     QCOMPARE(entryFields(), QStringList(3));
     QVERIFY(Module1::id_seleccionado().isEmpty());
 
     QVERIFY(chooseFromList(combo("Combo1"), QStringLiteral("Apellido")));
-    QCOMPARE(column(grid(), 1), QStringList{QStringLiteral("Nuevo, Nadie")});
+    QCOMPARE(columnTexts(grid(), 1), QStringList{QStringLiteral("Nuevo, Nadie")});
 }
 
 void tst_clientes::clickFillsFields()
@@ -392,7 +386,7 @@ void tst_clientes::insert()
     // Found again by what was typed.
     QVERIFY(chooseFromList(combo("Combo1"), QStringLiteral("Apellido")));
     type(box("buscar1"), nombre);
-    QCOMPARE(column(grid(), 1), QStringList(namesakes, nombre));
+    QCOMPARE(columnTexts(grid(), 1), QStringList(namesakes, nombre));
     QVERIFY(boxes_->calls().isEmpty());
 }
 
@@ -509,7 +503,7 @@ void tst_clientes::remove()
     QCOMPARE(boxes_->calls().first().text, QStringLiteral("Desea borrar al Cliente?"));
     QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
     QCOMPARE(boxes_->calls().first().title, QStringLiteral("Ayuda"));
-    QCOMPARE(column(grid(), 1), remaining);
+    QCOMPARE(columnTexts(grid(), 1), remaining);
     QStringList stored;
     for (const QStringList& row : db_->rows(QStringLiteral("SELECT nombre FROM clientes ORDER BY id")))
         stored << row.first();
@@ -533,7 +527,7 @@ void tst_clientes::deleteActsOnCurrentRow()
     QCOMPARE(box("apellido")->text(), QStringLiteral("Acosta, Ana"));
     press("Command3");
 
-    QCOMPARE(column(grid(), 1), (texts({"Acosta, Ana", "Gómez, Luis"})));
+    QCOMPARE(columnTexts(grid(), 1), (texts({"Acosta, Ana", "Gómez, Luis"})));
 }
 
 void tst_clientes::emptyListDoesNothing()
@@ -556,7 +550,7 @@ void tst_clientes::failingStatementIsReported()
 {
     db_->addCliente(QStringLiteral("Acosta, Ana"));
     open();
-    const QList<QStringList> before = rows(grid());
+    const QList<QStringList> before = gridTexts(grid());
     db_->exec(QStringLiteral("RENAME TABLE clientes TO clientes_fuera"));
 
     type(box("buscar1"), QStringLiteral("A"));
@@ -564,7 +558,7 @@ void tst_clientes::failingStatementIsReported()
     QCOMPARE(boxes_->calls().first().title, QStringLiteral("Tarquel"));
     QCOMPARE(boxes_->calls().first().style, int(MsgBox::Critical));
     QVERIFY2(boxes_->calls().first().text.contains(QStringLiteral("1146")), qPrintable(boxes_->calls().first().text));
-    QCOMPARE(rows(grid()), before);
+    QCOMPARE(gridTexts(grid()), before);
 
     type(box("apellido"), QStringLiteral("Nuevo"));
     press("Command2");
@@ -577,7 +571,7 @@ void tst_clientes::failingStatementIsReported()
     type(box("apellido"), QStringLiteral("Nuevo"));
     press("Command2");
     QCOMPARE(boxes_->calls().size(), 2);
-    QCOMPARE(column(grid(), 1), texts({"Acosta, Ana", "Nuevo"}));
+    QCOMPARE(columnTexts(grid(), 1), texts({"Acosta, Ana", "Nuevo"}));
     QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE nombre = 'Nuevo'")), QStringLiteral("1"));
 }
 

@@ -4,6 +4,7 @@
 #include "printing/frame/printtarget.h"
 #include "tests/printing/pdfreadback.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/datetext.h"
 #include "toolkit/flexgrid.h"
@@ -17,6 +18,8 @@
 #include <QTest>
 
 #include <memory>
+
+using namespace ScreenDriver;
 
 // The print buttons of the article and account screens, pressed as the operator does.
 class tst_printbuttons : public QObject {
@@ -32,7 +35,6 @@ private Q_SLOTS:
 private:
     QString pdfFile() const { return dir_->filePath(QStringLiteral("listado.pdf")); }
     QStringList printedLines();
-    static void press(QWidget* screen, const char* button);
     static QString today() { return DateText::shortDate(QDate::currentDate()); }
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -61,13 +63,6 @@ QStringList tst_printbuttons::printedLines()
         return {QStringLiteral("(nothing printed)")};
     QFile::remove(pdfFile());
     return pdf.textLines();
-}
-
-void tst_printbuttons::press(QWidget* screen, const char* button)
-{
-    auto* target = screen->findChild<QPushButton*>(QString::fromLatin1(button));
-    QVERIFY2(target, button);
-    QTest::mouseClick(target, Qt::LeftButton);
 }
 
 void tst_printbuttons::priceListPrintsOnlyTheFoundArticles()

@@ -2,8 +2,8 @@
 #include "sales/salesaver.h"
 #include "sales/traecliente.h"
 #include "sales/ventas.h"
-#include "tests/sales/saledriver.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 
 #include <QLabel>
@@ -12,7 +12,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace SaleDriver;
+using namespace ScreenDriver;
 
 class tst_guardarventa : public QObject {
     Q_OBJECT
@@ -32,9 +32,8 @@ private Q_SLOTS:
 private:
     // A sale screen for the first customer, opened as the picker opens it.
     std::unique_ptr<ventas> openSale();
-    void scan(ventas& screen, const QString& code);
-    void giveQuantity(ventas& screen, const QString& quantity);
-    void press(ventas& screen, const QString& button);
+    // The box the codes and quantities are typed into.
+    static QLineEdit* text1(ventas& screen) { return control<QLineEdit>(&screen, u"Text1"_s); }
     QList<QStringList> storedLines();
     // The picker the sale screen handed over to, checked to be freshly loaded.
     void verifyFreshPicker(ventas& screen);
@@ -72,25 +71,6 @@ std::unique_ptr<ventas> tst_guardarventa::openSale()
     return screen;
 }
 
-void tst_guardarventa::scan(ventas& screen, const QString& code)
-{
-    auto* text1 = control<QLineEdit>(&screen, u"Text1"_s);
-    QTest::keyClicks(text1, code);
-    QTest::keyClick(text1, Qt::Key_Return);
-}
-
-void tst_guardarventa::giveQuantity(ventas& screen, const QString& quantity)
-{
-    auto* text1 = control<QLineEdit>(&screen, u"Text1"_s);
-    QTest::keyClicks(text1, quantity);
-    QTest::keyClick(text1, Qt::Key_Space);
-}
-
-void tst_guardarventa::press(ventas& screen, const QString& button)
-{
-    QTest::mouseClick(control<QPushButton>(&screen, button), Qt::LeftButton);
-}
-
 QList<QStringList> tst_guardarventa::storedLines()
 {
     return db_->rows(u"SELECT id_cliente, id_articulo, fecha, CAST(cantidad AS CHAR), CAST(fechapago AS CHAR) "
@@ -124,8 +104,8 @@ void tst_guardarventa::chosenCustomerSaleIsStored()
     QVERIFY(showActive(*sale));
     QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(sale, u"Text1"_s));
 
-    scan(*sale, u"222"_s);
-    press(*sale, u"Command2"_s);
+    scan(text1(*sale), u"222"_s);
+    press(sale, u"Command2"_s);
 
     const QString juan = db_->value(u"SELECT id FROM clientes WHERE nombre = 'Lopez, Juan'"_s);
     QCOMPARE(db_->rows(u"SELECT id_cliente, id_articulo FROM clientesxarticulos"_s),
@@ -137,13 +117,13 @@ void tst_guardarventa::threeLinesInGridOrder()
 {
     MessageRecorder boxes;
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    giveQuantity(*screen, u"3"_s);
-    scan(*screen, u"222"_s);
-    giveQuantity(*screen, u"0.5"_s);
-    scan(*screen, u"111"_s);
+    scan(text1(*screen), u"111"_s);
+    giveQuantity(text1(*screen), u"3"_s);
+    scan(text1(*screen), u"222"_s);
+    giveQuantity(text1(*screen), u"0.5"_s);
+    scan(text1(*screen), u"111"_s);
 
-    press(*screen, u"Command2"_s);
+    press(screen.get(), u"Command2"_s);
 
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     const QString customer = QString::number(ana_);
@@ -170,8 +150,8 @@ void tst_guardarventa::dateBoxesComeBeforeAnyRow()
         return int(MsgBox::Ok);
     });
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    press(*screen, u"Command2"_s);
+    scan(text1(*screen), u"111"_s);
+    press(screen.get(), u"Command2"_s);
     MsgBox::setAnswerer({});
 
     QCOMPARE(rowsWhileShown, QStringList({u"0"_s, u"0"_s}));
@@ -182,13 +162,13 @@ void tst_guardarventa::removedLinesAreNotStored()
 {
     MessageRecorder boxes;
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    scan(*screen, u"222"_s);
-    scan(*screen, u"333"_s);
-    press(*screen, u"Command3"_s);
+    scan(text1(*screen), u"111"_s);
+    scan(text1(*screen), u"222"_s);
+    scan(text1(*screen), u"333"_s);
+    press(screen.get(), u"Command3"_s);
     clickRow(control<FlexGrid>(screen.get(), u"Grid1"_s), 0);
-    press(*screen, u"Command3"_s);
-    press(*screen, u"Command2"_s);
+    press(screen.get(), u"Command3"_s);
+    press(screen.get(), u"Command2"_s);
 
     QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos ORDER BY id"_s),
              QList<QStringList>({{QString::number(gaseosa_)}}));
@@ -198,9 +178,9 @@ void tst_guardarventa::emptySale()
 {
     MessageRecorder boxes;
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    press(*screen, u"Command4"_s);
-    press(*screen, u"Command2"_s);
+    scan(text1(*screen), u"111"_s);
+    press(screen.get(), u"Command4"_s);
+    press(screen.get(), u"Command2"_s);
 
     QCOMPARE(boxes.calls().size(), 2);
     QVERIFY(storedLines().isEmpty());
@@ -211,14 +191,14 @@ void tst_guardarventa::failedSaveStoresNothingAndKeepsTheSale()
 {
     MessageRecorder boxes;
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    scan(*screen, u"222"_s);
-    scan(*screen, u"333"_s);
+    scan(text1(*screen), u"111"_s);
+    scan(text1(*screen), u"222"_s);
+    scan(text1(*screen), u"333"_s);
     // The third line is refused by the database, after the first two were written.
     db_->exec(u"ALTER TABLE clientesxarticulos ADD CONSTRAINT sin_chicle CHECK (id_articulo <> "_s
               + QString::number(chicle_) + u")"_s);
 
-    press(*screen, u"Command2"_s);
+    press(screen.get(), u"Command2"_s);
 
     QVERIFY(storedLines().isEmpty());
     QCOMPARE(boxes.calls().size(), 3);
@@ -234,7 +214,7 @@ void tst_guardarventa::failedSaveStoresNothingAndKeepsTheSale()
 
     // Once the database takes it, the same sale is saved whole.
     db_->exec(u"ALTER TABLE clientesxarticulos DROP CONSTRAINT sin_chicle"_s);
-    press(*screen, u"Command2"_s);
+    press(screen.get(), u"Command2"_s);
     QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos ORDER BY id"_s),
              QList<QStringList>({{QString::number(alfajor_)}, {QString::number(gaseosa_)}, {QString::number(chicle_)}}));
     verifyFreshPicker(*screen);
@@ -244,9 +224,9 @@ void tst_guardarventa::cancellingStoresNothing()
 {
     MessageRecorder boxes;
     auto screen = openSale();
-    scan(*screen, u"111"_s);
-    scan(*screen, u"222"_s);
-    press(*screen, u"Command1"_s);
+    scan(text1(*screen), u"111"_s);
+    scan(text1(*screen), u"222"_s);
+    press(screen.get(), u"Command1"_s);
 
     QVERIFY(storedLines().isEmpty());
     QVERIFY(boxes.calls().isEmpty());

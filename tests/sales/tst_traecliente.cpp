@@ -2,8 +2,8 @@
 #include "data/module1.h"
 #include "sales/traecliente.h"
 #include "sales/ventas.h"
-#include "tests/sales/saledriver.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
@@ -13,7 +13,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace SaleDriver;
+using namespace ScreenDriver;
 
 class tst_traecliente : public QObject {
     Q_OBJECT

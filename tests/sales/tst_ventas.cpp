@@ -1,6 +1,6 @@
 #include "sales/ventas.h"
-#include "tests/sales/saledriver.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/beep.h"
 
@@ -11,7 +11,7 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace SaleDriver;
+using namespace ScreenDriver;
 
 class tst_ventas : public QObject {
     Q_OBJECT
@@ -37,10 +37,6 @@ private Q_SLOTS:
     void scannerBurstKeepsEveryKeyInOrder();
 
 private:
-    // Types a code and Enter into Text1.
-    void scan(const QString& code);
-    // Types a quantity and Space into Text1.
-    void giveQuantity(const QString& quantity);
     QStringList codes() const { return columnTexts(grid_, 1); }
 
     std::unique_ptr<TestDatabase> db_;
@@ -79,18 +75,6 @@ void tst_ventas::cleanup()
 {
     screen_.reset();
     db_.reset();
-}
-
-void tst_ventas::scan(const QString& code)
-{
-    QTest::keyClicks(text1_, code);
-    QTest::keyClick(text1_, Qt::Key_Return);
-}
-
-void tst_ventas::giveQuantity(const QString& quantity)
-{
-    QTest::keyClicks(text1_, quantity);
-    QTest::keyClick(text1_, Qt::Key_Space);
 }
 
 void tst_ventas::opensWithAnEmptySale()
@@ -140,7 +124,7 @@ void tst_ventas::codesAreLookedUpAsTyped()
     MessageRecorder boxes;
     const int beeps = Beep::count();
 
-    scan(code);
+    scan(text1_, code);
 
     QCOMPARE(columnTexts(grid_, 2), names);
     QCOMPARE(columnTexts(grid_, 5), amounts);
@@ -160,8 +144,8 @@ void tst_ventas::codesAreLookedUpAsTyped()
 
 void tst_ventas::unknownCodeMessageLastsUntilTheNextEnter()
 {
-    giveQuantity(u"3"_s);
-    scan(u"999"_s);
+    giveQuantity(text1_, u"3"_s);
+    scan(text1_, u"999"_s);
     QVERIFY(error_->isVisible());
     QCOMPARE(cant_->text(), u"1"_s);
 
@@ -177,7 +161,7 @@ void tst_ventas::unknownCodeMessageLastsUntilTheNextEnter()
 void tst_ventas::newLineIsCurrentAndInView()
 {
     for (int i = 0; i < 30; ++i)
-        scan(i % 2 ? u"222"_s : u"111"_s);
+        scan(text1_, i % 2 ? u"222"_s : u"111"_s);
     QCOMPARE(grid_->Rows(), 30);
     QCOMPARE(grid_->Row(), 29);
     QCOMPARE(grid_->RowSel(), 29);
@@ -203,17 +187,17 @@ void tst_ventas::quantityForTheNextArticle()
     QFETCH(QString, quantity);
     QFETCH(QString, amount);
 
-    giveQuantity(quantity);
+    giveQuantity(text1_, quantity);
     QCOMPARE(cant_->text(), quantity);
     QVERIFY(text1_->text().isEmpty());
 
-    scan(u"111"_s);
+    scan(text1_, u"111"_s);
     QCOMPARE(rowTexts(grid_, 0),
              QStringList({QString::number(alfajor_), u"111"_s, u"  Alfajor"_s, quantity, u"2.5"_s, amount}));
     QCOMPARE(text2_->text(), amount);
     QCOMPARE(cant_->text(), u"1"_s);
 
-    scan(u"222"_s);
+    scan(text1_, u"222"_s);
     QCOMPARE(grid_->TextMatrix(1, 3), u"1"_s);
 }
 
@@ -233,15 +217,15 @@ void tst_ventas::refusedQuantity()
 {
     QFETCH(QString, typed);
     MessageRecorder boxes;
-    giveQuantity(u"2"_s);
+    giveQuantity(text1_, u"2"_s);
     const int beeps = Beep::count();
 
-    giveQuantity(typed);
+    giveQuantity(text1_, typed);
     QCOMPARE(Beep::count() - beeps, 1);
     QCOMPARE(cant_->text(), u"2"_s);
     QVERIFY(text1_->text().isEmpty());
 
-    scan(u"222"_s);
+    scan(text1_, u"222"_s);
     QCOMPARE(grid_->TextMatrix(0, 3), u"2"_s);
     QCOMPARE(grid_->TextMatrix(0, 5), u"2"_s);
     QVERIFY(boxes.calls().isEmpty());
@@ -249,8 +233,8 @@ void tst_ventas::refusedQuantity()
 
 void tst_ventas::runningTotal()
 {
-    scan(u"111"_s);
-    scan(u"222"_s);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"222"_s);
     QCOMPARE(text2_->text(), u"3.5"_s);
     QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
     QCOMPARE(codes(), QStringList({u"111"_s}));
@@ -261,18 +245,18 @@ void tst_ventas::handTypedTotalIsCarriedOn()
 {
     retype(text2_, u"10"_s);
     text1_->setFocus();
-    scan(u"111"_s);
+    scan(text1_, u"111"_s);
     QCOMPARE(text2_->text(), u"12.5"_s);
 }
 
 void tst_ventas::removingLinesFromTheEnd()
 {
     auto* command3 = control<QPushButton>(screen_.get(), u"Command3"_s);
-    scan(u"111"_s);
-    scan(u"222"_s);
-    giveQuantity(u"2"_s);
-    scan(u"111"_s);
-    scan(u"222"_s);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"222"_s);
+    giveQuantity(text1_, u"2"_s);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"222"_s);
     QCOMPARE(text2_->text(), u"9.5"_s);
 
     QTest::mouseClick(command3, Qt::LeftButton);
@@ -286,9 +270,9 @@ void tst_ventas::removingLinesFromTheEnd()
 
 void tst_ventas::removingTheClickedLine()
 {
-    scan(u"111"_s);
-    scan(u"222"_s);
-    scan(u"333"_s);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"222"_s);
+    scan(text1_, u"333"_s);
     clickRow(grid_, 1);
     QCOMPARE(grid_->Row(), 1);
 
@@ -301,7 +285,7 @@ void tst_ventas::removingTheClickedLine()
 void tst_ventas::removingOnOneLineAndOnAnEmptyList()
 {
     auto* command3 = control<QPushButton>(screen_.get(), u"Command3"_s);
-    scan(u"111"_s);
+    scan(text1_, u"111"_s);
     QTest::keyClicks(text1_, u"22"_s);
     QTest::mouseClick(command3, Qt::LeftButton);
     QCOMPARE(grid_->Rows(), 0);
@@ -320,9 +304,9 @@ void tst_ventas::removingOnOneLineAndOnAnEmptyList()
 
 void tst_ventas::emptyingTheList()
 {
-    scan(u"111"_s);
-    scan(u"333"_s);
-    giveQuantity(u"3"_s);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"333"_s);
+    giveQuantity(text1_, u"3"_s);
     QTest::keyClicks(text1_, u"22"_s);
 
     QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command4"_s), Qt::LeftButton);
@@ -332,7 +316,7 @@ void tst_ventas::emptyingTheList()
     QCOMPARE(text2_->text(), u"0"_s);
     QCOMPARE(QApplication::focusWidget(), text1_);
 
-    scan(u"222"_s);
+    scan(text1_, u"222"_s);
     QCOMPARE(rowTexts(grid_, 0),
              QStringList({QString::number(gaseosa_), u"222"_s, u"  Gaseosa"_s, u"1"_s, u"1"_s, u"1"_s}));
     QCOMPARE(text2_->text(), u"1"_s);
