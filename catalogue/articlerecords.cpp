@@ -5,15 +5,7 @@
 #include "toolkit/numbertext.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-QString textOf(const QSqlQuery& query, const QString& column)
-{
-    return query.value(column).toString();
-}
-
-} // namespace
+#include <QSqlRecord>
 
 const SearchFields& ArticleRecords::searchFields()
 {
@@ -32,12 +24,17 @@ std::optional<QStringList> ArticleRecords::list(const QString& field, const QStr
     const QString statement = QStringLiteral("SELECT * FROM articulos WHERE ") + *column
                               + QStringLiteral("  LIKE ? ORDER BY codigo;");
     QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    // Columns are found by name once, then read by position: the list may hold every article.
+    const QSqlRecord columns = query.record();
+    const int id = columns.indexOf(QStringLiteral("id"));
+    const int codigo = columns.indexOf(QStringLiteral("codigo"));
+    const int nombre = columns.indexOf(QStringLiteral("nombre"));
+    const int preciovta = columns.indexOf(QStringLiteral("preciovta"));
     const QChar tab = QLatin1Char('\t');
     QStringList rows;
     while (query.next()) {
-        rows << textOf(query, QStringLiteral("id")) + tab + textOf(query, QStringLiteral("codigo")) + tab
-                    + textOf(query, QStringLiteral("nombre")) + tab
-                    + NumberText::fromValue(query.value(QStringLiteral("preciovta")));
+        rows << query.value(id).toString() + tab + query.value(codigo).toString() + tab + query.value(nombre).toString()
+                    + tab + NumberText::fromValue(query.value(preciovta));
     }
     return rows;
 }

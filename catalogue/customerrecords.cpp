@@ -4,15 +4,7 @@
 #include "data/sql.h"
 
 #include <QSqlQuery>
-
-namespace {
-
-QString textOf(const QSqlQuery& query, const QString& column)
-{
-    return query.value(column).toString();
-}
-
-} // namespace
+#include <QSqlRecord>
 
 const SearchFields& CustomerRecords::searchFields()
 {
@@ -33,11 +25,17 @@ std::optional<QStringList> CustomerRecords::list(const QString& field, const QSt
     const QString statement = QStringLiteral("SELECT * FROM clientes WHERE ") + *column
                               + QStringLiteral("  LIKE ? ORDER BY ") + *column + QStringLiteral(";");
     QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    // Columns are found by name once, then read by position: the list may hold every customer.
+    const QSqlRecord columns = query.record();
+    const int id = columns.indexOf(QStringLiteral("id"));
+    const int nombre = columns.indexOf(QStringLiteral("nombre"));
+    const int telefono = columns.indexOf(QStringLiteral("telefono"));
+    const int cargo = columns.indexOf(QStringLiteral("cargo"));
     const QChar tab = QLatin1Char('\t');
     QStringList rows;
     while (query.next()) {
-        rows << textOf(query, QStringLiteral("id")) + tab + textOf(query, QStringLiteral("nombre")) + tab
-                    + textOf(query, QStringLiteral("telefono")) + tab + textOf(query, QStringLiteral("cargo"));
+        rows << query.value(id).toString() + tab + query.value(nombre).toString() + tab + query.value(telefono).toString()
+                    + tab + query.value(cargo).toString();
     }
     return rows;
 }

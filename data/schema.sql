@@ -1,5 +1,8 @@
 -- The tarquel database: customers, articles, and the article lines customers took on account.
 -- INSERTs give their values by position, so the order of the columns matters.
+-- The lists of every customer by name and every article by bar code are read straight from an
+-- index that holds all their columns: in order, with no sort and no lookups into the table. Rows
+-- with the same name or code keep the order they were added in (by id).
 CREATE DATABASE IF NOT EXISTS tarquel CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 USE tarquel;
 
@@ -11,7 +14,7 @@ CREATE TABLE IF NOT EXISTS clientes (
   credito DECIMAL(14,2) NOT NULL DEFAULT 0.00,
   cargo VARCHAR(100) NOT NULL DEFAULT '',
   PRIMARY KEY (id),
-  KEY clientes_nombre (nombre),
+  KEY clientes_nombre (nombre, id, telefono, saldo, credito, cargo),
   KEY clientes_telefono (telefono),
   KEY clientes_cargo (cargo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
@@ -22,7 +25,7 @@ CREATE TABLE IF NOT EXISTS articulos (
   nombre VARCHAR(255) NOT NULL DEFAULT '',
   preciovta DECIMAL(14,2) NOT NULL DEFAULT 0.00,
   PRIMARY KEY (id),
-  KEY articulos_codigo (codigo),
+  KEY articulos_codigo (codigo, id, nombre, preciovta),
   KEY articulos_nombre (nombre)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 

@@ -3,7 +3,9 @@
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/sqlreadresult.h"
 
+#include <QHash>
 #include <QSqlError>
 
 namespace {
@@ -41,13 +43,47 @@ QSqlQuery runOnce(const QString& texto, const QVariantList& valores)
     return query;
 }
 
+// Changes prepared during the open transaction, by statement text. The lines of a sale and the
+// items of a payment repeat one statement: it is prepared once, then only executed. The
+// statements are let go when the transaction ends.
+QHash<QString, QSqlQuery>& preparedInTransaction()
+{
+    static QHash<QString, QSqlQuery> statements;
+    return statements;
+}
+
+void runChange(const QString& texto, const QVariantList& valores)
+{
+    if (!transactionOpen) {
+        runOnce(texto, valores);
+        return;
+    }
+    QHash<QString, QSqlQuery>& statements = preparedInTransaction();
+    auto found = statements.find(texto);
+    if (found == statements.end()) {
+        QSqlQuery query(openConnection());
+        if (!query.prepare(texto))
+            throw DbError::from(query.lastError());
+        found = statements.insert(texto, query);
+    }
+    QSqlQuery& query = found.value();
+    for (qsizetype i = 0; i < valores.size(); ++i)
+        query.bindValue(static_cast<int>(i), Sql::bindable(valores.at(i)));
+    if (!query.exec()) {
+        const DbError error = DbError::from(query.lastError());
+        statements.erase(found);
+        throw error;
+    }
+}
+
 // A connection the server dropped is opened again. Outside a transaction the statement is
 // sent once more when it cannot have taken effect: a query always, a change only when the
 // server was already gone before it was sent.
-QSqlQuery run(const QString& texto, const QVariantList& valores, bool isQuery)
+template <typename Statement>
+auto run(bool isQuery, Statement statement) -> decltype(statement())
 {
     try {
-        return runOnce(texto, valores);
+        return statement();
     } catch (const DbError& error) {
         if (!connectionLost(error))
             throw;
@@ -56,8 +92,14 @@ QSqlQuery run(const QString& texto, const QVariantList& valores, bool isQuery)
             throw;
         }
         Module1::conexion().Conectar();
-        return runOnce(texto, valores);
+        return statement();
     }
+}
+
+void endTransaction()
+{
+    transactionOpen = false;
+    preparedInTransaction().clear();
 }
 
 } // namespace
@@ -74,12 +116,14 @@ QVariant bindable(const QVariant& value)
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)
 {
-    return run(texto, valores, true);
+    // Handlers read columns by name, row after row: the column list is kept, not rebuilt.
+    // The query owns its result.
+    return QSqlQuery(new SqlReadResult(run(true, [&] { return runOnce(texto, valores); })));
 }
 
 void cambio(const QString& texto, const QVariantList& valores)
 {
-    run(texto, valores, false);
+    run(false, [&] { runChange(texto, valores); });
 }
 
 } // namespace Sql
@@ -101,7 +145,7 @@ Transaccion::~Transaccion()
 {
     if (abierta_) {
         Module1::conexion().db().rollback();
-        transactionOpen = false;
+        endTransaction();
     }
 }
 
@@ -112,11 +156,11 @@ void Transaccion::confirmar()
         const DbError error = DbError::from(db.lastError());
         db.rollback();
         abierta_ = false;
-        transactionOpen = false;
+        endTransaction();
         throw error;
     }
     abierta_ = false;
-    transactionOpen = false;
+    endTransaction();
 }
 
 bool Transaccion::enCurso()

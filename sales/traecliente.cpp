@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace {
 
@@ -154,10 +155,14 @@ void traecliente::actualizar()
             Grid1_->setColWidth(0, 1000);
             Grid1_->setColWidth(1, 3600);
             Grid1_->setColWidth(2, 1100);
+            // Columns are found by name once, then read by position: the list may hold every customer.
+            const QSqlRecord columns = query.record();
+            const int id = columns.indexOf(QStringLiteral("id"));
+            const int nombre = columns.indexOf(QStringLiteral("nombre"));
+            const int telefono = columns.indexOf(QStringLiteral("telefono"));
             while (query.next()) {
-                Grid1_->AddItem(query.value(QStringLiteral("id")).toString() + QLatin1Char('\t')
-                                + query.value(QStringLiteral("nombre")).toString() + QLatin1Char('\t')
-                                + query.value(QStringLiteral("telefono")).toString());
+                Grid1_->AddItem(query.value(id).toString() + QLatin1Char('\t') + query.value(nombre).toString()
+                                + QLatin1Char('\t') + query.value(telefono).toString());
             }
             Module1::id_seleccionado().clear();
         },

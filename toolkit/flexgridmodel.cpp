@@ -5,6 +5,8 @@ FlexGridModel::FlexGridModel(int columns, QObject* parent)
 {
 }
 
+FlexGridModel::~FlexGridModel() = default;
+
 int FlexGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : announcedRows_;
@@ -31,12 +33,15 @@ void FlexGridModel::setRows(int count)
     }
     if (count < rows()) {
         beginRemoveRows({}, count, rows() - 1);
+        for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r)
+            forget(rows_[r]);
         rows_.resize(static_cast<size_t>(count));
         announcedRows_ = count;
+        compactIfMostlyUnused();
         endRemoveRows();
     } else {
         beginInsertRows({}, rows(), count - 1);
-        rows_.resize(static_cast<size_t>(count), QStringList());
+        rows_.resize(static_cast<size_t>(count));
         announcedRows_ = count;
         endInsertRows();
     }
@@ -50,43 +55,108 @@ void FlexGridModel::setColumns(int count)
     endResetModel();
 }
 
+QString FlexGridModel::cellOf(const Row& row, int column) const
+{
+    if (row.cells)
+        return column < row.cells->size() ? row.cells->at(column) : QString();
+    const QStringView joined = QStringView(texts_).mid(row.start, row.length);
+    qsizetype start = 0;
+    for (int c = 0; c < column; ++c) {
+        const qsizetype tab = joined.indexOf(QLatin1Char('\t'), start);
+        if (tab < 0)
+            return {};
+        start = tab + 1;
+    }
+    const qsizetype end = joined.indexOf(QLatin1Char('\t'), start);
+    return joined.mid(start, end < 0 ? joined.size() - start : end - start).toString();
+}
+
 QString FlexGridModel::text(int row, int column) const
 {
     if (row < 0 || row >= rows() || column < 0)
         return {};
-    const QStringList& cells = rows_[static_cast<size_t>(row)];
-    return column < cells.size() ? cells.at(column) : QString();
+    return cellOf(rows_[static_cast<size_t>(row)], column);
 }
 
 void FlexGridModel::setText(int row, int column, const QString& text)
 {
     if (row < 0 || row >= rows() || column < 0 || column >= columns_)
         return;
-    QStringList& cells = rows_[static_cast<size_t>(row)];
-    while (cells.size() <= column)
-        cells.append(QString());
-    cells[column] = text;
+    Row& cells = rows_[static_cast<size_t>(row)];
+    if (!cells.cells) {
+        // From now on the row is held cell by cell, so that a cell may hold any text.
+        auto split = std::make_unique<QStringList>();
+        if (cells.length > 0)
+            *split = QStringView(texts_).mid(cells.start, cells.length).toString().split(QLatin1Char('\t'));
+        forget(cells);
+        cells = Row{0, 0, std::move(split)};
+    }
+    while (cells.cells->size() <= column)
+        cells.cells->append(QString());
+    (*cells.cells)[column] = text;
     if (row < announcedRows_)
         Q_EMIT dataChanged(index(row, column), index(row, column));
 }
 
-QStringList FlexGridModel::cellsOf(const QString& tabSeparated) const
+QStringView FlexGridModel::withinColumns(QStringView tabSeparated) const
 {
-    QStringList cells = tabSeparated.split(QLatin1Char('\t'));
-    if (cells.size() > columns_)
-        cells.erase(cells.begin() + columns_, cells.end());
-    return cells;
+    if (columns_ <= 0)
+        return {};
+    int tabs = 0;
+    const QChar* chars = tabSeparated.data();
+    for (qsizetype i = 0; i < tabSeparated.size(); ++i) {
+        if (chars[i] == QLatin1Char('\t') && ++tabs == columns_)
+            return tabSeparated.left(i);
+    }
+    return tabSeparated;
+}
+
+FlexGridModel::Row FlexGridModel::stored(QStringView tabSeparated)
+{
+    const QStringView text = withinColumns(tabSeparated);
+    Row row{texts_.size(), text.size(), nullptr};
+    texts_.append(text);
+    usedLength_ += text.size();
+    return row;
+}
+
+void FlexGridModel::forget(const Row& row)
+{
+    if (!row.cells)
+        usedLength_ -= row.length;
+}
+
+// The buffer is written anew when most of it belongs to rows that are gone.
+void FlexGridModel::compactIfMostlyUnused()
+{
+    if (usedLength_ == 0) {
+        // The room stays: the next fill of the list is likely of the same size.
+        texts_.resize(0);
+        return;
+    }
+    if (texts_.size() < 4096 || usedLength_ * 2 > texts_.size())
+        return;
+    QString compacted;
+    compacted.reserve(usedLength_);
+    for (Row& row : rows_) {
+        if (row.cells)
+            continue;
+        const qsizetype start = compacted.size();
+        compacted.append(QStringView(texts_).mid(row.start, row.length));
+        row.start = start;
+    }
+    texts_ = std::move(compacted);
 }
 
 void FlexGridModel::addItem(const QString& tabSeparated, int row)
 {
     if (row < 0 || row >= rows()) {
-        rows_.push_back(cellsOf(tabSeparated));
+        rows_.push_back(stored(tabSeparated));
         return;
     }
     flush();
     beginInsertRows({}, row, row);
-    rows_.insert(rows_.begin() + row, cellsOf(tabSeparated));
+    rows_.insert(rows_.begin() + row, stored(tabSeparated));
     ++announcedRows_;
     endInsertRows();
 }
@@ -97,16 +167,20 @@ void FlexGridModel::removeItem(int row)
         return;
     flush();
     beginRemoveRows({}, row, row);
+    forget(rows_[static_cast<size_t>(row)]);
     rows_.erase(rows_.begin() + row);
     --announcedRows_;
+    compactIfMostlyUnused();
     endRemoveRows();
 }
 
 void FlexGridModel::clearTexts()
 {
     flush();
-    for (QStringList& cells : rows_)
-        cells.clear();
+    for (Row& cells : rows_)
+        cells = Row{};
+    usedLength_ = 0;
+    texts_.resize(0);
     if (!rows_.empty())
         Q_EMIT dataChanged(index(0, 0), index(rows() - 1, std::max(0, columns_ - 1)));
 }

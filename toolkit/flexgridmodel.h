@@ -3,14 +3,18 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // The texts of a grid: rows of cells, nothing else. Rows appended in a burst are announced to
-// the view once (flush), so that refilling a list of 100,000 rows stays cheap.
+// the view once (flush). A row keeps the tab-separated text it was added with, in one shared
+// buffer, until one of its cells is set; so a list of 100,000 rows is filled and emptied with
+// next to no allocations.
 class FlexGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit FlexGridModel(int columns, QObject* parent = nullptr);
+    ~FlexGridModel() override;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -34,9 +38,22 @@ public:
     void flush();
 
 private:
-    QStringList cellsOf(const QString& tabSeparated) const;
+    struct Row {
+        qsizetype start = 0;   // where the row's text begins in the shared buffer
+        qsizetype length = 0;  // its length there
+        std::unique_ptr<QStringList> cells;  // the cells one by one, once one of them has been set
+    };
 
-    std::vector<QStringList> rows_;
+    // The text cut after the last cell the grid has columns for.
+    QStringView withinColumns(QStringView tabSeparated) const;
+    Row stored(QStringView tabSeparated);
+    QString cellOf(const Row& row, int column) const;
+    void forget(const Row& row);
+    void compactIfMostlyUnused();
+
+    std::vector<Row> rows_;
+    QString texts_;             // the texts of the rows, one after the other
+    qsizetype usedLength_ = 0;  // how much of texts_ rows still point at
     int columns_;
     int announcedRows_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "toolkit/numbertext.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
+#include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -54,12 +57,143 @@ QString trimDecimal(QString text)
     return text;
 }
 
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The leading number of a text of plain ASCII, read in one pass without building strings.
+// None when the text needs the general reading (a character beyond ASCII, or &H/&O).
+std::optional<double> asciiLeadingNumber(const QString& text)
+{
+    QVarLengthArray<char, 64> chars;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+        if (!isBlank(c))
+            chars.append(static_cast<char>(c.unicode()));
+    }
+    const qsizetype n = chars.size();
+    if (n >= 1 && chars[0] == '&')
+        return std::nullopt;
+
+    // [+-]? (digits [.] digits* | . digits) ([eEdD] [+-]? digits)?
+    qsizetype i = 0;
+    if (i < n && (chars[i] == '+' || chars[i] == '-'))
+        ++i;
+    const qsizetype mantissa = i;
+    while (i < n && isAsciiDigit(chars[i]))
+        ++i;
+    const bool digitsBefore = i > mantissa;
+    bool digitsAfter = false;
+    if (i < n && chars[i] == '.') {
+        qsizetype j = i + 1;
+        while (j < n && isAsciiDigit(chars[j]))
+            ++j;
+        digitsAfter = j > i + 1;
+        if (digitsAfter) {
+            i = j;
+        } else if (digitsBefore) {
+            // "5." is 5; the point goes, so that an exponent may follow it ("5.e3").
+            chars.remove(i);
+        }
+    }
+    if (!digitsBefore && !digitsAfter)
+        return 0.0;
+    const qsizetype length = chars.size();
+    qsizetype end = i;
+    if (i < length && (chars[i] == 'e' || chars[i] == 'E' || chars[i] == 'd' || chars[i] == 'D')) {
+        qsizetype j = i + 1;
+        if (j < length && (chars[j] == '+' || chars[j] == '-'))
+            ++j;
+        const qsizetype exponentDigits = j;
+        while (j < length && isAsciiDigit(chars[j]))
+            ++j;
+        if (j > exponentDigits) {
+            chars[i] = 'e';
+            end = j;
+        }
+    }
+    // from_chars takes no plus sign.
+    const qsizetype start = chars[0] == '+' ? 1 : 0;
+    double value = 0;
+    const auto [ptr, error] = std::from_chars(chars.data() + start, chars.data() + end, value);
+    if (error != std::errc() || ptr != chars.data() + end)
+        return 0.0;
+    return std::isfinite(value) ? value : 0.0;
+}
+
+// Whether a text is a plain ASCII decimal with a point: -?digits.digits. None when the text
+// holds a character beyond ASCII, which the general reading judges.
+std::optional<bool> asciiDecimal(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return std::nullopt;
+    }
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && text[i] == QLatin1Char('-'))
+        ++i;
+    const qsizetype whole = i;
+    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9')
+        ++i;
+    if (i == whole || i >= n || text[i] != QLatin1Char('.'))
+        return false;
+    const qsizetype fraction = ++i;
+    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9')
+        ++i;
+    return i > fraction && i == n;
+}
+
+// A number with at most three decimals and fifteen significant digits, such as an amount of
+// money, written straight from its digits. Such a number is the nearest double to its decimal
+// text, so the digits are exactly the ones the general writing gives. None for other numbers.
+std::optional<QString> fewDecimals(double value)
+{
+    if (!(std::fabs(value) < 1e12))
+        return std::nullopt;
+    constexpr double scales[] = {1, 10, 100, 1000};
+    for (int decimals = 0; decimals < 4; ++decimals) {
+        const double scale = scales[decimals];
+        const double units = std::nearbyint(value * scale);
+        if (units / scale != value)
+            continue;
+        const long long magnitude = static_cast<long long>(std::fabs(units));
+        long long divisor = 1;
+        for (int d = 0; d < decimals; ++d)
+            divisor *= 10;
+        char text[32];
+        char* end = text;
+        if (units < 0)
+            *end++ = '-';
+        end = std::to_chars(end, text + sizeof text, magnitude / divisor).ptr;
+        if (decimals > 0) {
+            *end++ = '.';
+            long long fraction = magnitude % divisor;
+            for (long long d = divisor / 10; d > 0; d /= 10) {
+                *end++ = static_cast<char>('0' + fraction / d);
+                fraction %= d;
+            }
+        }
+        return QString::fromLatin1(text, end - text);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 namespace NumberText {
 
 double leadingNumber(const QString& text)
 {
+    if (const std::optional<double> plain = asciiLeadingNumber(text))
+        return *plain;
     const QString s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();
@@ -83,6 +217,8 @@ QString fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0)
         return QStringLiteral("0");
+    if (std::optional<QString> plain = fewDecimals(value))
+        return *std::move(plain);
     QString text = QString::number(value, 'g', 15);
     if (text.contains(QLatin1Char('e'))) {
         // 1e+20 is written 1E+20.
@@ -102,6 +238,19 @@ QString fromValue(const QVariant& value)
         return fromDouble(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString();
+        if (const std::optional<bool> plain = asciiDecimal(text)) {
+            if (!*plain)
+                return text;
+            // Trailing zeros go, and the point when nothing follows it: 12.50 is 12.5, 20.00 is 20.
+            qsizetype end = text.size();
+            while (text.at(end - 1) == QLatin1Char('0'))
+                --end;
+            if (text.at(end - 1) == QLatin1Char('.'))
+                --end;
+            if (end == 2 && text.startsWith(QLatin1String("-0")))
+                return QStringLiteral("0");
+            return end == text.size() ? text : text.left(end);
+        }
         static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
         return decimal.match(text).hasMatch() ? trimDecimal(text) : text;
     }

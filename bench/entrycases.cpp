@@ -1,0 +1,285 @@
+#include "bench/entrycases.h"
+
+#include "accounts/saldos.h"
+#include "bench/benchdata.h"
+#include "bench/casecontext.h"
+#include "bench/statements.h"
+#include "data/class1.h"
+#include "data/dberror.h"
+#include "data/module1.h"
+#include "sales/ventas.h"
+#include "toolkit/datetext.h"
+#include "toolkit/flexgrid.h"
+
+#include <QChildEvent>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+constexpr int itemsPaid = 1000;
+constexpr int saleLines = 200;
+
+FlexGrid* gridOf(QWidget* screen)
+{
+    return screen->findChild<FlexGrid*>(QStringLiteral("Grid1"));
+}
+
+void check(bool ok, const QString& what)
+{
+    if (!ok)
+        throw std::runtime_error(what.toStdString());
+}
+
+// Notes the moment a widget gets its first new child: the screen that a handler hands over to
+// is created with the host as its parent.
+class ChildWatch : public QObject {
+public:
+    ChildWatch(QWidget* host, const QElapsedTimer& clock) : host_(host), clock_(clock) { host_->installEventFilter(this); }
+    ~ChildWatch() override { host_->removeEventFilter(this); }
+    double atMs() const { return atNs_ < 0 ? -1 : static_cast<double>(atNs_) / 1e6; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == host_ && event->type() == QEvent::ChildAdded && atNs_ < 0)
+            atNs_ = clock_.nsecsElapsed();
+        return false;
+    }
+
+private:
+    QWidget* host_;
+    const QElapsedTimer& clock_;
+    qint64 atNs_ = -1;
+};
+
+// Starts a sale for the benchmark's customer, as the picker does.
+std::unique_ptr<ventas> newSale(QWidget* host)
+{
+    auto sale = std::make_unique<ventas>(host);
+    sale->findChild<QLineEdit*>(QStringLiteral("id"))->setText(QString::number(BenchData::saleCustomer));
+    sale->show();
+    Measure::settle(gridOf(sale.get())->viewport());
+    return sale;
+}
+
+// Waits until the server has purged the row versions that a change and its undoing left
+// behind, so that every run finds the tables alike.
+void waitForPurge()
+{
+    QSqlQuery query(Module1::conexion().db());
+    if (!query.exec(QStringLiteral("SET GLOBAL innodb_max_purge_lag_wait=0")))
+        throw DbError::from(query.lastError());
+}
+
+void scanCode(QLineEdit* text1, const QString& code)
+{
+    text1->setText(code);
+    QTest::keyClick(text1, Qt::Key_Return);
+}
+
+} // namespace
+
+qint64 EntryCases::count(const QString& statement, const QVariantList& values) const
+{
+    QSqlQuery query(Module1::conexion().db());
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
+        throw DbError::from(query.lastError());
+    return query.value(0).toLongLong();
+}
+
+void EntryCases::undoPayments() const
+{
+    QSqlQuery query(Module1::conexion().db());
+    query.prepare(QStringLiteral("UPDATE clientesxarticulos SET fechapago='0000-00-00' WHERE id_cliente=? AND fechapago>=?"));
+    query.addBindValue(BenchData::heavyCustomer);
+    query.addBindValue(BenchData::firstDayAfterHistory());
+    if (!query.exec())
+        throw DbError::from(query.lastError());
+    waitForPurge();
+}
+
+void EntryCases::undoSales() const
+{
+    QSqlQuery query(Module1::conexion().db());
+    query.prepare(QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"));
+    query.addBindValue(BenchData::lines);
+    if (!query.exec())
+        throw DbError::from(query.lastError());
+    waitForPurge();
+}
+
+CaseResult EntryCases::scan()
+{
+    CaseResult result{QStringLiteral("Bar code scanned on `ventas` (lookup and new line)"), 0, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 10}, {}};
+    const QString code = BenchData::codeOf(BenchData::scannedArticle);
+    std::unique_ptr<ventas> sale = newSale(context_.host);
+    auto* text1 = sale->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    FlexGrid* grid = gridOf(sale.get());
+    int linesBefore = 0;
+    int linesAdded = 0;
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(31, 3),
+        {[&] {
+             return Measure::time([&] {
+                 QTest::keyClick(text1, Qt::Key_Return);
+                 Measure::settle(grid->viewport());
+             });
+         },
+         [&] {
+             linesBefore = grid->Rows();
+             text1->setText(code);
+         },
+         [&] { linesAdded = grid->Rows() - linesBefore; }},
+        {[&] {
+            return Measure::time([&] {
+                result.rows = context_.floors.select(Statements::articleByCode(), {code}, Statements::articleByCodeColumns());
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    sale.reset();
+    check(linesAdded == 1 && result.rows == 1, QStringLiteral("the scanned code did not add exactly one line"));
+    return result;
+}
+
+CaseResult EntryCases::payment()
+{
+    CaseResult result{QStringLiteral("Payment settling 1,000 items on `saldos`"), itemsPaid, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::TimesFloor, 2.0}, {}};
+    const QString customer = QString::number(BenchData::heavyCustomer);
+    const QString today = DateText::paymentDate(QDate::currentDate());
+
+    // The amount that covers the first 1,000 items exactly, added up as the payment adds.
+    QList<QVariantList> paidItems;
+    float amount = 0;
+    {
+        QSqlQuery items(Module1::conexion().db());
+        items.setForwardOnly(true);
+        items.prepare(Statements::unpaidItems());
+        items.addBindValue(customer);
+        check(items.exec(), QStringLiteral("unpaid items: ") + items.lastError().text());
+        while (paidItems.size() < itemsPaid && items.next()) {
+            amount += static_cast<float>(items.value(QStringLiteral("total")).toString().toDouble());
+            paidItems.append({today, items.value(QStringLiteral("id"))});
+        }
+    }
+    const QString amountText = QString::number(static_cast<double>(amount), 'g', 9);
+
+    Module1::id_seleccionado() = customer;
+    auto account = std::make_unique<saldos>(context_.host);
+    account->show();
+    FlexGrid* grid = gridOf(account.get());
+    Measure::settle(grid->viewport());
+    auto* ingresar = account->findChild<QLineEdit*>(QStringLiteral("ingresar"));
+    const int listedBefore = grid->Rows();
+    qint64 paidByProgram = 0;
+    int listedAfter = 0;
+
+    // The floor: the same statements in one transaction (the items read, 1,000 marked paid), then
+    // the list read again.
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(9),
+        {[&] {
+             return Measure::time([&] {
+                 account->Command2_Click();
+                 Measure::settle(grid->viewport());
+             });
+         },
+         [&] { ingresar->setText(amountText); },
+         [&] {
+             listedAfter = grid->Rows();
+             paidByProgram = count(
+                 QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos WHERE id_cliente=? AND fechapago>=?"),
+                 {BenchData::heavyCustomer, BenchData::firstDayAfterHistory()});
+             undoPayments();
+             account->actualizar();
+             Measure::settle(grid->viewport());
+         }},
+        {[&] {
+             return Measure::time([&] {
+                 context_.floors.begin();
+                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                 context_.floors.changeEach(Statements::payItem(), paidItems);
+                 context_.floors.commit();
+                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+             });
+         },
+         {}, [&] { undoPayments(); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    account.reset();
+    check(paidByProgram == itemsPaid && listedAfter == listedBefore - itemsPaid,
+          QStringLiteral("the payment settled ") + QString::number(paidByProgram) + QStringLiteral(" items, not 1,000"));
+    result.note = QStringLiteral("floor: SELECT of the items, 1,000 UPDATEs, COMMIT, SELECT of the list again");
+    return result;
+}
+
+CaseResult EntryCases::saleSave()
+{
+    CaseResult result{QStringLiteral("Saving a sale of 200 lines on `ventas`"), saleLines, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::TimesFloor, 2.0}, {}};
+    std::unique_ptr<ventas> sale;
+    qint64 stored = 0;
+    double wholeHandlerMs = 0;
+    std::vector<double> wholeHandler;
+
+    QList<QVariantList> lines;
+    const QString day = DateText::saleDate(QDate::currentDate());
+    for (int line = 1; line <= saleLines; ++line)
+        lines.append({QString::number(BenchData::saleCustomer), QString::number(line), day, QStringLiteral("1")});
+
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(9),
+        {[&] {
+             QElapsedTimer clock;
+             ChildWatch pickerCreated(context_.host, clock);
+             clock.start();
+             sale->Command2_Click();
+             wholeHandler.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+             check(pickerCreated.atMs() >= 0, QStringLiteral("saving the sale did not hand over to the picker"));
+             return pickerCreated.atMs();
+         },
+         [&] {
+             sale = newSale(context_.host);
+             auto* text1 = sale->findChild<QLineEdit*>(QStringLiteral("Text1"));
+             for (int line = 1; line <= saleLines; ++line)
+                 scanCode(text1, BenchData::codeOf(line));
+             Measure::settle();
+             check(gridOf(sale.get())->Rows() == saleLines, QStringLiteral("the sale does not hold 200 lines"));
+         },
+         [&] {
+             sale->takeNext().reset();
+             sale.reset();
+             stored = count(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos WHERE id>?"), {BenchData::lines});
+             undoSales();
+         }},
+        {[&] {
+             return Measure::time([&] {
+                 context_.floors.begin();
+                 context_.floors.changeEach(Statements::saleLine(), lines);
+                 context_.floors.commit();
+             });
+         },
+         {}, [&] { undoSales(); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    check(stored == saleLines, QStringLiteral("the sale stored ") + QString::number(stored) + QStringLiteral(" lines, not 200"));
+    std::sort(wholeHandler.begin(), wholeHandler.end());
+    wholeHandlerMs = wholeHandler[wholeHandler.size() / 2];
+
+    result.note = QStringLiteral("floor: 200 INSERTs and COMMIT; the whole handler, the picker's reopening included, took ")
+                  + QString::number(wholeHandlerMs, 'f', 0) + QStringLiteral(" ms");
+    return result;
+}

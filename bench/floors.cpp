@@ -1,0 +1,96 @@
+#include "bench/floors.h"
+
+#include "bench/measure.h"
+#include "data/dberror.h"
+#include "data/class1.h"
+#include "data/module1.h"
+#include "data/settings.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <vector>
+
+QSqlDatabase Floors::db()
+{
+    return Module1::conexion().db();
+}
+
+int Floors::select(const QString& statement, const QVariantList& values, const QStringList& columns) const
+{
+    QSqlQuery query(db());
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        throw DbError::from(query.lastError());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError::from(query.lastError());
+    std::vector<int> positions;
+    const QSqlRecord record = query.record();
+    for (const QString& column : columns)
+        positions.push_back(record.indexOf(column));
+    int rows = 0;
+    while (query.next()) {
+        for (const int position : positions) {
+            const QVariant value = query.value(position);
+            Q_UNUSED(value);
+        }
+        ++rows;
+    }
+    return rows;
+}
+
+void Floors::changeEach(const QString& statement, const QList<QVariantList>& valuesPerRow) const
+{
+    QSqlQuery query(db());
+    if (!query.prepare(statement))
+        throw DbError::from(query.lastError());
+    for (const QVariantList& values : valuesPerRow) {
+        for (qsizetype i = 0; i < values.size(); ++i)
+            query.bindValue(static_cast<int>(i), values.at(i));
+        if (!query.exec())
+            throw DbError::from(query.lastError());
+    }
+}
+
+void Floors::begin() const
+{
+    QSqlDatabase db = Floors::db();
+    if (!db.transaction())
+        throw DbError::from(db.lastError());
+}
+
+void Floors::commit() const
+{
+    QSqlDatabase db = Floors::db();
+    if (!db.commit())
+        throw DbError::from(db.lastError());
+}
+
+double Floors::connectionOpening()
+{
+    const QString name = QStringLiteral("bench-floor-connection");
+    double ms = 0;
+    {
+        const ConnectionSettings settings = Settings::connection();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setDatabaseName(settings.name);
+        db.setUserName(settings.user);
+        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;UNIX_SOCKET=") + Settings::privateSocketPath());
+        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        ms = Measure::time([&] {
+            if (!db.open())
+                throw DbError::from(db.lastError());
+            QSqlQuery setup(db);
+            if (!setup.exec(QStringLiteral("SET NAMES utf8mb4"))
+                || !setup.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
+                                              "NO_ENGINE_SUBSTITUTION'")))
+                throw DbError::from(setup.lastError());
+        });
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ms;
+}

@@ -1,0 +1,159 @@
+#include "bench/listcases.h"
+
+#include "accounts/saldos.h"
+#include "bench/benchdata.h"
+#include "bench/casecontext.h"
+#include "bench/statements.h"
+#include "catalogue/articulos.h"
+#include "data/module1.h"
+#include "sales/traecliente.h"
+#include "toolkit/flexgrid.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+FlexGrid* gridOf(QWidget* screen)
+{
+    return screen->findChild<FlexGrid*>(QStringLiteral("Grid1"));
+}
+
+// Builds a screen, shows it and waits until its list has been painted; returns the milliseconds.
+template <typename Screen>
+double open(std::unique_ptr<Screen>& screen, QWidget* host)
+{
+    return Measure::time([&] {
+        screen = std::make_unique<Screen>(host);
+        screen->show();
+        Measure::settle(gridOf(screen.get())->viewport());
+    });
+}
+
+void expectRows(const QString& what, int shown, int read)
+{
+    if (shown != read)
+        throw std::runtime_error(QString(what + QStringLiteral(": the screen lists ") + QString::number(shown)
+                                         + QStringLiteral(" rows, the statement gives ") + QString::number(read))
+                                     .toStdString());
+}
+
+// A screen opened again and again, against its list's statement run bare.
+template <typename Screen>
+CaseResult opening(const CaseContext& context, CaseResult result, int repetitions, const QString& statement,
+                   const QVariantList& values, const QStringList& columns)
+{
+    std::unique_ptr<Screen> screen;
+    int shown = 0;
+    const Measure::Medians medians = Measure::compare(
+        context.plan(repetitions),
+        {[&] { return open(screen, context.host); }, {},
+         [&] {
+             shown = gridOf(screen.get())->Rows();
+             screen.reset();
+         }},
+        {[&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    expectRows(result.name, shown, result.rows);
+    return result;
+}
+
+const CaseResult::Target withinFloor{CaseResult::Target::Kind::TimesFloor, 1.3};
+
+} // namespace
+
+CaseResult ListCases::pickerOpening()
+{
+    return opening<traecliente>(context_,
+                                {QStringLiteral("Picker `traecliente` opens with every customer"), 0, 0, 0, withinFloor, {}},
+                                9, Statements::customers(), {QStringLiteral("%")}, Statements::customerColumns());
+}
+
+CaseResult ListCases::articlesOpening()
+{
+    return opening<articulos>(context_,
+                              {QStringLiteral("Article screen `articulos` opens with every article"), 0, 0, 0, withinFloor, {}},
+                              21, Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
+}
+
+CaseResult ListCases::accountOpening()
+{
+    const QString customer = QString::number(BenchData::heavyCustomer);
+    Module1::id_seleccionado() = customer;
+    return opening<saldos>(context_,
+                           {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinFloor, {}},
+                           21, Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+}
+
+CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before, QChar key)
+{
+    const bool narrow = before.size() > 3;
+    CaseResult result{name, 0, 0, 0,
+                      narrow ? CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 10} : withinFloor, {}};
+    auto picker = std::make_unique<traecliente>(context_.host);
+    picker->show();
+    FlexGrid* grid = gridOf(picker.get());
+    Measure::settle(grid->viewport());
+    auto* buscar1 = picker->findChild<QLineEdit*>(QStringLiteral("buscar1"));
+    const char typed = key.toLatin1();
+    const QString pattern = before + key + QLatin1Char('%');
+
+    int shown = 0;
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(narrow ? 31 : 11, narrow ? 3 : 1),
+        {[&] {
+             return Measure::time([&] {
+                 QTest::keyClick(buscar1, typed);
+                 Measure::settle(grid->viewport());
+             });
+         },
+         [&] {
+             // The list as it stands before the key: refilled outside the timing.
+             buscar1->setText(before);
+             Measure::settle(grid->viewport());
+         },
+         [&] { shown = grid->Rows(); }},
+        {[&] {
+            return Measure::time([&] {
+                result.rows = context_.floors.select(Statements::customers(), {pattern}, Statements::customerColumns());
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    expectRows(result.name, shown, result.rows);
+    return result;
+}
+
+CaseResult ListCases::accountRefresh()
+{
+    CaseResult result{QStringLiteral("Account list refilled (`saldos::actualizar`), 5,000 unpaid items"), 0, 0, 0,
+                      withinFloor, {}};
+    const QString customer = QString::number(BenchData::heavyCustomer);
+    Module1::id_seleccionado() = customer;
+    auto account = std::make_unique<saldos>(context_.host);
+    account->show();
+    FlexGrid* grid = gridOf(account.get());
+    Measure::settle(grid->viewport());
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(21),
+        {[&] {
+            return Measure::time([&] {
+                account->actualizar();
+                Measure::settle(grid->viewport());
+            });
+        }},
+        {[&] {
+            return Measure::time([&] {
+                result.rows = context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    expectRows(result.name, grid->Rows(), result.rows);
+    result.note = QStringLiteral("the opening adds building and painting the 800 × 600 window to this");
+    return result;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "bench/caseresult.h"
+
+struct CaseContext;
+
+// The screens that list many rows: opening them and narrowing the picker's list by one key.
+class ListCases {
+public:
+    explicit ListCases(const CaseContext& context) : context_(context) {}
+
+    // The customer picker opening with every customer listed.
+    CaseResult pickerOpening();
+    // One key typed into the picker's search box, after `before`.
+    CaseResult pickerKeystroke(const QString& name, const QString& before, QChar key);
+    // The article screen opening with every article listed.
+    CaseResult articlesOpening();
+    // The account screen opening for the customer with 5,000 unpaid items.
+    CaseResult accountOpening();
+    // The account screen's list refilled on the open screen (as after every payment).
+    CaseResult accountRefresh();
+
+private:
+    const CaseContext& context_;
+};

@@ -1,0 +1,217 @@
+// The benchmark: a school's worth of data in a private server, and the time the operator waits
+// on each screen, set against what the database and the driver alone take.
+#include "bench/casecontext.h"
+#include "bench/entrycases.h"
+#include "bench/listcases.h"
+#include "bench/peakmemory.h"
+#include "bench/progress.h"
+#include "bench/resultstable.h"
+#include "bench/seeder.h"
+#include "bench/startcase.h"
+#include "bench/benchdata.h"
+#include "data/class1.h"
+#include "data/dberror.h"
+#include "data/localserver.h"
+#include "data/module1.h"
+#include "data/settings.h"
+#include "toolkit/fonts.h"
+#include "toolkit/msgbox.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <exception>
+#include <functional>
+
+namespace {
+
+// The program's settings and its private server's data live below the benchmark's folder, so
+// that the operator's own data is never touched.
+void useFolder(const QString& folder)
+{
+    const QString data = folder + QStringLiteral("/data");
+    const QString config = folder + QStringLiteral("/config");
+    QDir().mkpath(data);
+    QDir().mkpath(config);
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+}
+
+int unexpectedBoxes = 0;
+
+// The sale's two date boxes are answered; any other box is an error report, and a run that
+// shows one does not count.
+void answerBoxes()
+{
+    MsgBox::setAnswerer([](const MsgBoxCall& call) {
+        if (call.style != MsgBox::OkOnly) {
+            ++unexpectedBoxes;
+            Progress::say(QStringLiteral("Unexpected message: ") + call.text);
+        }
+        return (call.style & 0x7) == MsgBox::YesNo ? int(MsgBox::Yes) : int(MsgBox::Ok);
+    });
+}
+
+// Returns false when seeding failed; `seeded` tells whether the data was written now.
+bool seed(const LocalServer& server, bool& seeded)
+{
+    const QString name = QStringLiteral("bench-seed");
+    bool ok = true;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        db.setUserName(QStringLiteral("root"));
+        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.socketPath());
+        try {
+            if (!db.open())
+                throw DbError::from(db.lastError());
+            seeded = Seeder(db).ensure();
+        } catch (const DbError& error) {
+            Progress::say(QStringLiteral("Seeding failed: ") + QString::number(error.number()) + QLatin1Char(' ') + error.text());
+            ok = false;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+QString serverVersion()
+{
+    QSqlQuery query(Module1::conexion().db());
+    return query.exec(QStringLiteral("SELECT VERSION()")) && query.next() ? query.value(0).toString() : QString();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tarquel"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times the screens on a school's worth of data."));
+    parser.addHelpOption();
+    const QCommandLineOption folderOption(QStringLiteral("dir"), QStringLiteral("Folder for the server's data."),
+                                          QStringLiteral("folder"));
+    const QCommandLineOption writeOption(QStringLiteral("write"), QStringLiteral("Write the results page to this file."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
+    const QCommandLineOption caseOption(QStringLiteral("case"),
+                                        QStringLiteral("Run only the cases whose key contains this text "
+                                                       "(picker, narrow, wide, articles, account, account-refresh, scan, payment, save, menu, memory)."),
+                                        QStringLiteral("key"));
+    const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
+    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption});
+    parser.process(app);
+    if (!parser.isSet(folderOption)) {
+        Progress::say(QStringLiteral("--dir is required"));
+        return 2;
+    }
+    const QString folder = QDir(parser.value(folderOption)).absolutePath();
+    useFolder(folder);
+    Fonts::install();
+    answerBoxes();
+
+    if (parser.isSet(childOption))
+        return PeakMemory::runChild();
+
+    LocalServer server(Settings::dataHome());
+    Progress::say(QStringLiteral("Starting the private server..."));
+    if (!server.start()) {
+        Progress::say(server.errorMessage());
+        return 1;
+    }
+    bool seeded = false;
+    if (!seed(server, seeded))
+        return 1;
+    if (seeded) {
+        // Fresh data leaves the server's memory full of pages still to be written; a restart
+        // writes them out, so that the first run measures reading, as every later one does.
+        Progress::say(QStringLiteral("Restarting the server..."));
+        server.stop();
+        if (!server.start()) {
+            Progress::say(server.errorMessage());
+            return 1;
+        }
+    }
+
+    const QString only = parser.value(caseOption);
+    const auto wanted = [&](const QString& key) { return only.isEmpty() || key.contains(only); };
+
+    ResultsTable results;
+    try {
+        Module1::AbrirConexion();
+        results.setServerVersion(serverVersion());
+        QWidget host;
+        const CaseContext context{Floors{}, &host, parser.isSet(quickOption)};
+        ListCases lists(context);
+        EntryCases entries(context);
+        StartCase start(context);
+
+        const QList<std::pair<QString, std::function<CaseResult()>>> cases{
+            {QStringLiteral("picker"), [&] { return lists.pickerOpening(); }},
+            {QStringLiteral("narrow"),
+             [&] {
+                 return lists.pickerKeystroke(QStringLiteral("One key in `buscar1`, prefix matching 100 customers"),
+                                              BenchData::narrowPrefixBefore(), BenchData::narrowKey());
+             }},
+            {QStringLiteral("wide"),
+             [&] {
+                 return lists.pickerKeystroke(QStringLiteral("One key in `buscar1`, prefix matching 10,000 customers"),
+                                              BenchData::widePrefixBefore(), BenchData::wideKey());
+             }},
+            {QStringLiteral("articles"), [&] { return lists.articlesOpening(); }},
+            {QStringLiteral("account"), [&] { return lists.accountOpening(); }},
+            {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
+            {QStringLiteral("scan"), [&] { return entries.scan(); }},
+            {QStringLiteral("payment"), [&] { return entries.payment(); }},
+            {QStringLiteral("save"), [&] { return entries.saleSave(); }},
+            {QStringLiteral("menu"), [&] { return start.menuAfterSplash(); }},
+        };
+        for (const auto& [key, run] : cases) {
+            if (!wanted(key))
+                continue;
+            Progress::say(QStringLiteral("Measuring: ") + key);
+            const CaseResult result = run();
+            Progress::say(QStringLiteral("  program ") + QString::number(result.programMs, 'f', 2) + QStringLiteral(" ms, floor ")
+                          + QString::number(result.floorMs, 'f', 2) + QStringLiteral(" ms"));
+            results.add(result);
+        }
+    } catch (const DbError& error) {
+        Progress::say(QStringLiteral("Database error ") + QString::number(error.number()) + QLatin1Char(' ') + error.text());
+        return 1;
+    } catch (const std::exception& error) {
+        Progress::say(QStringLiteral("Benchmark failed: ") + QString::fromUtf8(error.what()));
+        return 1;
+    }
+
+    if (wanted(QStringLiteral("memory"))) {
+        Progress::say(QStringLiteral("Measuring: memory"));
+        results.setPeakMemory(PeakMemory::measure({QStringLiteral("--peak-memory"), QStringLiteral("--dir"), folder}));
+    }
+    Module1::CerrarConexion();
+
+    QTextStream out(stdout);
+    out << results.table() << Qt::flush;
+    if (parser.isSet(writeOption)) {
+        QFile page(parser.value(writeOption));
+        if (!page.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            Progress::say(QStringLiteral("Cannot write ") + page.fileName());
+            return 1;
+        }
+        page.write(results.page().toUtf8());
+        Progress::say(QStringLiteral("Results written to ") + page.fileName());
+    }
+    if (unexpectedBoxes > 0) {
+        Progress::say(QStringLiteral("Message boxes appeared that the cases do not expect: the figures do not count."));
+        return 1;
+    }
+    return 0;
+}

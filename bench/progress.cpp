@@ -1,0 +1,13 @@
+#include "bench/progress.h"
+
+#include <QTextStream>
+
+namespace Progress {
+
+void say(const QString& text)
+{
+    QTextStream err(stderr);
+    err << text << Qt::endl;
+}
+
+} // namespace Progress

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// Tells the person running the benchmark what it is doing (on the error stream, so that the
+// table on the output stream stays clean).
+namespace Progress {
+void say(const QString& text);
+}

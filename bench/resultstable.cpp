@@ -1,0 +1,85 @@
+#include "bench/resultstable.h"
+
+#include "bench/machine.h"
+
+#include <QDateTime>
+#include <QSysInfo>
+
+namespace {
+
+QString ms(double value)
+{
+    return QString::number(value, 'f', value < 10 ? 2 : 1);
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("yes") : QStringLiteral("**no**");
+}
+
+double megabytes(qint64 kb)
+{
+    return static_cast<double>(kb) / 1024.0;
+}
+
+} // namespace
+
+bool ResultsTable::allMet() const
+{
+    for (const CaseResult& result : results_) {
+        if (!result.met())
+            return false;
+    }
+    return memory_.peakKb > 0 && megabytes(memory_.peakKb) < memoryLimitMb;
+}
+
+QString ResultsTable::table() const
+{
+    QString text = QStringLiteral(
+        "| Case | Rows | Program (ms) | Floor (ms) | Program / floor | Target | Met |\n"
+        "|---|---:|---:|---:|---:|---|---|\n");
+    for (const CaseResult& r : results_) {
+        text += QStringLiteral("| ") + r.name + QStringLiteral(" | ") + (r.rows > 0 ? QString::number(r.rows) : QString())
+                + QStringLiteral(" | ") + ms(r.programMs) + QStringLiteral(" | ") + ms(r.floorMs) + QStringLiteral(" | ")
+                + QString::number(r.ratio(), 'f', 2) + QStringLiteral(" | ") + r.targetText() + QStringLiteral(" | ")
+                + (r.target ? verdict(r.met()) : QStringLiteral("—")) + QStringLiteral(" |\n");
+    }
+    const bool memoryMet = memory_.peakKb > 0 && megabytes(memory_.peakKb) < memoryLimitMb;
+    text += QStringLiteral("| Peak resident memory (VmHWM), picker listing every customer | ") + QString::number(memory_.rows)
+            + QStringLiteral(" | ") + QString::number(megabytes(memory_.peakKb), 'f', 1)
+            + QStringLiteral(" MB | — | — | < 150 MB | ") + verdict(memoryMet) + QStringLiteral(" |\n");
+    QString notes;
+    for (const CaseResult& r : results_) {
+        if (!r.note.isEmpty())
+            notes += QStringLiteral("- ") + r.name + QStringLiteral(": ") + r.note + QStringLiteral(".\n");
+    }
+    notes += QStringLiteral("- Peak memory: the process held ") + QString::number(megabytes(memory_.beforeKb), 'f', 1)
+             + QStringLiteral(" MB at its peak before the picker opened.\n");
+    return text + QLatin1Char('\n') + notes;
+}
+
+QString ResultsTable::page() const
+{
+    return QStringLiteral("# Benchmark results\n\n")
+           + QStringLiteral("Written by `scripts/bench --write`; every run rewrites this page.\n\n")
+           + QStringLiteral("- Machine: ") + Machine::description() + QStringLiteral("\n")
+           + QStringLiteral("- System: ") + QSysInfo::prettyProductName() + QStringLiteral(", kernel ")
+           + QSysInfo::kernelVersion() + QStringLiteral("\n") + QStringLiteral("- Database server: ") + serverVersion_
+           + QStringLiteral(" (the program's private server, default settings); Qt ") + QString::fromLatin1(qVersion())
+           + QStringLiteral(", QMYSQL driver\n") + QStringLiteral("- Date: ")
+           + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm t")) + QStringLiteral("\n\n")
+           + QStringLiteral(
+                 "Data: 100,000 customers, 20,000 articles and 2,000,000 sale lines; one customer has 5,000 unpaid "
+                 "items, every third customer has three. Each case runs on the real screen (release build, offscreen "
+                 "platform) from the operator's action until the list has been painted. The floor is the same "
+                 "statement through the same QMYSQL connection, prepared, bound and read to its end in a bare loop "
+                 "(the columns the screen shows), with no screen; for the payment and the sale, the same statements "
+                 "in one transaction. Program and floor take turns, run after run, and each figure is the median "
+                 "after a warm-up; payments and sales are taken back between runs. The machine may be busy with "
+                 "other work, so single figures move from run to run; the ratios move less.\n\n"
+                 "Targets: a list refresh within 1.3 × its floor; the 100-customer keystroke and the scanned code "
+                 "under 10 ms (their floors are a fraction of a millisecond, so the fixed cost of a keystroke "
+                 "decides their ratio); the payment and the sale within 2 × the floor; peak memory with every "
+                 "customer listed under 150 MB.\n\n")
+           + table();
+}

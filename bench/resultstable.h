@@ -1,0 +1,28 @@
+#pragma once
+
+#include "bench/caseresult.h"
+#include "bench/peakmemory.h"
+
+#include <QList>
+#include <QString>
+
+// The benchmark's answer: one line per case, the peak memory, and the machine it ran on.
+class ResultsTable {
+public:
+    void add(const CaseResult& result) { results_.append(result); }
+    void setPeakMemory(const PeakMemory::Reading& reading) { memory_ = reading; }
+    void setServerVersion(const QString& version) { serverVersion_ = version; }
+
+    // The table alone, as Markdown.
+    QString table() const;
+    // The whole results page: machine, date, method and table.
+    QString page() const;
+    bool allMet() const;
+
+private:
+    static constexpr double memoryLimitMb = 150;
+
+    QList<CaseResult> results_;
+    PeakMemory::Reading memory_;
+    QString serverVersion_;
+};

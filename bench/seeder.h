@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+// Fills the private server with a school's worth of data (BenchData) once, and on later runs
+// finds it there and only puts back what an interrupted run may have left changed.
+class Seeder {
+public:
+    // server: an open connection to the server, no database chosen. Throws DbError.
+    explicit Seeder(QSqlDatabase server);
+
+    // True when the data had to be written now.
+    bool ensure();
+
+private:
+    bool alreadySeeded();
+    void undoBenchmarkChanges();
+    void seed();
+    void seedCustomers();
+    void seedArticles();
+    void seedLines();
+    qint64 count(const QString& statement, const QVariantList& values = {});
+    void exec(const QString& statement);
+
+    QSqlDatabase db_;
+};

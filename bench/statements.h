@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The statements the measured screens run, word for word, for the floors to run bare.
+namespace Statements {
+
+// The picker's list searched by name (Combo1 "Apellido"), bound to the prefix and %.
+QString customers();
+QStringList customerColumns();
+
+// The article screen's list searched by bar code (Combo1 "Código").
+QString articles();
+QStringList articleColumns();
+
+// The sale screen's lookup of a scanned code.
+QString articleByCode();
+QStringList articleByCodeColumns();
+
+// A customer's unpaid items, for the account screen and the payment.
+QString unpaidItems();
+QStringList unpaidColumns();
+
+// A payment marks one item paid; a saved sale stores one line.
+QString payItem();
+QString saleLine();
+
+} // namespace Statements
