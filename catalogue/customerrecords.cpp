@@ -22,9 +22,7 @@ std::optional<QStringList> CustomerRecords::list(const QString& field, const QSt
     const std::optional<QString> column = searchFields().columnOf(field);
     if (!column)
         return std::nullopt;
-    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE ") + *column
-                              + QStringLiteral("  LIKE ? ORDER BY ") + *column + QStringLiteral(";");
-    QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    QSqlQuery query = search(*column, prefix);
     // Columns are found by name once, then read by position: the list may hold every customer.
     const QSqlRecord columns = query.record();
     const int id = columns.indexOf(QStringLiteral("id"));
@@ -38,6 +36,13 @@ std::optional<QStringList> CustomerRecords::list(const QString& field, const QSt
                     + tab + query.value(cargo).toString();
     }
     return rows;
+}
+
+QSqlQuery CustomerRecords::search(const QString& column, const QString& prefix)
+{
+    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE ") + column
+                              + QStringLiteral("  LIKE ? ORDER BY ") + column + QStringLiteral(";");
+    return Sql::consulta(statement, {LikePrefix::pattern(prefix)});
 }
 
 void CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)

@@ -2,6 +2,7 @@
 
 #include "catalogue/searchfields.h"
 
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 
@@ -18,6 +19,10 @@ public:
     // field, each as one grid row: id, nombre, telefono and cargo separated by tabs. None, and
     // no statement run, when the field names no column.
     static std::optional<QStringList> list(const QString& field, const QString& prefix);
+
+    // The customers whose column (one of a search table's columns) begins with prefix, sorted
+    // by that column, as an open query.
+    static QSqlQuery search(const QString& column, const QString& prefix);
 
     // A new customer owing nothing.
     static void add(const QString& nombre, const QString& telefono, const QString& cargo);

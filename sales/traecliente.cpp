@@ -1,9 +1,9 @@
 #include "sales/traecliente.h"
 
 #include "accounts/saldos.h"
+#include "catalogue/customerrecords.h"
+#include "catalogue/editablecombo.h"
 #include "data/module1.h"
-#include "data/sql.h"
-#include "sales/customersearch.h"
 #include "sales/ventas.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
@@ -39,6 +39,17 @@ QString columnHeadings()
         + QStringLiteral("Apellido y Nombre") + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono");
 }
 
+// The picker searches by the customer screen's fields but the group.
+const SearchFields& searchFields()
+{
+    static const SearchFields fields{
+        {QStringLiteral("Código"), QStringLiteral("id")},
+        {QStringLiteral("Apellido"), QStringLiteral("nombre")},
+        {QStringLiteral("Telefono"), QStringLiteral("telefono")},
+    };
+    return fields;
+}
+
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 
 } // namespace
@@ -61,12 +72,7 @@ void traecliente::buildControls()
 
     Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 360, 600, 1455, 315);
     Combo1_->setFont(Fonts::verdana(8.25));
-    Combo1_->setEditable(true);
-    // The text is the operator's to type: nothing is completed or added to the list.
-    Combo1_->setCompleter(nullptr);
-    Combo1_->setInsertPolicy(QComboBox::NoInsert);
-    Combo1_->addItems({QStringLiteral("Código"), QStringLiteral("Apellido"), QStringLiteral("Telefono")});
-    Combo1_->setCurrentIndex(1);
+    EditableCombo::prepare(Combo1_, searchFields().captions(), QStringLiteral("Apellido"));
 
     addLabel(QStringLiteral("Label9"), QStringLiteral("Ingrese"), 1920, 360, 840, 315, captions, centred);
     Label8_ = addLabel(QStringLiteral("Label8"), QStringLiteral("Apellido"), 2760, 360, 1200, 315, captions);
@@ -142,13 +148,13 @@ void traecliente::nueva_venta()
 
 void traecliente::actualizar()
 {
-    const QString statement = CustomerSearch::statementFor(Combo1_->currentText());
+    const std::optional<QString> column = searchFields().columnOf(Combo1_->currentText());
     // A text that names no field leaves the list as it is until it names one again.
-    if (statement.isEmpty())
+    if (!column)
         return;
     ErrorReport::guard(
         [&] {
-            QSqlQuery query = Sql::consulta(statement, {CustomerSearch::patternFor(buscar1_->text())});
+            QSqlQuery query = CustomerRecords::search(*column, buscar1_->text());
             Grid1_->setRows(0);
             Grid1_->Clear();
             Grid1_->setRedraw(true);
