@@ -6,6 +6,7 @@
 #include "bench/statements.h"
 #include "data/class1.h"
 #include "data/dberror.h"
+#include "data/sql.h"
 #include "data/module1.h"
 #include "sales/ventas.h"
 #include "toolkit/datetext.h"
@@ -89,33 +90,22 @@ void scanCode(QLineEdit* text1, const QString& code)
 
 qint64 EntryCases::count(const QString& statement, const QVariantList& values) const
 {
-    QSqlQuery query(Module1::conexion().db());
-    query.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec() || !query.next())
-        throw DbError::from(query.lastError());
-    return query.value(0).toLongLong();
+    QSqlQuery query = Sql::ejecutar(Module1::conexion().db(), statement, values);
+    return query.next() ? query.value(0).toLongLong() : 0;
 }
 
 void EntryCases::undoPayments() const
 {
-    QSqlQuery query(Module1::conexion().db());
-    query.prepare(QStringLiteral("UPDATE clientesxarticulos SET fechapago='0000-00-00' WHERE id_cliente=? AND fechapago>=?"));
-    query.addBindValue(BenchData::heavyCustomer);
-    query.addBindValue(BenchData::firstDayAfterHistory());
-    if (!query.exec())
-        throw DbError::from(query.lastError());
+    Sql::ejecutar(Module1::conexion().db(),
+                  QStringLiteral("UPDATE clientesxarticulos SET fechapago='0000-00-00' WHERE id_cliente=? AND fechapago>=?"),
+                  {BenchData::heavyCustomer, BenchData::firstDayAfterHistory()});
     waitForPurge();
 }
 
 void EntryCases::undoSales() const
 {
-    QSqlQuery query(Module1::conexion().db());
-    query.prepare(QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"));
-    query.addBindValue(BenchData::lines);
-    if (!query.exec())
-        throw DbError::from(query.lastError());
+    Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"),
+                  {BenchData::lines});
     waitForPurge();
 }
 

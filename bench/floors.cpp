@@ -2,6 +2,7 @@
 
 #include "bench/measure.h"
 #include "data/dberror.h"
+#include "data/sql.h"
 #include "data/class1.h"
 #include "data/module1.h"
 #include "data/settings.h"
@@ -19,14 +20,7 @@ QSqlDatabase Floors::db()
 
 int Floors::select(const QString& statement, const QVariantList& values, const QStringList& columns) const
 {
-    QSqlQuery query(db());
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DbError::from(query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::from(query.lastError());
+    QSqlQuery query = Sql::ejecutar(db(), statement, values);
     std::vector<int> positions;
     const QSqlRecord record = query.record();
     for (const QString& column : columns)

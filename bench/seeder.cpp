@@ -4,6 +4,7 @@
 #include "bench/bulkinsert.h"
 #include "bench/progress.h"
 #include "data/dberror.h"
+#include "data/sql.h"
 #include "data/schema.h"
 
 #include <QDate>
@@ -56,14 +57,7 @@ bool Seeder::ensure()
 
 qint64 Seeder::count(const QString& statement, const QVariantList& values)
 {
-    QSqlQuery query(db_);
-    query.setForwardOnly(true);
-    if (!query.prepare(statement))
-        throw DbError::from(query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
-    if (!query.exec())
-        throw DbError::from(query.lastError());
+    QSqlQuery query = Sql::ejecutar(db_, statement, values);
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
@@ -111,13 +105,7 @@ bool Seeder::alreadySeeded()
 void Seeder::undoBenchmarkChanges()
 {
     const auto change = [this](const QString& statement, const QVariantList& values) {
-        QSqlQuery query(db_);
-        if (!query.prepare(statement))
-            throw DbError::from(query.lastError());
-        for (const QVariant& value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            throw DbError::from(query.lastError());
+        Sql::ejecutar(db_, statement, values);
     };
     change(QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"), {BenchData::lines});
     change(QStringLiteral("DELETE FROM clientes WHERE id>?"), {BenchData::customers});

@@ -32,15 +32,7 @@ QSqlDatabase openConnection()
 
 QSqlQuery runOnce(const QString& texto, const QVariantList& valores)
 {
-    QSqlQuery query(openConnection());
-    query.setForwardOnly(true);
-    if (!query.prepare(texto))
-        throw DbError::from(query.lastError());
-    for (const QVariant& value : valores)
-        query.addBindValue(Sql::bindable(value));
-    if (!query.exec())
-        throw DbError::from(query.lastError());
-    return query;
+    return Sql::ejecutar(openConnection(), texto, valores);
 }
 
 // Changes prepared during the open transaction, by statement text. The lines of a sale and the
@@ -112,6 +104,19 @@ QVariant bindable(const QVariant& value)
     if (value.typeId() == QMetaType::QString && value.toString().isNull())
         return QVariant(QStringLiteral(""));
     return value;
+}
+
+QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& valores)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(texto))
+        throw DbError::from(query.lastError());
+    for (const QVariant& value : valores)
+        query.addBindValue(bindable(value));
+    if (!query.exec())
+        throw DbError::from(query.lastError());
+    return query;
 }
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)

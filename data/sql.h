@@ -14,6 +14,9 @@ QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
 // An INSERT, UPDATE or DELETE; the number of rows it changed is not looked at.
 void cambio(const QString& texto, const QVariantList& valores = {});
 
+// Prepares a statement on the given connection, binds the values and runs it forward-only.
+QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& valores = {});
+
 // A value as it is bound: a null text goes to the server as an empty text, not as NULL.
 QVariant bindable(const QVariant& value);
 

@@ -1,6 +1,7 @@
 #include "tests/support/testdatabase.h"
 
 #include "data/class1.h"
+#include "data/dberror.h"
 #include "data/module1.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -83,27 +84,23 @@ QSqlDatabase TestDatabase::admin() const
     return QSqlDatabase::database(adminConnection_, false);
 }
 
+QSqlQuery TestDatabase::run(const QString& sql, const QVariantList& values)
+{
+    try {
+        return Sql::ejecutar(admin(), sql, values);
+    } catch (const DbError& error) {
+        throw std::runtime_error(QString(sql + QStringLiteral(": ") + error.text()).toStdString());
+    }
+}
+
 void TestDatabase::exec(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(admin());
-    if (!query.prepare(sql))
-        failed(sql, query.lastError());
-    for (const QVariant& v : values)
-        query.addBindValue(Sql::bindable(v));
-    if (!query.exec())
-        failed(sql, query.lastError());
+    run(sql, values);
 }
 
 QList<QStringList> TestDatabase::rows(const QString& sql, const QVariantList& values)
 {
-    QSqlQuery query(admin());
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        failed(sql, query.lastError());
-    for (const QVariant& v : values)
-        query.addBindValue(Sql::bindable(v));
-    if (!query.exec())
-        failed(sql, query.lastError());
+    QSqlQuery query = run(sql, values);
     QList<QStringList> result;
     while (query.next()) {
         QStringList row;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -40,6 +41,8 @@ public:
 
 private:
     QSqlDatabase admin() const;
+    // Runs a statement on the fixture's connection; a failure names the statement.
+    QSqlQuery run(const QString& sql, const QVariantList& values);
 
     QTemporaryDir home_;
     QString name_;
