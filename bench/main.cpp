@@ -15,6 +15,7 @@
 #include "data/module1.h"
 #include "data/settings.h"
 #include "toolkit/fonts.h"
+#include "toolkit/heapreuse.h"
 #include "toolkit/msgbox.h"
 
 #include <QApplication>
@@ -90,6 +91,9 @@ QString serverVersion()
 
 int main(int argc, char** argv)
 {
+    // The program's own memory set-up, so that the figures are the program's.
+    HeapReuse::keepFreedMemory();
+
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -1,11 +1,11 @@
 #include "catalogue/articlerecords.h"
 
 #include "catalogue/likeprefix.h"
+#include "data/queryrows.h"
 #include "data/sql.h"
 #include "toolkit/numbertext.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 const SearchFields& ArticleRecords::searchFields()
 {
@@ -16,7 +16,7 @@ const SearchFields& ArticleRecords::searchFields()
     return fields;
 }
 
-std::optional<QStringList> ArticleRecords::list(const QString& field, const QString& prefix)
+std::optional<TabRows> ArticleRecords::list(const QString& field, const QString& prefix)
 {
     const std::optional<QString> column = searchFields().columnOf(field);
     if (!column)
@@ -24,19 +24,10 @@ std::optional<QStringList> ArticleRecords::list(const QString& field, const QStr
     const QString statement = QStringLiteral("SELECT * FROM articulos WHERE ") + *column
                               + QStringLiteral("  LIKE ? ORDER BY codigo;");
     QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
-    // Columns are found by name once, then read by position: the list may hold every article.
-    const QSqlRecord columns = query.record();
-    const int id = columns.indexOf(QStringLiteral("id"));
-    const int codigo = columns.indexOf(QStringLiteral("codigo"));
-    const int nombre = columns.indexOf(QStringLiteral("nombre"));
-    const int preciovta = columns.indexOf(QStringLiteral("preciovta"));
-    const QChar tab = QLatin1Char('\t');
-    QStringList rows;
-    while (query.next()) {
-        rows << query.value(id).toString() + tab + query.value(codigo).toString() + tab + query.value(nombre).toString()
-                    + tab + NumberText::fromValue(query.value(preciovta));
-    }
-    return rows;
+    return QueryRows::read(query, {{QStringLiteral("id")},
+                                   {QStringLiteral("codigo")},
+                                   {QStringLiteral("nombre")},
+                                   {QStringLiteral("preciovta"), true}});
 }
 
 QString ArticleRecords::priceText(const QString& typed)

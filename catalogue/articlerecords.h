@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/searchfields.h"
+#include "toolkit/tabrows.h"
 
 #include <QString>
 #include <QStringList>
@@ -15,9 +16,8 @@ public:
     static const SearchFields& searchFields();
 
     // The articles whose field begins with prefix, sorted by bar code whatever the field, each
-    // as one grid row: id, codigo, nombre and the price as plain decimal text, separated by
-    // tabs. None, and no statement run, when the field names no column.
-    static std::optional<QStringList> list(const QString& field, const QString& prefix);
+    // as one grid row: id, codigo, nombre and the price as plain decimal text. None, and no statement run, when the field names no column.
+    static std::optional<TabRows> list(const QString& field, const QString& prefix);
 
     // The price a typed text stands for, as plain decimal text: its leading number, so
     // "12,50" gives 12, "3.5" gives 3.5 and a text without a number 0.

@@ -108,7 +108,7 @@ void articulos::actualizar()
         [&] {
             // A search field that names no column (a field name half typed) runs no statement:
             // the list stays.
-            const std::optional<QStringList> rows = ArticleRecords::list(Combo1_->currentText(), buscar1_->text());
+            std::optional<TabRows> rows = ArticleRecords::list(Combo1_->currentText(), buscar1_->text());
             if (rows) {
                 Grid1_->setRows(0);
                 Grid1_->Clear();
@@ -117,8 +117,7 @@ void articulos::actualizar()
                 Grid1_->setColWidth(1, 1000);
                 Grid1_->setColWidth(2, 3600);
                 Grid1_->setColWidth(3, 1100);
-                for (const QString& row : *rows)
-                    Grid1_->AddItem(row);
+                Grid1_->AddItems(std::move(*rows));
             }
             borracampos();
             Module1::id_seleccionado().clear();

@@ -121,7 +121,7 @@ void clientes::actualizar()
     ErrorReport::guard(
         [&] {
             // A search field that names no column runs no statement: the list stays.
-            const std::optional<QStringList> rows = CustomerRecords::list(Combo1_->currentText(), buscar1_->text());
+            std::optional<TabRows> rows = CustomerRecords::list(Combo1_->currentText(), buscar1_->text());
             if (rows) {
                 Grid1_->setRows(0);
                 Grid1_->Clear();
@@ -130,8 +130,7 @@ void clientes::actualizar()
                 Grid1_->setColWidth(1, 3600);
                 Grid1_->setColWidth(2, 1100);
                 Grid1_->setColWidth(3, 2100);
-                for (const QString& row : *rows)
-                    Grid1_->AddItem(row);
+                Grid1_->AddItems(std::move(*rows));
             }
             borracampos();
             Module1::id_seleccionado().clear();

@@ -1,10 +1,10 @@
 #include "catalogue/customerrecords.h"
 
 #include "catalogue/likeprefix.h"
+#include "data/queryrows.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 const SearchFields& CustomerRecords::searchFields()
 {
@@ -17,25 +17,16 @@ const SearchFields& CustomerRecords::searchFields()
     return fields;
 }
 
-std::optional<QStringList> CustomerRecords::list(const QString& field, const QString& prefix)
+std::optional<TabRows> CustomerRecords::list(const QString& field, const QString& prefix)
 {
     const std::optional<QString> column = searchFields().columnOf(field);
     if (!column)
         return std::nullopt;
     QSqlQuery query = search(*column, prefix);
-    // Columns are found by name once, then read by position: the list may hold every customer.
-    const QSqlRecord columns = query.record();
-    const int id = columns.indexOf(QStringLiteral("id"));
-    const int nombre = columns.indexOf(QStringLiteral("nombre"));
-    const int telefono = columns.indexOf(QStringLiteral("telefono"));
-    const int cargo = columns.indexOf(QStringLiteral("cargo"));
-    const QChar tab = QLatin1Char('\t');
-    QStringList rows;
-    while (query.next()) {
-        rows << query.value(id).toString() + tab + query.value(nombre).toString() + tab + query.value(telefono).toString()
-                    + tab + query.value(cargo).toString();
-    }
-    return rows;
+    return QueryRows::read(query, {{QStringLiteral("id")},
+                                   {QStringLiteral("nombre")},
+                                   {QStringLiteral("telefono")},
+                                   {QStringLiteral("cargo")}});
 }
 
 QSqlQuery CustomerRecords::search(const QString& column, const QString& prefix)

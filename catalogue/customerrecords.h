@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/searchfields.h"
+#include "toolkit/tabrows.h"
 
 #include <QSqlQuery>
 #include <QString>
@@ -16,9 +17,9 @@ public:
     static const SearchFields& searchFields();
 
     // The customers whose field begins with prefix (the id matched as text), sorted by that
-    // field, each as one grid row: id, nombre, telefono and cargo separated by tabs. None, and
+    // field, each as one grid row: id, nombre, telefono and cargo. None, and
     // no statement run, when the field names no column.
-    static std::optional<QStringList> list(const QString& field, const QString& prefix);
+    static std::optional<TabRows> list(const QString& field, const QString& prefix);
 
     // The customers whose column (one of a search table's columns) begins with prefix, sorted
     // by that column, as an open query.

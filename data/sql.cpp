@@ -3,7 +3,6 @@
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
-#include "data/sqlreadresult.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -121,9 +120,7 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& va
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)
 {
-    // Handlers read columns by name, row after row: the column list is kept, not rebuilt.
-    // The query owns its result.
-    return QSqlQuery(new SqlReadResult(run(true, [&] { return runOnce(texto, valores); })));
+    return run(true, [&] { return runOnce(texto, valores); });
 }
 
 void cambio(const QString& texto, const QVariantList& valores)

@@ -8,7 +8,9 @@
 // and the values are bound, never written into the text. Failures throw DbError.
 namespace Sql {
 
-// A forward-only query, positioned before its first row.
+// A forward-only query, positioned before its first row. The driver builds the column list
+// afresh on every read of a column by name: a loop over many rows finds its columns once
+// (QSqlRecord::indexOf) and reads them by position.
 QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
 
 // An INSERT, UPDATE or DELETE; the number of rows it changed is not looked at.

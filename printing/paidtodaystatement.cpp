@@ -7,6 +7,8 @@
 #include "toolkit/datetext.h"
 #include "toolkit/numbertext.h"
 
+#include <QSqlRecord>
+
 PaidTodayStatement::PaidTodayStatement(const QString& customerId, const QString& customerName, const QDate& today)
     : customerId_(customerId), customerName_(customerName), today_(today)
 {
@@ -32,15 +34,22 @@ PrintDocument PaidTodayStatement::document()
                        "AND clientesxarticulos.id_articulo=articulos.id;"),
         {customerId_, DateText::paymentDate(today_)});
 
+    const QSqlRecord columns = items.record();
+    const int fecha = columns.indexOf(QStringLiteral("fecha"));
+    const int fechapago = columns.indexOf(QStringLiteral("fechapago"));
+    const int nombre = columns.indexOf(QStringLiteral("nombre"));
+    const int cantidad = columns.indexOf(QStringLiteral("cantidad"));
+    const int preciovta = columns.indexOf(QStringLiteral("preciovta"));
+    const int totalColumn = columns.indexOf(QStringLiteral("total"));
     QString sum = QStringLiteral("0");
     while (items.next()) {
-        const QVariant total = items.value(QStringLiteral("total"));
+        const QVariant total = items.value(totalColumn);
         // The article name starts one column right of its heading.
-        frame.addRow({{4, PrintValue::date(items.value(QStringLiteral("fecha")))},
-                      {20, PrintValue::date(items.value(QStringLiteral("fechapago")))},
-                      {37, items.value(QStringLiteral("nombre")).toString()},
-                      {60, PrintValue::number(items.value(QStringLiteral("cantidad")))},
-                      {70, PrintValue::number(items.value(QStringLiteral("preciovta")))},
+        frame.addRow({{4, PrintValue::date(items.value(fecha))},
+                      {20, PrintValue::date(items.value(fechapago))},
+                      {37, items.value(nombre).toString()},
+                      {60, PrintValue::number(items.value(cantidad))},
+                      {70, PrintValue::number(items.value(preciovta))},
                       {90, PrintValue::number(total)}});
         sum = NumberText::fromDouble(NumberText::leadingNumber(sum)
                                      + NumberText::leadingNumber(NumberText::fromValue(total)));

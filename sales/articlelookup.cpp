@@ -4,18 +4,24 @@
 #include "toolkit/numbertext.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {
     QSqlQuery query = Sql::consulta(QStringLiteral("SELECT * FROM articulos where codigo=?;"), {code});
+    const QSqlRecord columns = query.record();
+    const int id = columns.indexOf(QStringLiteral("id"));
+    const int codigo = columns.indexOf(QStringLiteral("codigo"));
+    const int nombre = columns.indexOf(QStringLiteral("nombre"));
+    const int preciovta = columns.indexOf(QStringLiteral("preciovta"));
     QStringList lines;
     while (query.next()) {
-        const QString price = NumberText::fromValue(query.value(QStringLiteral("preciovta")));
+        const QString price = NumberText::fromValue(query.value(preciovta));
         const double amount = NumberText::leadingNumber(price) * NumberText::leadingNumber(quantity);
         const QStringList cells{
-            query.value(QStringLiteral("id")).toString(),
-            query.value(QStringLiteral("codigo")).toString(),
-            QStringLiteral("  ") + query.value(QStringLiteral("nombre")).toString(),
+            query.value(id).toString(),
+            query.value(codigo).toString(),
+            QStringLiteral("  ") + query.value(nombre).toString(),
             quantity,
             price,
             NumberText::fromDouble(amount),

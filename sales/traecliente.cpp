@@ -4,6 +4,7 @@
 #include "catalogue/customerrecords.h"
 #include "catalogue/editablecombo.h"
 #include "data/module1.h"
+#include "data/queryrows.h"
 #include "sales/ventas.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
@@ -18,7 +19,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace {
 
@@ -161,15 +161,8 @@ void traecliente::actualizar()
             Grid1_->setColWidth(0, 1000);
             Grid1_->setColWidth(1, 3600);
             Grid1_->setColWidth(2, 1100);
-            // Columns are found by name once, then read by position: the list may hold every customer.
-            const QSqlRecord columns = query.record();
-            const int id = columns.indexOf(QStringLiteral("id"));
-            const int nombre = columns.indexOf(QStringLiteral("nombre"));
-            const int telefono = columns.indexOf(QStringLiteral("telefono"));
-            while (query.next()) {
-                Grid1_->AddItem(query.value(id).toString() + QLatin1Char('\t') + query.value(nombre).toString()
-                                + QLatin1Char('\t') + query.value(telefono).toString());
-            }
+            Grid1_->AddItems(QueryRows::read(
+                query, {{QStringLiteral("id")}, {QStringLiteral("nombre")}, {QStringLiteral("telefono")}}));
             Module1::id_seleccionado().clear();
         },
         this);

@@ -1,9 +1,11 @@
 #include "shell/startup.h"
+#include "toolkit/heapreuse.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
+    HeapReuse::keepFreedMemory();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
     QApplication::setQuitOnLastWindowClosed(false);

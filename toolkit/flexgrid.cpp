@@ -127,6 +127,12 @@ void FlexGrid::AddItem(const QString& tabSeparated, int index)
     scheduleFlush();
 }
 
+void FlexGrid::AddItems(TabRows rows)
+{
+    model_->addItems(std::move(rows));
+    scheduleFlush();
+}
+
 void FlexGrid::RemoveItem(int index)
 {
     selecting_ = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/tabrows.h"
+
 #include <QTableView>
 
 class FlexGridModel;
@@ -34,6 +36,8 @@ public:
     void setTextMatrix(int row, int column, const QString& text);
 
     void AddItem(const QString& tabSeparated, int index = -1);
+    // Appends every row, as AddItem would one after the other.
+    void AddItems(TabRows rows);
     void RemoveItem(int index);
     // Empties every cell; the rows stay.
     void Clear();

@@ -161,6 +161,30 @@ void FlexGridModel::addItem(const QString& tabSeparated, int row)
     endInsertRows();
 }
 
+void FlexGridModel::addItems(TabRows rows)
+{
+    if (rows.widestRow() > columns_) {
+        // Some rows carry cells beyond the columns: each is cut on its own.
+        for (qsizetype r = 0; r < rows.size(); ++r)
+            rows_.push_back(stored(rows.row(r)));
+        return;
+    }
+    const qsizetype base = texts_.size();
+    rows_.reserve(rows_.size() + static_cast<size_t>(rows.size()));
+    qsizetype start = base;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const qsizetype length = rows.row(r).size();
+        rows_.push_back(Row{start, length, nullptr});
+        start += length;
+    }
+    usedLength_ += rows.text().size();
+    // An empty grid takes the rows' text over instead of copying it.
+    if (texts_.isEmpty())
+        texts_ = rows.takeText();
+    else
+        texts_.append(rows.text());
+}
+
 void FlexGridModel::removeItem(int row)
 {
     if (row < 0 || row >= rows())

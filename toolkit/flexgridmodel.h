@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/tabrows.h"
+
 #include <QAbstractTableModel>
 #include <QStringList>
 
@@ -30,6 +32,8 @@ public:
 
     // Appends (or inserts at row) one row; the cells are the text split at tab characters.
     void addItem(const QString& tabSeparated, int row = -1);
+    // Appends every row at once; rows that fit the columns take over the rows' text as it is.
+    void addItems(TabRows rows);
     void removeItem(int row);
     // Empties every cell; the number of rows stays.
     void clearTexts();

@@ -1,6 +1,7 @@
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/queryrows.h"
 #include "data/sql.h"
 #include "tests/support/testdatabase.h"
 
@@ -9,16 +10,16 @@
 
 #include <memory>
 
-// What the data layer keeps between reads and between changes: the column list of a query,
-// and the statements prepared while a transaction is open.
+// How the data layer reads and changes in bulk: lists read straight into grid rows, and the
+// statements prepared while a transaction is open.
 class tst_sqlreuse : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { db = std::make_unique<TestDatabase>(); }
     void cleanup() { db.reset(); }
 
-    void queryReadsByNameAsByPosition_data();
-    void queryReadsByNameAsByPosition();
+    void listRowsHoldWhatTheDriverGives_data();
+    void listRowsHoldWhatTheDriverGives();
     void twoQueriesReadSideBySide();
     void repeatedChangeStoresEachRowItsValues();
     void failedChangeLeavesTheStatementUsable();
@@ -28,23 +29,26 @@ private:
     std::unique_ptr<TestDatabase> db;
 };
 
-void tst_sqlreuse::queryReadsByNameAsByPosition_data()
+void tst_sqlreuse::listRowsHoldWhatTheDriverGives_data()
 {
     QTest::addColumn<QString>("statement");
     QTest::newRow("every column") << "SELECT * FROM articulos ORDER BY id;";
     QTest::newRow("computed and null columns")
-        << "SELECT id, preciovta * 2 AS doble, NULL AS nada, nombre FROM articulos ORDER BY id;";
-    QTest::newRow("joined tables") << "SELECT clientesxarticulos.id, articulos.nombre, clientesxarticulos.fecha "
-                                      "FROM clientesxarticulos, articulos WHERE articulos.id = id_articulo ORDER BY 1;";
+        << "SELECT id, preciovta * 2 AS doble, NULL AS nada, CAST(NULL AS SIGNED) AS ninguno, nombre "
+           "FROM articulos ORDER BY id;";
+    QTest::newRow("joined tables, dates and big numbers")
+        << "SELECT clientesxarticulos.id, articulos.nombre, clientesxarticulos.fecha, "
+           "clientesxarticulos.id * 10000000000 AS grande, -clientesxarticulos.id AS negativo "
+           "FROM clientesxarticulos, articulos WHERE articulos.id = id_articulo ORDER BY 1;";
 }
 
-// Whatever the statement, a query from the data layer gives what the driver's own query gives,
-// column by column, read by name or by position.
-void tst_sqlreuse::queryReadsByNameAsByPosition()
+// Whatever the statement, a list read into grid rows holds in each cell the text of what the
+// driver gives for that column: texts with tabs and accents, integers, decimals, dates, NULL.
+void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
 {
     QFETCH(QString, statement);
-    const int alfajor = db->addArticulo(QStringLiteral("779001"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
-    const int jugo = db->addArticulo(QStringLiteral("779002"), QStringLiteral("Jugo"), QStringLiteral("0.00"));
+    const int alfajor = db->addArticulo(QStringLiteral("779001"), QStringLiteral("Alfajor\tde maicena"), QStringLiteral("12.50"));
+    const int jugo = db->addArticulo(QStringLiteral("779002"), QStringLiteral("Jugo de limón"), QStringLiteral("0.00"));
     const int cliente = db->addCliente(QStringLiteral("García"));
     db->addLinea(cliente, alfajor, QStringLiteral("2026-03-07"), QStringLiteral("2"));
     db->addLinea(cliente, jugo, QStringLiteral("2026-03-08"), QStringLiteral("1"));
@@ -53,30 +57,24 @@ void tst_sqlreuse::queryReadsByNameAsByPosition()
     direct.setForwardOnly(true);
     QVERIFY(direct.prepare(statement));
     QVERIFY(direct.exec());
-    QSqlQuery query = Sql::consulta(statement);
-
-    QVERIFY(query.isActive());
-    QVERIFY(query.isSelect());
-    QCOMPARE(query.at(), direct.at());
-    const QSqlRecord columns = query.record();
-    QCOMPARE(columns.count(), direct.record().count());
-    int rows = 0;
+    QList<QStringList> expected;
     while (direct.next()) {
-        QVERIFY(query.next());
-        QVERIFY(query.isValid());
-        for (int c = 0; c < columns.count(); ++c) {
-            const QString name = columns.fieldName(c);
-            QCOMPARE(columns.fieldName(c), direct.record().fieldName(c));
-            QCOMPARE(query.value(c), direct.value(c));
-            QCOMPARE(query.value(name), direct.value(c));
-            QCOMPARE(query.isNull(name), direct.isNull(c));
-            QCOMPARE(query.record().value(c), direct.value(c));
-        }
-        ++rows;
+        QStringList cells;
+        for (int c = 0; c < direct.record().count(); ++c)
+            cells << direct.value(c).toString();
+        expected << cells;
     }
-    QVERIFY(rows > 0);
-    QVERIFY(!query.next());
-    QVERIFY(!query.isValid());
+    QVERIFY(!expected.isEmpty());
+
+    QList<QueryRows::Column> columns;
+    const QSqlRecord record = direct.record();
+    for (int c = 0; c < record.count(); ++c)
+        columns.append({record.fieldName(c)});
+    QSqlQuery query = Sql::consulta(statement);
+    const TabRows rows = QueryRows::read(query, columns);
+    QCOMPARE(rows.size(), expected.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        QCOMPARE(rows.row(r).toString(), expected.at(r).join(QLatin1Char('\t')));
 }
 
 void tst_sqlreuse::twoQueriesReadSideBySide()

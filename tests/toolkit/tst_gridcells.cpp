@@ -2,7 +2,8 @@
 
 #include <QTest>
 
-// The cells of grid rows: a row keeps the text it was added with until one of its cells is set.
+// The cells of grid rows: a row keeps the text it was added with until one of its cells is set;
+// a whole list can be handed over at once.
 class tst_gridcells : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -10,6 +11,10 @@ private Q_SLOTS:
     void settingACellKeepsTheOthers();
     void cellsBeyondTheColumnsStayDropped();
     void insertedRowsTakeTheirPlace();
+    void rowsAddedAtOnceReadAsRowsAddedOneByOne_data();
+    void rowsAddedAtOnceReadAsRowsAddedOneByOne();
+    void valuesWrittenAsTheirText_data();
+    void valuesWrittenAsTheirText();
 };
 
 void tst_gridcells::settingACellKeepsTheOthers_data()
@@ -70,6 +75,97 @@ void tst_gridcells::insertedRowsTakeTheirPlace()
     QCOMPARE(grid.model()->rowCount(), 3);
     QCOMPARE(grid.model()->data(grid.model()->index(2, 0)).toString(), QStringLiteral("c"));
     QCOMPARE(grid.model()->data(grid.model()->index(0, 1)).toString(), QStringLiteral("1"));
+}
+
+using Rows = QList<QStringList>;
+
+void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne_data()
+{
+    QTest::addColumn<Rows>("before");
+    QTest::addColumn<Rows>("rows");
+    QTest::newRow("into an empty grid") << Rows{} << Rows{{"1", "Pérez", "555"}, {"2", "", "556"}, {"3", "Paz", ""}};
+    QTest::newRow("after rows already there") << Rows{{"a", "b", "c"}} << Rows{{"1", "Pérez", "555"}, {"2", "Paz", "9"}};
+    QTest::newRow("fewer cells than columns") << Rows{} << Rows{{"1"}, {"2", "Paz"}, {}};
+    QTest::newRow("more cells than columns") << Rows{} << Rows{{"1", "Pérez", "555", "Alumnos"}, {"2", "Paz", "9"}};
+    QTest::newRow("a tab inside a cell's text") << Rows{} << Rows{{"1", "Pé\trez", "555"}, {"2", "Paz", "9"}};
+    QTest::newRow("nothing to add") << Rows{{"a", "b", "c"}} << Rows{};
+}
+
+// A whole list handed to the grid at once shows what the same rows added one by one show,
+// also once the grid has more columns and once a cell has been set.
+void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
+{
+    QFETCH(Rows, before);
+    QFETCH(Rows, rows);
+    FlexGrid oneByOne(3);
+    FlexGrid atOnce(3);
+    TabRows bulk;
+    for (const QStringList& row : before) {
+        oneByOne.AddItem(row.join(QLatin1Char('\t')));
+        atOnce.AddItem(row.join(QLatin1Char('\t')));
+    }
+    for (const QStringList& row : rows) {
+        oneByOne.AddItem(row.join(QLatin1Char('\t')));
+        bulk.startRow();
+        for (const QString& cell : row)
+            bulk.addCell(cell);
+    }
+    atOnce.AddItems(std::move(bulk));
+
+    const auto sameCells = [&] {
+        QCOMPARE(atOnce.Rows(), oneByOne.Rows());
+        for (int r = 0; r < oneByOne.Rows(); ++r) {
+            for (int c = 0; c <= oneByOne.Cols(); ++c)
+                QCOMPARE(atOnce.TextMatrix(r, c), oneByOne.TextMatrix(r, c));
+        }
+    };
+    sameCells();
+    oneByOne.setCols(5);
+    atOnce.setCols(5);
+    sameCells();
+    if (oneByOne.Rows() > 0) {
+        oneByOne.setTextMatrix(oneByOne.Rows() - 1, 1, QStringLiteral("x"));
+        atOnce.setTextMatrix(atOnce.Rows() - 1, 1, QStringLiteral("x"));
+        oneByOne.AddItem(QStringLiteral("z\ty"));
+        atOnce.AddItem(QStringLiteral("z\ty"));
+        sameCells();
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(atOnce.model()->rowCount(), oneByOne.Rows());
+}
+
+void tst_gridcells::valuesWrittenAsTheirText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("text") << QVariant(QStringLiteral("Jugo de limón")) << "Jugo de limón";
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << "";
+    QTest::newRow("NULL text") << QVariant(QMetaType(QMetaType::QString)) << "";
+    QTest::newRow("int") << QVariant(42) << "42";
+    QTest::newRow("negative int") << QVariant(-2147483647 - 1) << "-2147483648";
+    QTest::newRow("unsigned int") << QVariant(4294967295u) << "4294967295";
+    QTest::newRow("long long") << QVariant(qlonglong(-9000000000000000000)) << "-9000000000000000000";
+    QTest::newRow("unsigned long long") << QVariant(qulonglong(18446744073709551615ull)) << "18446744073709551615";
+    QTest::newRow("NULL int") << QVariant(QMetaType(QMetaType::Int)) << QVariant(QMetaType(QMetaType::Int)).toString();
+    QTest::newRow("double") << QVariant(12.5) << "12.5";
+    QTest::newRow("date") << QVariant(QDate(2026, 3, 7)) << "2026-03-07";
+    QTest::newRow("invalid") << QVariant() << "";
+}
+
+// A value from the database is written into its cell as QVariant would write it.
+void tst_gridcells::valuesWrittenAsTheirText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, text);
+    QCOMPARE(value.toString(), text);
+    TabRows rows;
+    rows.startRow();
+    rows.addCell(QStringLiteral("antes"));
+    rows.addValue(value);
+    rows.addCell(QStringLiteral("después"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.row(0).toString(), QStringLiteral("antes\t") + text + QStringLiteral("\tdespués"));
+    QCOMPARE(rows.widestRow(), 3);
 }
 
 QTEST_MAIN(tst_gridcells)

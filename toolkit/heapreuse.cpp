@@ -1,0 +1,16 @@
+#include "toolkit/heapreuse.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void HeapReuse::keepFreedMemory()
+{
+#if defined(__GLIBC__)
+    // Blocks up to 32 MB (the most the allocator allows) come from the heap instead of a
+    // mapping of their own that is unmapped again when freed; and the heap's free top is
+    // handed back only beyond 256 MB.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}

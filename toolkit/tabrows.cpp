@@ -1,0 +1,108 @@
+#include "toolkit/tabrows.h"
+
+#include <charconv>
+
+void TabRows::reserveRows(qsizetype count)
+{
+    if (count > 0)
+        starts_.reserve(static_cast<size_t>(count));
+}
+
+void TabRows::startRow()
+{
+    starts_.push_back(used_);
+    cellsInRow_ = 0;
+}
+
+void TabRows::grow(qsizetype needed)
+{
+    // Doubling: a list is written with a handful of allocations whatever its length.
+    buffer_.resize(std::max({used_ + needed, 2 * buffer_.size(), qsizetype(4096)}));
+    chars_ = buffer_.data();
+}
+
+QChar* TabRows::cellRoom(qsizetype length)
+{
+    if (starts_.empty())
+        startRow();
+    const bool first = cellsInRow_ == 0;
+    widestRow_ = std::max(widestRow_, ++cellsInRow_);
+    const qsizetype needed = length + (first ? 0 : 1);
+    if (buffer_.size() - used_ < needed)
+        grow(needed);
+    QChar* room = chars_ + used_;
+    used_ += needed;
+    if (!first)
+        *room++ = QLatin1Char('\t');
+    return room;
+}
+
+void TabRows::addCell(QStringView text)
+{
+    QChar* room = cellRoom(text.size());
+    int tabs = 0;
+    for (const QChar c : text) {
+        tabs += c == QLatin1Char('\t');
+        *room++ = c;
+    }
+    // A tab inside the text breaks the cell in two, as it would in a row added as one text.
+    if (tabs > 0) {
+        cellsInRow_ += tabs;
+        widestRow_ = std::max(widestRow_, cellsInRow_);
+    }
+}
+
+template <typename Integer>
+void TabRows::addInteger(Integer number)
+{
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    QChar* room = cellRoom(written.ptr - digits);
+    for (const char* digit = digits; digit != written.ptr; ++digit)
+        *room++ = QLatin1Char(*digit);
+}
+
+void TabRows::addValue(const QVariant& value)
+{
+    const void* stored = value.constData();
+    // Read where the value keeps it: no copy, no conversion on the way into the row.
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        addCell(*static_cast<const QString*>(stored));
+        return;
+    case QMetaType::Int:
+        addInteger(*static_cast<const int*>(stored));
+        return;
+    case QMetaType::UInt:
+        addInteger(*static_cast<const uint*>(stored));
+        return;
+    case QMetaType::LongLong:
+        addInteger(*static_cast<const qlonglong*>(stored));
+        return;
+    case QMetaType::ULongLong:
+        addInteger(*static_cast<const qulonglong*>(stored));
+        return;
+    default:
+        addCell(value.toString());
+    }
+}
+
+QStringView TabRows::row(qsizetype index) const
+{
+    const auto at = static_cast<size_t>(index);
+    const qsizetype end = at + 1 < starts_.size() ? starts_[at + 1] : used_;
+    return text().mid(starts_[at], end - starts_[at]);
+}
+
+QString TabRows::takeText()
+{
+    buffer_.truncate(used_);
+    QString text = std::move(buffer_);
+    buffer_ = QString();
+    chars_ = nullptr;
+    used_ = 0;
+    starts_.clear();
+    cellsInRow_ = 0;
+    widestRow_ = 0;
+    return text;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <QVariant>
+
+#include <vector>
+
+// Rows of tab-separated cells written one after another into one text, the way a grid keeps
+// them: a list of 100,000 rows is read into it without a string of its own per row or cell.
+class TabRows {
+public:
+    // Room for this many rows, when the count is known beforehand.
+    void reserveRows(qsizetype count);
+    // Starts a row; the cells added next belong to it.
+    void startRow();
+    void addCell(QStringView text);
+    // A value as the database gives it: a text as it is, an integer in decimal digits, NULL
+    // as the empty text, anything else as QVariant writes it.
+    void addValue(const QVariant& value);
+
+    qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
+    QStringView row(qsizetype index) const;
+    // The most cells any row holds, tabs inside a cell's text counted as cell breaks.
+    int widestRow() const { return widestRow_; }
+    // Every row, one after the other, with nothing between them.
+    QStringView text() const { return QStringView(chars_, used_); }
+    // The same text handed over; the rows are left empty.
+    QString takeText();
+
+private:
+    // Room for a cell of the given length at the end of the row, after its tab.
+    QChar* cellRoom(qsizetype length);
+    void grow(qsizetype needed);
+    template <typename Integer>
+    void addInteger(Integer number);
+
+    QString buffer_;            // sized to its capacity; the first used_ characters are the rows
+    QChar* chars_ = nullptr;    // buffer_'s characters
+    qsizetype used_ = 0;
+    std::vector<qsizetype> starts_;
+    int cellsInRow_ = 0;
+    int widestRow_ = 0;
+};
