@@ -1,5 +1,7 @@
 #pragma once
 
+#include "toolkit/tabrows.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -19,4 +21,13 @@ struct ItemImpago {
 class CuentaCliente {
 public:
     static QList<ItemImpago> impagos(const QString& idCliente);
+
+    // The unpaid items as the account screen lists them, one grid row each: the day of the sale,
+    // the article's name after three blanks, the quantity, the unit price and the total as plain
+    // decimal text. With them the amount owed, added up item after item as written text.
+    struct Lista {
+        TabRows filas;
+        QString debe;
+    };
+    static Lista lista(const QString& idCliente);
 };

@@ -7,7 +7,6 @@
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "sales/traecliente.h"
-#include "toolkit/datetext.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
@@ -113,7 +112,7 @@ void saldos::actualizar()
     ErrorReport::guard(
         [this] {
             // Read first: a failing query leaves the list as it was.
-            const QList<ItemImpago> items = CuentaCliente::impagos(Module1::id_seleccionado());
+            CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
 
             Grid1->setRows(0);
             Grid1->Clear();
@@ -123,16 +122,8 @@ void saldos::actualizar()
             Grid1->setColWidth(2, 900);
             Grid1->setColWidth(3, 950);
             Grid1->setColWidth(4, 950);
-            // The amount owed is summed as text, row after row, and shown once at the end.
-            QString owed = QStringLiteral("0");
-            for (const ItemImpago& item : items) {
-                const QString total = NumberText::fromValue(item.total);
-                Grid1->AddItem(DateText::shortDate(item.fecha) + QLatin1Char('\t') + QStringLiteral("   ") + item.nombre
-                               + QLatin1Char('\t') + NumberText::fromValue(item.cantidad) + QLatin1Char('\t')
-                               + NumberText::fromValue(item.preciovta) + QLatin1Char('\t') + total);
-                owed = NumberText::fromDouble(NumberText::leadingNumber(owed) + NumberText::leadingNumber(total));
-            }
-            debe->setText(owed);
+            Grid1->AddItems(std::move(items.filas));
+            debe->setText(items.debe);
         },
         this);
 }

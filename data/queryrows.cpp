@@ -1,7 +1,5 @@
 #include "data/queryrows.h"
 
-#include "toolkit/numbertext.h"
-
 #include <QSqlRecord>
 
 #include <vector>
@@ -22,7 +20,7 @@ TabRows QueryRows::read(QSqlQuery& query, const QList<Column>& columns)
         for (qsizetype c = 0; c < columns.size(); ++c) {
             const QVariant value = query.value(positions[static_cast<size_t>(c)]);
             if (columns.at(c).asNumber)
-                rows.addCell(NumberText::fromValue(value));
+                rows.addNumber(value);
             else
                 rows.addValue(value);
         }

@@ -1,5 +1,6 @@
 #include "toolkit/flexgrid.h"
 
+#include "toolkit/flexgriddelegate.h"
 #include "toolkit/flexgridmodel.h"
 #include "toolkit/twips.h"
 
@@ -15,6 +16,7 @@ FlexGrid::FlexGrid(int columns, QWidget* parent)
     : QTableView(parent), model_(new FlexGridModel(columns, this))
 {
     setModel(model_);
+    setItemDelegate(new FlexGridDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -9,7 +9,7 @@
 
 namespace {
 
-QString withoutBlanks(const QString& text)
+QString withoutBlanks(QStringView text)
 {
     QString result;
     result.reserve(text.size());
@@ -69,7 +69,7 @@ bool isAsciiDigit(char c)
 
 // The leading number of a text of plain ASCII, read in one pass without building strings.
 // None when the text needs the general reading (a character beyond ASCII, or &H/&O).
-std::optional<double> asciiLeadingNumber(const QString& text)
+std::optional<double> asciiLeadingNumber(QStringView text)
 {
     QVarLengthArray<char, 64> chars;
     for (const QChar c : text) {
@@ -130,7 +130,7 @@ std::optional<double> asciiLeadingNumber(const QString& text)
 
 // Whether a text is a plain ASCII decimal with a point: -?digits.digits. None when the text
 // holds a character beyond ASCII, which the general reading judges.
-std::optional<bool> asciiDecimal(const QString& text)
+std::optional<bool> asciiDecimal(QStringView text)
 {
     for (const QChar c : text) {
         if (c.unicode() >= 0x80)
@@ -154,16 +154,24 @@ std::optional<bool> asciiDecimal(const QString& text)
 // A number with at most three decimals and fifteen significant digits, such as an amount of
 // money, written straight from its digits. Such a number is the nearest double to its decimal
 // text, so the digits are exactly the ones the general writing gives. None for other numbers.
-std::optional<QString> fewDecimals(double value)
+std::optional<int> fewDecimalsCount(double value)
 {
     if (!(std::fabs(value) < 1e12))
         return std::nullopt;
     constexpr double scales[] = {1, 10, 100, 1000};
     for (int decimals = 0; decimals < 4; ++decimals) {
-        const double scale = scales[decimals];
-        const double units = std::nearbyint(value * scale);
-        if (units / scale != value)
-            continue;
+        if (std::nearbyint(value * scales[decimals]) / scales[decimals] == value)
+            return decimals;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> fewDecimals(double value)
+{
+    if (const std::optional<int> count = fewDecimalsCount(value)) {
+        const int decimals = *count;
+        constexpr double scales[] = {1, 10, 100, 1000};
+        const double units = std::nearbyint(value * scales[decimals]);
         const long long magnitude = static_cast<long long>(std::fabs(units));
         long long divisor = 1;
         for (int d = 0; d < decimals; ++d)
@@ -190,7 +198,7 @@ std::optional<QString> fewDecimals(double value)
 
 namespace NumberText {
 
-double leadingNumber(const QString& text)
+double leadingNumber(QStringView text)
 {
     if (const std::optional<double> plain = asciiLeadingNumber(text))
         return *plain;
@@ -228,6 +236,44 @@ QString fromDouble(double value)
     return trimDecimal(text);
 }
 
+std::optional<QStringView> plainDecimal(QStringView text)
+{
+    const std::optional<bool> decimal = asciiDecimal(text);
+    if (!decimal)
+        return std::nullopt;
+    if (!*decimal)
+        return text;
+    // Trailing zeros go, and the point when nothing follows it: 12.50 is 12.5, 20.00 is 20.
+    qsizetype end = text.size();
+    while (text.at(end - 1) == QLatin1Char('0'))
+        --end;
+    if (text.at(end - 1) == QLatin1Char('.'))
+        --end;
+    if (end == 2 && text.startsWith(QLatin1String("-0")))
+        return QStringView(u"0");
+    return text.left(end);
+}
+
+double asWritten(double value)
+{
+    if (!std::isfinite(value) || value == 0)
+        return 0;
+    // Such a number is written with its own digits, which read back as the number itself.
+    if (fewDecimalsCount(value))
+        return value;
+    return leadingNumber(fromDouble(value));
+}
+
+QStringView fromValueView(const QVariant& value, QString& spare)
+{
+    if (value.typeId() == QMetaType::QString && !value.isNull()) {
+        if (const std::optional<QStringView> plain = plainDecimal(*static_cast<const QString*>(value.constData())))
+            return *plain;
+    }
+    spare = fromValue(value);
+    return spare;
+}
+
 QString fromValue(const QVariant& value)
 {
     if (value.isNull())
@@ -238,19 +284,8 @@ QString fromValue(const QVariant& value)
         return fromDouble(value.toDouble());
     case QMetaType::QString: {
         const QString text = value.toString();
-        if (const std::optional<bool> plain = asciiDecimal(text)) {
-            if (!*plain)
-                return text;
-            // Trailing zeros go, and the point when nothing follows it: 12.50 is 12.5, 20.00 is 20.
-            qsizetype end = text.size();
-            while (text.at(end - 1) == QLatin1Char('0'))
-                --end;
-            if (text.at(end - 1) == QLatin1Char('.'))
-                --end;
-            if (end == 2 && text.startsWith(QLatin1String("-0")))
-                return QStringLiteral("0");
-            return end == text.size() ? text : text.left(end);
-        }
+        if (const std::optional<QStringView> plain = plainDecimal(text))
+            return plain->size() == text.size() ? text : plain->toString();
         static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
         return decimal.match(text).hasMatch() ? trimDecimal(text) : text;
     }

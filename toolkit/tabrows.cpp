@@ -1,5 +1,7 @@
 #include "toolkit/tabrows.h"
 
+#include "toolkit/numbertext.h"
+
 #include <charconv>
 
 void TabRows::reserveRows(qsizetype count)
@@ -37,19 +39,28 @@ QChar* TabRows::cellRoom(qsizetype length)
     return room;
 }
 
-void TabRows::addCell(QStringView text)
+QChar* TabRows::copyText(QChar* room, QStringView text)
 {
-    QChar* room = cellRoom(text.size());
     int tabs = 0;
     for (const QChar c : text) {
         tabs += c == QLatin1Char('\t');
         *room++ = c;
     }
-    // A tab inside the text breaks the cell in two, as it would in a row added as one text.
     if (tabs > 0) {
         cellsInRow_ += tabs;
         widestRow_ = std::max(widestRow_, cellsInRow_);
     }
+    return room;
+}
+
+void TabRows::addCell(QStringView text)
+{
+    copyText(cellRoom(text.size()), text);
+}
+
+void TabRows::addCell(QStringView lead, QStringView text)
+{
+    copyText(copyText(cellRoom(lead.size() + text.size()), lead), text);
 }
 
 template <typename Integer>
@@ -85,6 +96,12 @@ void TabRows::addValue(const QVariant& value)
     default:
         addCell(value.toString());
     }
+}
+
+void TabRows::addNumber(const QVariant& value)
+{
+    QString spare;
+    addCell(NumberText::fromValueView(value, spare));
 }
 
 QStringView TabRows::row(qsizetype index) const

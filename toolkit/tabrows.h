@@ -15,9 +15,13 @@ public:
     // Starts a row; the cells added next belong to it.
     void startRow();
     void addCell(QStringView text);
+    // A cell made of two texts, one after the other.
+    void addCell(QStringView lead, QStringView text);
     // A value as the database gives it: a text as it is, an integer in decimal digits, NULL
     // as the empty text, anything else as QVariant writes it.
     void addValue(const QVariant& value);
+    // A number as the database gives it, written as plain decimal text (NumberText::fromValue).
+    void addNumber(const QVariant& value);
 
     qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
     QStringView row(qsizetype index) const;
@@ -32,6 +36,8 @@ private:
     // Room for a cell of the given length at the end of the row, after its tab.
     QChar* cellRoom(qsizetype length);
     void grow(qsizetype needed);
+    // Copies text to room; a tab inside it breaks the cell, as in a row added as one text.
+    QChar* copyText(QChar* room, QStringView text);
     template <typename Integer>
     void addInteger(Integer number);
 

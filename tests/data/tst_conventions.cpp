@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class tst_conventions : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -12,6 +14,8 @@ private Q_SLOTS:
     void numberText();
     void decimalFromDatabase_data();
     void decimalFromDatabase();
+    void numberAsWritten_data();
+    void numberAsWritten();
     void dateTexts();
 };
 
@@ -81,6 +85,10 @@ void tst_conventions::decimalFromDatabase_data()
     QTest::newRow("negative") << QVariant(QStringLiteral("-0.50")) << "-0.5";
     QTest::newRow("integer") << QVariant(42) << "42";
     QTest::newRow("text stays") << QVariant(QStringLiteral("7790.10 bis")) << "7790.10 bis";
+    QTest::newRow("negative zero") << QVariant(QStringLiteral("-0.00")) << "0";
+    QTest::newRow("no decimals") << QVariant(QStringLiteral("7")) << "7";
+    QTest::newRow("digits beyond ASCII") << QVariant(QStringLiteral("١٢.٥٠")) << "١٢.٥٠";
+    QTest::newRow("null text") << QVariant(QMetaType(QMetaType::QString)) << "";
     QTest::newRow("null") << QVariant() << "";
 }
 
@@ -89,6 +97,35 @@ void tst_conventions::decimalFromDatabase()
     QFETCH(QVariant, value);
     QFETCH(QString, expected);
     QCOMPARE(NumberText::fromValue(value), expected);
+    // The same text, seen without a copy where the value holds it.
+    QString spare;
+    QCOMPARE(NumberText::fromValueView(value, spare).toString(), expected);
+}
+
+void tst_conventions::numberAsWritten_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::newRow("cents") << 12.5;
+    QTest::newRow("binary sum") << 0.1 + 0.2;
+    QTest::newRow("a third") << 1.0 / 3;
+    QTest::newRow("four decimals") << 0.0005;
+    QTest::newRow("three decimals, large") << 999999999999.125;
+    QTest::newRow("beyond three decimals' range") << 1234567890123.5;
+    QTest::newRow("negative") << -7.35;
+    QTest::newRow("negative zero") << -0.0;
+    QTest::newRow("huge") << 1e20;
+    QTest::newRow("tiny") << 1e-20;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+}
+
+// A number written as text and read back: what adding up texts item after item keeps.
+void tst_conventions::numberAsWritten()
+{
+    QFETCH(double, value);
+    const double roundTrip = NumberText::leadingNumber(NumberText::fromDouble(value));
+    QCOMPARE(NumberText::asWritten(value), roundTrip);
+    QCOMPARE(NumberText::fromDouble(NumberText::asWritten(value)), NumberText::fromDouble(value));
 }
 
 void tst_conventions::dateTexts()
