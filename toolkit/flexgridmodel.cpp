@@ -33,8 +33,13 @@ void FlexGridModel::setRows(int count)
     }
     if (count < rows()) {
         beginRemoveRows({}, count, rows() - 1);
-        for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r)
-            forget(rows_[r]);
+        if (count == 0) {
+            // Emptying the list (every refill does) needs no row by row accounting.
+            usedLength_ = 0;
+        } else {
+            for (size_t r = static_cast<size_t>(count); r < rows_.size(); ++r)
+                forget(rows_[r]);
+        }
         rows_.resize(static_cast<size_t>(count));
         announcedRows_ = count;
         compactIfMostlyUnused();

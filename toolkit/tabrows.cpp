@@ -41,11 +41,16 @@ QChar* TabRows::cellRoom(qsizetype length)
 
 QChar* TabRows::copyText(QChar* room, QStringView text)
 {
+    // Plain 16-bit units, so that the copy and the count run over several characters at a time.
+    const char16_t* from = text.utf16();
+    char16_t* to = reinterpret_cast<char16_t*>(room);
+    const qsizetype length = text.size();
     int tabs = 0;
-    for (const QChar c : text) {
-        tabs += c == QLatin1Char('\t');
-        *room++ = c;
+    for (qsizetype i = 0; i < length; ++i) {
+        to[i] = from[i];
+        tabs += from[i] == u'\t';
     }
+    room += length;
     if (tabs > 0) {
         cellsInRow_ += tabs;
         widestRow_ = std::max(widestRow_, cellsInRow_);

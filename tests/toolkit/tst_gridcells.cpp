@@ -1,5 +1,6 @@
 #include "toolkit/flexgrid.h"
 
+#include <QStyledItemDelegate>
 #include <QTest>
 
 // The cells of grid rows: a row keeps the text it was added with until one of its cells is set;
@@ -15,6 +16,7 @@ private Q_SLOTS:
     void rowsAddedAtOnceReadAsRowsAddedOneByOne();
     void valuesWrittenAsTheirText_data();
     void valuesWrittenAsTheirText();
+    void cellsLookAsTheStyleDrawsThem();
 };
 
 void tst_gridcells::settingACellKeepsTheOthers_data()
@@ -166,6 +168,41 @@ void tst_gridcells::valuesWrittenAsTheirText()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.row(0).toString(), QStringLiteral("antes\t") + text + QStringLiteral("\tdespués"));
     QCOMPARE(rows.widestRow(), 3);
+}
+
+namespace {
+
+QImage pictureOf(FlexGrid& grid)
+{
+    grid.resize(300, 150);
+    grid.setColWidth(0, 600);
+    grid.setColWidth(1, 2000);
+    grid.setColWidth(2, 900);
+    grid.AddItem(QStringLiteral("1\tPaz\t12.5"));
+    grid.AddItem(QStringLiteral("22\tPérez González, María de los Ángeles\t1234567.25"));
+    grid.AddItem(QStringLiteral("333\t\t-0.5"));
+    grid.AddItem(QStringLiteral("4444444444\tWWWWWWWWWWWWWWWWWWWW\t7"));
+    grid.show();
+    grid.setFocus();
+    grid.setRow(1);
+    QCoreApplication::processEvents();
+    return grid.grab().toImage();
+}
+
+} // namespace
+
+// The grid draws its cells itself, for speed; they look exactly as the style's item painting
+// draws them: selection, texts that fit, texts cut with "…", the focus frame.
+void tst_gridcells::cellsLookAsTheStyleDrawsThem()
+{
+    FlexGrid drawnByTheGrid(3);
+    FlexGrid drawnByTheStyle(3);
+    drawnByTheStyle.setItemDelegate(new QStyledItemDelegate(&drawnByTheStyle));
+    QVERIFY(drawnByTheGrid.itemDelegate()->metaObject() != drawnByTheStyle.itemDelegate()->metaObject());
+    const QImage byTheGrid = pictureOf(drawnByTheGrid);
+    const QImage byTheStyle = pictureOf(drawnByTheStyle);
+    QVERIFY(!byTheGrid.isNull());
+    QCOMPARE(byTheGrid, byTheStyle);
 }
 
 QTEST_MAIN(tst_gridcells)
