@@ -64,20 +64,46 @@ CaseResult opening(const CaseContext& context, CaseResult result, int repetition
 
 const CaseResult::Target withinFloor{CaseResult::Target::Kind::TimesFloor, 1.3};
 
+// A screen's list refilled again and again on the open screen (as every keystroke in its
+// search box does), against its list's statement run bare.
+template <typename Screen>
+CaseResult refill(const CaseContext& context, CaseResult result, const QString& statement, const QVariantList& values,
+                  const QStringList& columns)
+{
+    auto screen = std::make_unique<Screen>(context.host);
+    screen->show();
+    FlexGrid* grid = gridOf(screen.get());
+    Measure::settle(grid->viewport());
+    const Measure::Medians medians = Measure::compare(
+        context.plan(41),
+        {[&] {
+            return Measure::time([&] {
+                screen->actualizar();
+                Measure::settle(grid->viewport());
+            });
+        }},
+        {[&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    expectRows(result.name, grid->Rows(), result.rows);
+    result.note = QStringLiteral("the opening adds building and painting the window to this");
+    return result;
+}
+
 } // namespace
 
 CaseResult ListCases::pickerOpening()
 {
     return opening<traecliente>(context_,
                                 {QStringLiteral("Picker `traecliente` opens with every customer"), 0, 0, 0, withinFloor, {}},
-                                9, Statements::customers(), {QStringLiteral("%")}, Statements::customerColumns());
+                                15, Statements::customers(), {QStringLiteral("%")}, Statements::customerColumns());
 }
 
 CaseResult ListCases::articlesOpening()
 {
     return opening<articulos>(context_,
                               {QStringLiteral("Article screen `articulos` opens with every article"), 0, 0, 0, withinFloor, {}},
-                              21, Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
+                              41, Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
 }
 
 CaseResult ListCases::accountOpening()
@@ -86,7 +112,7 @@ CaseResult ListCases::accountOpening()
     Module1::id_seleccionado() = customer;
     return opening<saldos>(context_,
                            {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinFloor, {}},
-                           21, Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                           41, Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
 }
 
 CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before, QChar key)
@@ -104,7 +130,7 @@ CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before
 
     int shown = 0;
     const Measure::Medians medians = Measure::compare(
-        context_.plan(narrow ? 31 : 11, narrow ? 3 : 1),
+        context_.plan(narrow ? 41 : 31, narrow ? 3 : 1),
         {[&] {
              return Measure::time([&] {
                  QTest::keyClick(buscar1, typed);
@@ -130,30 +156,18 @@ CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before
 
 CaseResult ListCases::accountRefresh()
 {
-    CaseResult result{QStringLiteral("Account list refilled (`saldos::actualizar`), 5,000 unpaid items"), 0, 0, 0,
-                      withinFloor, {}};
     const QString customer = QString::number(BenchData::heavyCustomer);
     Module1::id_seleccionado() = customer;
-    auto account = std::make_unique<saldos>(context_.host);
-    account->show();
-    FlexGrid* grid = gridOf(account.get());
-    Measure::settle(grid->viewport());
-    const Measure::Medians medians = Measure::compare(
-        context_.plan(21),
-        {[&] {
-            return Measure::time([&] {
-                account->actualizar();
-                Measure::settle(grid->viewport());
-            });
-        }},
-        {[&] {
-            return Measure::time([&] {
-                result.rows = context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
-            });
-        }});
-    result.programMs = medians.program;
-    result.floorMs = medians.floor;
-    expectRows(result.name, grid->Rows(), result.rows);
-    result.note = QStringLiteral("the opening adds building and painting the 800 × 600 window to this");
-    return result;
+    return refill<saldos>(context_,
+                          {QStringLiteral("Account list refilled (`saldos::actualizar`), 5,000 unpaid items"), 0, 0, 0,
+                           withinFloor, {}},
+                          Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+}
+
+CaseResult ListCases::articlesRefresh()
+{
+    return refill<articulos>(context_,
+                             {QStringLiteral("Article list refilled (`articulos::actualizar`), every article"), 0, 0,
+                              0, withinFloor, {}},
+                             Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
 }

@@ -19,6 +19,7 @@ public:
     CaseResult accountOpening();
     // The account screen's list refilled on the open screen (as after every payment).
     CaseResult accountRefresh();
+    CaseResult articlesRefresh();
 
 private:
     const CaseContext& context_;

@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, account, account-refresh, scan, payment, save, menu, memory)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, scan, payment, save, menu, memory)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption});
@@ -172,6 +172,7 @@ int main(int argc, char** argv)
                                               BenchData::widePrefixBefore(), BenchData::wideKey());
              }},
             {QStringLiteral("articles"), [&] { return lists.articlesOpening(); }},
+            {QStringLiteral("articles-refresh"), [&] { return lists.articlesRefresh(); }},
             {QStringLiteral("account"), [&] { return lists.accountOpening(); }},
             {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
             {QStringLiteral("scan"), [&] { return entries.scan(); }},

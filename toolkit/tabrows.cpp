@@ -6,19 +6,29 @@
 
 void TabRows::reserveRows(qsizetype count)
 {
-    if (count > 0)
-        starts_.reserve(static_cast<size_t>(count));
+    if (count <= 0)
+        return;
+    starts_.reserve(static_cast<size_t>(count));
+    expectedRows_ = count;
 }
 
 void TabRows::startRow()
 {
+    constexpr qsizetype sampleRows = 64;
+    if (static_cast<qsizetype>(starts_.size()) == sampleRows && expectedRows_ > sampleRows) {
+        // The rows so far tell how long the rest will be: the text is given its room at once,
+        // with a quarter to spare, instead of doubling again and again.
+        const qsizetype expected = used_ / sampleRows * expectedRows_ * 5 / 4;
+        if (expected > buffer_.size())
+            grow(expected - used_);
+    }
     starts_.push_back(used_);
     cellsInRow_ = 0;
 }
 
 void TabRows::grow(qsizetype needed)
 {
-    // Doubling: a list is written with a handful of allocations whatever its length.
+    // Doubling: a list of unknown length is written with a handful of allocations.
     buffer_.resize(std::max({used_ + needed, 2 * buffer_.size(), qsizetype(4096)}));
     chars_ = buffer_.data();
 }
@@ -124,6 +134,7 @@ QString TabRows::takeText()
     chars_ = nullptr;
     used_ = 0;
     starts_.clear();
+    expectedRows_ = 0;
     cellsInRow_ = 0;
     widestRow_ = 0;
     return text;

@@ -10,7 +10,8 @@
 // them: a list of 100,000 rows is read into it without a string of its own per row or cell.
 class TabRows {
 public:
-    // Room for this many rows, when the count is known beforehand.
+    // Room for this many rows, when the count is known beforehand; the room for their text is
+    // made once the first rows show how long a row is.
     void reserveRows(qsizetype count);
     // Starts a row; the cells added next belong to it.
     void startRow();
@@ -45,6 +46,7 @@ private:
     QChar* chars_ = nullptr;    // buffer_'s characters
     qsizetype used_ = 0;
     std::vector<qsizetype> starts_;
+    qsizetype expectedRows_ = 0;
     int cellsInRow_ = 0;
     int widestRow_ = 0;
 };
