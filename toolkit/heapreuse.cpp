@@ -1,12 +1,12 @@
 #include "toolkit/heapreuse.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
 void HeapReuse::keepFreedMemory()
 {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD)
     // Blocks up to 32 MB (the most the allocator allows) come from the heap instead of a
     // mapping of their own that is unmapped again when freed; and the heap's free top is
     // handed back only beyond 256 MB.
