@@ -128,29 +128,6 @@ std::optional<double> asciiLeadingNumber(QStringView text)
     return std::isfinite(value) ? value : 0.0;
 }
 
-// Whether a text is a plain ASCII decimal with a point: -?digits.digits. None when the text
-// holds a character beyond ASCII, which the general reading judges.
-std::optional<bool> asciiDecimal(QStringView text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-    }
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    if (i < n && text[i] == QLatin1Char('-'))
-        ++i;
-    const qsizetype whole = i;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9')
-        ++i;
-    if (i == whole || i >= n || text[i] != QLatin1Char('.'))
-        return false;
-    const qsizetype fraction = ++i;
-    while (i < n && text[i].unicode() >= '0' && text[i].unicode() <= '9')
-        ++i;
-    return i > fraction && i == n;
-}
-
 // A number with at most three decimals and fifteen significant digits, such as an amount of
 // money, written straight from its digits. Such a number is the nearest double to its decimal
 // text, so the digits are exactly the ones the general writing gives. None for other numbers.
@@ -238,10 +215,25 @@ QString fromDouble(double value)
 
 std::optional<QStringView> plainDecimal(QStringView text)
 {
-    const std::optional<bool> decimal = asciiDecimal(text);
-    if (!decimal)
-        return std::nullopt;
-    if (!*decimal)
+    // One pass over the text: every list of articles or items reads one for each row.
+    const qsizetype n = text.size();
+    const QChar* chars = text.data();
+    const qsizetype whole = n > 0 && chars[0] == QLatin1Char('-') ? 1 : 0;
+    qsizetype point = -1;
+    bool digitsAndPoint = true;
+    for (qsizetype i = whole; i < n; ++i) {
+        const char16_t c = chars[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if (c >= u'0' && c <= u'9')
+            continue;
+        if (c == u'.' && point < 0)
+            point = i;
+        else
+            digitsAndPoint = false;
+    }
+    // Only -?digits.digits is a decimal to trim.
+    if (!digitsAndPoint || point <= whole || point == n - 1)
         return text;
     // Trailing zeros go, and the point when nothing follows it: 12.50 is 12.5, 20.00 is 20.
     qsizetype end = text.size();
@@ -266,8 +258,11 @@ double asWritten(double value)
 
 QStringView fromValueView(const QVariant& value, QString& spare)
 {
-    if (value.typeId() == QMetaType::QString && !value.isNull()) {
-        if (const std::optional<QStringView> plain = plainDecimal(*static_cast<const QString*>(value.constData())))
+    if (value.typeId() == QMetaType::QString) {
+        const QString& text = *static_cast<const QString*>(value.constData());
+        if (text.isNull())
+            return {};
+        if (const std::optional<QStringView> plain = plainDecimal(text))
             return *plain;
     }
     spare = fromValue(value);

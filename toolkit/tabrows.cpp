@@ -33,22 +33,6 @@ void TabRows::grow(qsizetype needed)
     chars_ = buffer_.data();
 }
 
-QChar* TabRows::cellRoom(qsizetype length)
-{
-    if (starts_.empty())
-        startRow();
-    const bool first = cellsInRow_ == 0;
-    widestRow_ = std::max(widestRow_, ++cellsInRow_);
-    const qsizetype needed = length + (first ? 0 : 1);
-    if (buffer_.size() - used_ < needed)
-        grow(needed);
-    QChar* room = chars_ + used_;
-    used_ += needed;
-    if (!first)
-        *room++ = QLatin1Char('\t');
-    return room;
-}
-
 QChar* TabRows::copyText(QChar* room, QStringView text)
 {
     // Plain 16-bit units, so that the copy and the count run over several characters at a time.
@@ -66,11 +50,6 @@ QChar* TabRows::copyText(QChar* room, QStringView text)
         widestRow_ = std::max(widestRow_, cellsInRow_);
     }
     return room;
-}
-
-void TabRows::addCell(QStringView text)
-{
-    copyText(cellRoom(text.size()), text);
 }
 
 void TabRows::addCell(QStringView lead, QStringView text)

@@ -4,6 +4,7 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 // Rows of tab-separated cells written one after another into one text, the way a grid keeps
@@ -15,7 +16,7 @@ public:
     void reserveRows(qsizetype count);
     // Starts a row; the cells added next belong to it.
     void startRow();
-    void addCell(QStringView text);
+    void addCell(QStringView text) { copyText(cellRoom(text.size()), text); }
     // A cell made of two texts, one after the other.
     void addCell(QStringView lead, QStringView text);
     // A value as the database gives it: a text as it is, an integer in decimal digits, NULL
@@ -35,7 +36,21 @@ public:
 
 private:
     // Room for a cell of the given length at the end of the row, after its tab.
-    QChar* cellRoom(qsizetype length);
+    QChar* cellRoom(qsizetype length)
+    {
+        if (starts_.empty())
+            startRow();
+        const bool first = cellsInRow_ == 0;
+        widestRow_ = std::max(widestRow_, ++cellsInRow_);
+        const qsizetype needed = length + (first ? 0 : 1);
+        if (buffer_.size() - used_ < needed)
+            grow(needed);
+        QChar* room = chars_ + used_;
+        used_ += needed;
+        if (!first)
+            *room++ = QLatin1Char('\t');
+        return room;
+    }
     void grow(qsizetype needed);
     // Copies text to room; a tab inside it breaks the cell, as in a row added as one text.
     QChar* copyText(QChar* room, QStringView text);
