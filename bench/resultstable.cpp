@@ -24,13 +24,9 @@ double megabytes(qint64 kb)
 
 } // namespace
 
-bool ResultsTable::allMet() const
+bool ResultsTable::memoryMet() const
 {
-    for (const CaseResult& result : results_) {
-        if (!result.met())
-            return false;
-    }
-    return memory_.peakKb > 0 && megabytes(memory_.peakKb) < memoryLimitMb;
+    return memory_ && memory_->peakKb > 0 && megabytes(memory_->peakKb) < memoryLimitMb;
 }
 
 QString ResultsTable::table() const
@@ -44,17 +40,21 @@ QString ResultsTable::table() const
                 + QString::number(r.ratio(), 'f', 2) + QStringLiteral(" | ") + r.targetText() + QStringLiteral(" | ")
                 + (r.target ? verdict(r.met()) : QStringLiteral("—")) + QStringLiteral(" |\n");
     }
-    const bool memoryMet = memory_.peakKb > 0 && megabytes(memory_.peakKb) < memoryLimitMb;
-    text += QStringLiteral("| Peak resident memory (VmHWM), picker listing every customer | ") + QString::number(memory_.rows)
-            + QStringLiteral(" | ") + QString::number(megabytes(memory_.peakKb), 'f', 1)
-            + QStringLiteral(" MB | — | — | < 150 MB | ") + verdict(memoryMet) + QStringLiteral(" |\n");
+    if (memory_) {
+        text += QStringLiteral("| Peak resident memory (VmHWM), picker listing every customer | ")
+                + QString::number(memory_->rows) + QStringLiteral(" | ")
+                + QString::number(megabytes(memory_->peakKb), 'f', 1) + QStringLiteral(" MB | — | — | < 150 MB | ")
+                + verdict(memoryMet()) + QStringLiteral(" |\n");
+    }
     QString notes;
     for (const CaseResult& r : results_) {
         if (!r.note.isEmpty())
             notes += QStringLiteral("- ") + r.name + QStringLiteral(": ") + r.note + QStringLiteral(".\n");
     }
-    notes += QStringLiteral("- Peak memory: the process held ") + QString::number(megabytes(memory_.beforeKb), 'f', 1)
-             + QStringLiteral(" MB at its peak before the picker opened.\n");
+    if (memory_) {
+        notes += QStringLiteral("- Peak memory: the process held ") + QString::number(megabytes(memory_->beforeKb), 'f', 1)
+                 + QStringLiteral(" MB at its peak before the picker opened.\n");
+    }
     return text + QLatin1Char('\n') + notes;
 }
 

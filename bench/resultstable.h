@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // The benchmark's answer: one line per case, the peak memory, and the machine it ran on.
 class ResultsTable {
 public:
@@ -17,12 +19,13 @@ public:
     QString table() const;
     // The whole results page: machine, date, method and table.
     QString page() const;
-    bool allMet() const;
 
 private:
+    bool memoryMet() const;
+
     static constexpr double memoryLimitMb = 150;
 
     QList<CaseResult> results_;
-    PeakMemory::Reading memory_;
+    std::optional<PeakMemory::Reading> memory_;  // when the memory case ran
     QString serverVersion_;
 };
