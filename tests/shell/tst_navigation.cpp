@@ -59,8 +59,10 @@ void tst_navigation::onScreens(QList<Step> steps)
         return;
     QTimer::singleShot(10, this, [this, steps]() mutable {
         QWidget* screen = QApplication::activeModalWidget();
-        if (!screen || !screen->isVisible() || (!seen.isEmpty() && seen.last() == QString::fromLatin1(screen->metaObject()->className())
-                                                && screen->property("seenByTest").toBool())) {
+        // A screen takes keys (F5, F6) once it is the active window, as for the operator.
+        if (!screen || !screen->isVisible() || !screen->isActiveWindow()
+            || (!seen.isEmpty() && seen.last() == QString::fromLatin1(screen->metaObject()->className())
+                && screen->property("seenByTest").toBool())) {
             onScreens(steps);
             return;
         }

@@ -18,7 +18,9 @@ private Q_SLOTS:
 
 void tst_heapreuse::freedListMemoryStaysForTheNextList()
 {
-#if defined(M_MMAP_THRESHOLD) && defined(__GLIBC__)
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("The address sanitizer hands out memory its own way.");
+#elif defined(M_MMAP_THRESHOLD) && defined(__GLIBC__)
     HeapReuse::keepFreedMemory();
     // About what the text of every customer's row takes.
     constexpr size_t listBytes = 12 * 1024 * 1024;
