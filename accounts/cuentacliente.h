@@ -6,14 +6,11 @@
 #include <QString>
 #include <QVariant>
 
-// One sold item the customer has not paid yet, with its values as the database gives them.
+// One sold item the customer has not paid yet, as a payment needs it: its id and what it costs
+// (unit price times quantity), as the database gives them.
 struct ItemImpago {
     QVariant id;
-    QVariant fecha;
-    QString nombre;
-    QVariant cantidad;
-    QVariant preciovta;
-    QVariant total;  // unit price times quantity
+    QVariant total;
 };
 
 // What a customer owes: the unpaid items, in the order they were sold. An item whose article
@@ -30,4 +27,8 @@ public:
         QString debe;
     };
     static Lista lista(const QString& idCliente);
+
+    // The statement both read, bound to the customer's id: id, fecha, cantidad, nombre,
+    // preciovta and total of every unpaid item.
+    static QString statement();
 };

@@ -17,7 +17,12 @@ double Pago::registrar(const QString& idCliente, float monto, const QDate& dia)
     const CalculoDePago::Resultado resultado = CalculoDePago::repartir(totales, monto);
     const QString fechaPago = DateText::paymentDate(dia);
     for (const int i : resultado.pagados)
-        Sql::cambio(QStringLiteral("UPDATE clientesxarticulos SET fechapago=?  WHERE id=?;"), {fechaPago, items[i].id});
+        Sql::cambio(statement(), {fechaPago, items[i].id});
     transaccion.confirmar();
     return CalculoDePago::vuelto(monto, resultado.suma);
+}
+
+QString Pago::statement()
+{
+    return QStringLiteral("UPDATE clientesxarticulos SET fechapago=?  WHERE id=?;");
 }

@@ -9,4 +9,7 @@ class Pago {
 public:
     // Returns the change.
     static double registrar(const QString& idCliente, float monto, const QDate& dia);
+
+    // The statement that marks one item paid: the day, then the item's id.
+    static QString statement();
 };

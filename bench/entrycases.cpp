@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 #include <memory>
@@ -155,14 +156,12 @@ CaseResult EntryCases::payment()
     QList<QVariantList> paidItems;
     float amount = 0;
     {
-        QSqlQuery items(Module1::conexion().db());
-        items.setForwardOnly(true);
-        items.prepare(Statements::unpaidItems());
-        items.addBindValue(customer);
-        check(items.exec(), QStringLiteral("unpaid items: ") + items.lastError().text());
+        QSqlQuery items = Sql::ejecutar(Module1::conexion().db(), Statements::unpaidItems(), {customer});
+        const int total = items.record().indexOf(QStringLiteral("total"));
+        const int id = items.record().indexOf(QStringLiteral("id"));
         while (paidItems.size() < itemsPaid && items.next()) {
-            amount += static_cast<float>(items.value(QStringLiteral("total")).toString().toDouble());
-            paidItems.append({today, items.value(QStringLiteral("id"))});
+            amount += static_cast<float>(items.value(total).toString().toDouble());
+            paidItems.append({today, items.value(id)});
         }
     }
     const QString amountText = QString::number(static_cast<double>(amount), 'g', 9);
@@ -200,10 +199,10 @@ CaseResult EntryCases::payment()
         {[&] {
              return Measure::time([&] {
                  context_.floors.begin();
-                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidPaymentColumns());
                  context_.floors.changeEach(Statements::payItem(), paidItems);
                  context_.floors.commit();
-                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                 context_.floors.select(Statements::unpaidItems(), {customer}, Statements::unpaidListColumns());
              });
          },
          {}, [&] { undoPayments(); }});

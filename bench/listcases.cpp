@@ -112,7 +112,7 @@ CaseResult ListCases::accountOpening()
     Module1::id_seleccionado() = customer;
     return opening<saldos>(context_,
                            {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinFloor, {}},
-                           41, Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                           41, Statements::unpaidItems(), {customer}, Statements::unpaidListColumns());
 }
 
 CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before, QChar key)
@@ -161,7 +161,7 @@ CaseResult ListCases::accountRefresh()
     return refill<saldos>(context_,
                           {QStringLiteral("Account list refilled (`saldos::actualizar`), 5,000 unpaid items"), 0, 0, 0,
                            withinFloor, {}},
-                          Statements::unpaidItems(), {customer}, Statements::unpaidColumns());
+                          Statements::unpaidItems(), {customer}, Statements::unpaidListColumns());
 }
 
 CaseResult ListCases::articlesRefresh()

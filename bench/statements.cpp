@@ -1,10 +1,18 @@
 #include "bench/statements.h"
 
+#include "accounts/cuentacliente.h"
+#include "accounts/pago.h"
+#include "catalogue/articlerecords.h"
+#include "catalogue/customerrecords.h"
+#include "sales/articlelookup.h"
+#include "sales/salesaver.h"
+
+// Taken from the program itself, so that a floor never runs a statement the screens gave up.
 namespace Statements {
 
 QString customers()
 {
-    return QStringLiteral("SELECT * FROM clientes WHERE nombre  LIKE ? ORDER BY nombre;");
+    return CustomerRecords::searchStatement(QStringLiteral("nombre"));
 }
 
 QStringList customerColumns()
@@ -14,7 +22,7 @@ QStringList customerColumns()
 
 QString articles()
 {
-    return QStringLiteral("SELECT * FROM articulos WHERE codigo  LIKE ? ORDER BY codigo;");
+    return ArticleRecords::listStatement(QStringLiteral("codigo"));
 }
 
 QStringList articleColumns()
@@ -24,7 +32,7 @@ QStringList articleColumns()
 
 QString articleByCode()
 {
-    return QStringLiteral("SELECT * FROM articulos where codigo=?;");
+    return ArticleLookup::statement();
 }
 
 QStringList articleByCodeColumns()
@@ -34,28 +42,28 @@ QStringList articleByCodeColumns()
 
 QString unpaidItems()
 {
-    return QStringLiteral(
-        "SELECT clientesxarticulos.id,clientesxarticulos.fecha,clientesxarticulos.cantidad,"
-        "articulos.nombre,articulos.preciovta, (articulos.preciovta *clientesxarticulos.cantidad)AS total "
-        "FROM clientesxarticulos,articulos WHERE clientesxarticulos.id_cliente=? "
-        "AND clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
-        "ORDER BY clientesxarticulos.id;");
+    return CuentaCliente::statement();
 }
 
-QStringList unpaidColumns()
+QStringList unpaidListColumns()
 {
-    return {QStringLiteral("id"),     QStringLiteral("fecha"),     QStringLiteral("cantidad"),
-            QStringLiteral("nombre"), QStringLiteral("preciovta"), QStringLiteral("total")};
+    return {QStringLiteral("fecha"), QStringLiteral("nombre"), QStringLiteral("cantidad"), QStringLiteral("preciovta"),
+            QStringLiteral("total")};
+}
+
+QStringList unpaidPaymentColumns()
+{
+    return {QStringLiteral("id"), QStringLiteral("total")};
 }
 
 QString payItem()
 {
-    return QStringLiteral("UPDATE clientesxarticulos SET fechapago=?  WHERE id=?;");
+    return Pago::statement();
 }
 
 QString saleLine()
 {
-    return QStringLiteral("INSERT INTO clientesxarticulos VALUES(NULL,?,?,?,?,'0000-00-00');");
+    return SaleSaver::lineStatement();
 }
 
 } // namespace Statements

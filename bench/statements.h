@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The statements the measured screens run, word for word, for the floors to run bare.
+// The statements the measured screens run, for the floors to run bare.
 namespace Statements {
 
 // The picker's list searched by name (Combo1 "Apellido"), bound to the prefix and %.
@@ -18,9 +18,10 @@ QStringList articleColumns();
 QString articleByCode();
 QStringList articleByCodeColumns();
 
-// A customer's unpaid items, for the account screen and the payment.
+// A customer's unpaid items, and the columns the account screen lists and the payment reads.
 QString unpaidItems();
-QStringList unpaidColumns();
+QStringList unpaidListColumns();
+QStringList unpaidPaymentColumns();
 
 // A payment marks one item paid; a saved sale stores one line.
 QString payItem();

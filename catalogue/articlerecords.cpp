@@ -21,13 +21,16 @@ std::optional<TabRows> ArticleRecords::list(const QString& field, const QString&
     const std::optional<QString> column = searchFields().columnOf(field);
     if (!column)
         return std::nullopt;
-    const QString statement = QStringLiteral("SELECT * FROM articulos WHERE ") + *column
-                              + QStringLiteral("  LIKE ? ORDER BY codigo;");
-    QSqlQuery query = Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    QSqlQuery query = Sql::consulta(listStatement(*column), {LikePrefix::pattern(prefix)});
     return QueryRows::read(query, {{QStringLiteral("id")},
                                    {QStringLiteral("codigo")},
                                    {QStringLiteral("nombre")},
                                    {QStringLiteral("preciovta"), true}});
+}
+
+QString ArticleRecords::listStatement(const QString& column)
+{
+    return QStringLiteral("SELECT * FROM articulos WHERE ") + column + QStringLiteral("  LIKE ? ORDER BY codigo;");
 }
 
 QString ArticleRecords::priceText(const QString& typed)

@@ -16,8 +16,11 @@ public:
     static const SearchFields& searchFields();
 
     // The articles whose field begins with prefix, sorted by bar code whatever the field, each
-    // as one grid row: id, codigo, nombre and the price as plain decimal text. None, and no statement run, when the field names no column.
+    // as one grid row: id, codigo, nombre and the price as plain decimal text. None, and no
+    // statement run, when the field names no column.
     static std::optional<TabRows> list(const QString& field, const QString& prefix);
+    // That list's statement for a search column, bound to the LIKE pattern.
+    static QString listStatement(const QString& column);
 
     // The price a typed text stands for, as plain decimal text: its leading number, so
     // "12,50" gives 12, "3.5" gives 3.5 and a text without a number 0.

@@ -31,9 +31,13 @@ std::optional<TabRows> CustomerRecords::list(const QString& field, const QString
 
 QSqlQuery CustomerRecords::search(const QString& column, const QString& prefix)
 {
-    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE ") + column
-                              + QStringLiteral("  LIKE ? ORDER BY ") + column + QStringLiteral(";");
-    return Sql::consulta(statement, {LikePrefix::pattern(prefix)});
+    return Sql::consulta(searchStatement(column), {LikePrefix::pattern(prefix)});
+}
+
+QString CustomerRecords::searchStatement(const QString& column)
+{
+    return QStringLiteral("SELECT * FROM clientes WHERE ") + column + QStringLiteral("  LIKE ? ORDER BY ") + column
+           + QStringLiteral(";");
 }
 
 void CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)

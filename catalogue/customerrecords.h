@@ -24,6 +24,8 @@ public:
     // The customers whose column (one of a search table's columns) begins with prefix, sorted
     // by that column, as an open query.
     static QSqlQuery search(const QString& column, const QString& prefix);
+    // That search's statement, bound to the LIKE pattern.
+    static QString searchStatement(const QString& column);
 
     // A new customer owing nothing.
     static void add(const QString& nombre, const QString& telefono, const QString& cargo);

@@ -8,7 +8,7 @@
 
 QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {
-    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT * FROM articulos where codigo=?;"), {code});
+    QSqlQuery query = Sql::consulta(statement(), {code});
     const QSqlRecord columns = query.record();
     const int id = columns.indexOf(QStringLiteral("id"));
     const int codigo = columns.indexOf(QStringLiteral("codigo"));
@@ -29,4 +29,9 @@ QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines;
+}
+
+QString ArticleLookup::statement()
+{
+    return QStringLiteral("SELECT * FROM articulos where codigo=?;");
 }

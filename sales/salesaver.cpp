@@ -7,9 +7,12 @@ void SaleSaver::save(const QString& cliente, const QList<SaleLine>& lines, const
 {
     const QString fecha = DateText::saleDate(day);
     Transaccion transaccion;
-    for (const SaleLine& line : lines) {
-        Sql::cambio(QStringLiteral("INSERT INTO clientesxarticulos VALUES(NULL,?,?,?,?,'0000-00-00');"),
-                    {cliente, line.articulo, fecha, line.cantidad});
-    }
+    for (const SaleLine& line : lines)
+        Sql::cambio(lineStatement(), {cliente, line.articulo, fecha, line.cantidad});
     transaccion.confirmar();
+}
+
+QString SaleSaver::lineStatement()
+{
+    return QStringLiteral("INSERT INTO clientesxarticulos VALUES(NULL,?,?,?,?,'0000-00-00');");
 }

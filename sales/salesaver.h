@@ -17,4 +17,7 @@ public:
     // unpaid. All lines are stored or none: a failing statement throws DbError and leaves
     // nothing of the sale behind.
     static void save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day);
+
+    // The statement that stores one line: customer, article, day, quantity.
+    static QString lineStatement();
 };

@@ -22,15 +22,7 @@
 
 namespace {
 
-FormLayout pickerLayout()
-{
-    FormLayout layout;
-    layout.widthTwips = 6420;
-    layout.heightTwips = 4470;
-    layout.positionTwips = QPoint(2940, 2415);
-    layout.background = QStringLiteral(":/pictures/traecliente.jpg");
-    return layout;
-}
+const FormLayout pickerLayout{6420, 4470, QPoint(2940, 2415), QStringLiteral(":/pictures/traecliente.jpg"), false};
 
 // The headings over the grid's columns, spaced to stand over them.
 QString columnHeadings()
@@ -55,7 +47,7 @@ constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 } // namespace
 
 traecliente::traecliente(QWidget* parent)
-    : Form(pickerLayout(), parent)
+    : Form(pickerLayout, parent)
 {
     buildControls();
     buildMenu();

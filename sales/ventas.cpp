@@ -23,15 +23,7 @@ namespace {
 constexpr int enterKey = 13;
 constexpr int spaceKey = 32;
 
-FormLayout saleLayout()
-{
-    FormLayout layout;
-    layout.widthTwips = 12000;
-    layout.heightTwips = 9000;
-    layout.positionTwips = QPoint(0, 0);
-    layout.background = QStringLiteral(":/pictures/ventas.jpg");
-    return layout;
-}
+const FormLayout saleLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/ventas.jpg"), false};
 
 QColor highlightText()
 {
@@ -48,7 +40,7 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 } // namespace
 
 ventas::ventas(QWidget* parent)
-    : Form(saleLayout(), parent)
+    : Form(saleLayout, parent)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
