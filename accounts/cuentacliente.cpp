@@ -1,8 +1,8 @@
 #include "accounts/cuentacliente.h"
 
 #include "data/sql.h"
-#include "toolkit/datetext.h"
-#include "toolkit/numbertext.h"
+#include "data/datetext.h"
+#include "data/numbertext.h"
 
 #include <QSqlRecord>
 

@@ -3,7 +3,7 @@
 #include "accounts/calculodepago.h"
 #include "accounts/cuentacliente.h"
 #include "data/sql.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 
 double Pago::registrar(const QString& idCliente, float monto, const QDate& dia)
 {

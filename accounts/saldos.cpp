@@ -10,7 +10,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <QDate>
 #include <QLabel>
@@ -114,15 +114,7 @@ void saldos::actualizar()
             // Read first: a failing query leaves the list as it was.
             CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
 
-            Grid1->setRows(0);
-            Grid1->Clear();
-            Grid1->setRedraw(true);
-            Grid1->setColWidth(0, 1300);
-            Grid1->setColWidth(1, 6800);
-            Grid1->setColWidth(2, 900);
-            Grid1->setColWidth(3, 950);
-            Grid1->setColWidth(4, 950);
-            Grid1->AddItems(std::move(items.filas));
+            Grid1->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
             debe->setText(items.debe);
         },
         this);

@@ -9,7 +9,7 @@
 #include "data/sql.h"
 #include "data/module1.h"
 #include "sales/ventas.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/flexgrid.h"
 
 #include <QChildEvent>

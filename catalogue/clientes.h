@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SearchList;
 
 // The customer list: narrowed by a search field and a typed prefix; a click on a row fills the
 // entry fields, from which a customer is added or the chosen one changed; the customer under
@@ -34,14 +35,8 @@ public:
 private:
     void buildControls();
     void connectHandlers();
-    bool hasCurrentRow() const;
 
-    QLabel* Label7_ = nullptr;
-    QComboBox* Combo1_ = nullptr;
-    QLabel* Label9_ = nullptr;
-    QLabel* Label8_ = nullptr;
-    QLineEdit* buscar1_ = nullptr;
-    QLabel* Label1_ = nullptr;
+    SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLabel* Label2_ = nullptr;
     QLineEdit* codigo_ = nullptr;

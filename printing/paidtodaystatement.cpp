@@ -4,8 +4,8 @@
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printvalue.h"
-#include "toolkit/datetext.h"
-#include "toolkit/numbertext.h"
+#include "data/datetext.h"
+#include "data/numbertext.h"
 
 #include <QSqlRecord>
 

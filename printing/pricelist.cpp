@@ -2,7 +2,7 @@
 
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/flexgrid.h"
 
 PriceList::PriceList(const FlexGrid& grid, const QDate& today) : grid_(grid), today_(today) {}

@@ -2,7 +2,7 @@
 
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/flexgrid.h"
 
 UnpaidStatement::UnpaidStatement(const FlexGrid& grid, const QString& customerName, const QString& owed,

@@ -1,7 +1,7 @@
 #include "sales/salesaver.h"
 
 #include "data/sql.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 
 void SaleSaver::save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day)
 {

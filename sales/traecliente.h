@@ -10,6 +10,7 @@ class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class SearchList;
 
 // The customer picker: lists the customers, narrowed by a search field and a typed prefix, and
 // opens a new sale or the account of the customer under the grid's current row.
@@ -43,9 +44,7 @@ private:
     // Writes the chosen customer into the next screen's boxes and hands over to it.
     void openFor(std::unique_ptr<Form> screen, const QString& idBox);
 
-    QComboBox* Combo1_ = nullptr;
-    QLabel* Label8_ = nullptr;
-    QLineEdit* buscar1_ = nullptr;
+    SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QPushButton* Command2_ = nullptr;
     QPushButton* Command3_ = nullptr;

@@ -5,12 +5,12 @@
 #include "sales/salesaver.h"
 #include "sales/traecliente.h"
 #include "toolkit/beep.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -203,10 +203,8 @@ void ventas::borraultimo()
 
 void ventas::borratodos()
 {
-    Grid1_->setRows(0);
-    Grid1_->Clear();
-    Grid1_->setRedraw(true);
-    setColumnWidths();
+    // The id column is hidden.
+    Grid1_->reload({0, 1800, 6600, 500, 950, 950});
     cant_->setText(QStringLiteral("1"));
     Text1_->clear();
     Text2_->setText(QStringLiteral("0"));
@@ -249,16 +247,6 @@ void ventas::Command2_Click()
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     if (ErrorReport::guard([&] { SaleSaver::save(id_->text(), lines, today); }, this))
         handOver(std::make_unique<traecliente>(parentWidget()));
-}
-
-void ventas::setColumnWidths()
-{
-    Grid1_->setColWidth(0, 0);
-    Grid1_->setColWidth(1, 1800);
-    Grid1_->setColWidth(2, 6600);
-    Grid1_->setColWidth(3, 500);
-    Grid1_->setColWidth(4, 950);
-    Grid1_->setColWidth(5, 950);
 }
 
 void ventas::addToTotal(double amount)

@@ -38,7 +38,6 @@ private:
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();
-    void setColumnWidths();
     void addToTotal(double amount);
 
     QLabel* Label1_ = nullptr;

@@ -135,6 +135,17 @@ void FlexGrid::AddItems(TabRows rows)
     scheduleFlush();
 }
 
+void FlexGrid::reload(const QList<int>& widthsTwips, TabRows rows)
+{
+    setRows(0);
+    Clear();
+    setRedraw(true);
+    int column = 0;
+    for (const int twips : widthsTwips)
+        setColWidth(column++, twips);
+    AddItems(std::move(rows));
+}
+
 void FlexGrid::RemoveItem(int index)
 {
     selecting_ = true;

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "toolkit/tabrows.h"
+#include "data/tabrows.h"
 
 #include <QTableView>
+
+#include <QList>
 
 class FlexGridModel;
 
@@ -41,6 +43,9 @@ public:
     void RemoveItem(int index);
     // Empties every cell; the rows stay.
     void Clear();
+    // Drops every row, sets the column widths (in twips, from the first column on) and appends
+    // the rows: the way every list screen fills its grid afresh.
+    void reload(const QList<int>& widthsTwips, TabRows rows = {});
 
     // Whether the grid repaints itself.
     bool Redraw() const { return updatesEnabled(); }

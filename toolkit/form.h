@@ -38,8 +38,8 @@ public:
     // Screens are left through their own buttons only: Esc does not close them.
     void reject() override;
 
-protected:
-    // Places a child at a rectangle given in twips and names it for lookup.
+    // Places a child at a rectangle given in twips and names it for lookup. Public, so that a
+    // part shared by several screens builds its controls on the screen it belongs to.
     template <typename Widget>
     Widget* add(const QString& name, int left, int top, int width, int height)
     {
@@ -56,6 +56,7 @@ protected:
 
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
 
+protected:
     // The keyboard order of the controls, lowest tab index first.
     void setTabOrderOf(std::initializer_list<QWidget*> widgets);
 

@@ -1,5 +1,5 @@
-#include "toolkit/datetext.h"
-#include "toolkit/numbertext.h"
+#include "data/datetext.h"
+#include "data/numbertext.h"
 
 #include <QTest>
 

@@ -7,7 +7,7 @@
 #include "tests/printing/printedpage.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 

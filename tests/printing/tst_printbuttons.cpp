@@ -6,7 +6,7 @@
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 #include "toolkit/flexgrid.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "toolkit/tabrows.h"
+#include "data/tabrows.h"
 
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <charconv>
 
