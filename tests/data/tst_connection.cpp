@@ -51,7 +51,18 @@ void tst_connection::openAndClose()
 
 void tst_connection::oneSharedHolder()
 {
-    QCOMPARE(&Module1::conexion(), &Module1::conexion());
+    // AbrirConexion, the statements and CerrarConexion all act on the one holder.
+    Class1& holder = Module1::conexion();
+    QVERIFY(!holder.db().isOpen());
+    Module1::AbrirConexion();
+    QVERIFY(holder.db().isOpen());
+    const QString opened = holder.db().connectionName();
+    const QString server = connectionId();
+    QVERIFY(!server.isEmpty());
+    QCOMPARE(Module1::conexion().db().connectionName(), opened);
+    QCOMPARE(connectionId(), server);
+    Module1::CerrarConexion();
+    QVERIFY(!holder.db().isOpen());
     QVERIFY(Module1::id_seleccionado().isEmpty());
 }
 

@@ -123,16 +123,21 @@ void tst_guardarventa::threeLinesInGridOrder()
     giveQuantity(text1(*screen), u"0.5"_s);
     scan(text1(*screen), u"111"_s);
 
+    const QDate before = QDate::currentDate();
     press(screen.get(), u"Command2"_s);
+    const QDate after = QDate::currentDate();
 
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    // The day the sale was stored under: the one it was saved on, even across midnight.
+    const QDate day = QDate::fromString(storedLines().value(0).value(2), u"yyyy-MM-dd"_s);
+    QVERIFY2(day == before || day == after, qPrintable(day.toString()));
+    const QString today = day.toString(u"yyyy-MM-dd"_s);
     const QString customer = QString::number(ana_);
     QCOMPARE(storedLines(), QList<QStringList>({
                                 {customer, QString::number(alfajor_), today, u"1.000"_s, u"0000-00-00"_s},
                                 {customer, QString::number(gaseosa_), today, u"3.000"_s, u"0000-00-00"_s},
                                 {customer, QString::number(alfajor_), today, u"0.500"_s, u"0000-00-00"_s},
                             }));
-    const QString shownDate = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString shownDate = day.toString(u"dd/MM/yyyy"_s);
     QCOMPARE(boxes.calls().size(), 2);
     for (const MsgBoxCall& call : boxes.calls()) {
         QCOMPARE(call.text, shownDate);
