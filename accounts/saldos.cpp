@@ -49,7 +49,7 @@ saldos::saldos(QWidget* parent)
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
-    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Aca Trae el Nombre del Cliente"), 240, 360, 9135, 735,
+    Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Aca Trae el Nombre del Cliente"), 240, 360, 9135, 735,
                       Fonts::verdana(20.25, true), Qt::AlignLeft | Qt::AlignTop, highlightText);
     addLabel(QStringLiteral("Label2"), QStringLiteral("Fecha"), 480, 1200, 705, 270, Fonts::verdana(12));
     addLabel(QStringLiteral("Label4"), QStringLiteral("Detalle Artículo"), 1920, 1200, 1905, 270, Fonts::verdana(12));
@@ -57,47 +57,47 @@ saldos::saldos(QWidget* parent)
     addLabel(QStringLiteral("Label5"), QStringLiteral("Px Un"), 9600, 1200, 705, 270, Fonts::verdana(12));
     addLabel(QStringLiteral("Label6"), QStringLiteral("Total"), 10560, 1200, 630, 270, Fonts::verdana(12));
 
-    Grid1 = new FlexGrid(6, this);
-    place(Grid1, QStringLiteral("Grid1"), 240, 1440, 11175, 5295);
-    Grid1->setFont(Fonts::tahoma(11.25));
-    Grid1->setBackColorSel(rojo);
-    Grid1->setForeColorSel(Qt::white);
+    Grid1_ = new FlexGrid(6, this);
+    place(Grid1_, QStringLiteral("Grid1"), 240, 1440, 11175, 5295);
+    Grid1_->setFont(Fonts::tahoma(11.25));
+    Grid1_->setBackColorSel(rojo);
+    Grid1_->setForeColorSel(Qt::white);
 
     addLabel(QStringLiteral("Label8"), QStringLiteral("Vuelto $"), 3645, 6960, 1380, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    Favor = asAmountBox(add<QLineEdit>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
+    Favor_ = asAmountBox(add<QLineEdit>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
                         verde);
-    Favor->setText(QStringLiteral("0.00"));
+    Favor_->setText(QStringLiteral("0.00"));
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 8490, 6960, 1140, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    debe = asAmountBox(add<QLineEdit>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
-    debe->setText(QStringLiteral("0.00"));
-    debe->setReadOnly(true);
+    debe_ = asAmountBox(add<QLineEdit>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
+    debe_->setText(QStringLiteral("0.00"));
+    debe_->setReadOnly(true);
 
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
-    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
-    ingresar = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
+    Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
+    ingresar_ = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
                            rojo);
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     // Carried values, never seen.
-    totalpagado = add<QLineEdit>(QStringLiteral("totalpagado"), 120, 360, 615, 555);
-    totalpagado->setFont(Fonts::verdana(9.75));
-    totalpagado->setText(QStringLiteral("0"));
-    totalpagado->hide();
-    id2 = add<QLineEdit>(QStringLiteral("id2"), 11520, 480, 375, 285);
-    id2->setFont(Fonts::verdana(9.75));
-    id2->hide();
+    totalpagado_ = add<QLineEdit>(QStringLiteral("totalpagado"), 120, 360, 615, 555);
+    totalpagado_->setFont(Fonts::verdana(9.75));
+    totalpagado_->setText(QStringLiteral("0"));
+    totalpagado_->hide();
+    id2_ = add<QLineEdit>(QStringLiteral("id2"), 11520, 480, 375, 285);
+    id2_->setFont(Fonts::verdana(9.75));
+    id2_->hide();
 
-    setTabOrderOf({ingresar, Favor, id2, debe, Grid1, Command2, Command1, Command3, Command4, totalpagado});
+    setTabOrderOf({ingresar_, Favor_, id2_, debe_, Grid1_, Command2_, Command1_, Command3_, Command4_, totalpagado_});
 
-    connect(Command1, &QPushButton::clicked, this, &saldos::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &saldos::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &saldos::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &saldos::Command4_Click);
+    connect(Command1_, &QPushButton::clicked, this, &saldos::Command1_Click);
+    connect(Command2_, &QPushButton::clicked, this, &saldos::Command2_Click);
+    connect(Command3_, &QPushButton::clicked, this, &saldos::Command3_Click);
+    connect(Command4_, &QPushButton::clicked, this, &saldos::Command4_Click);
 
-    ingresar->setFocus();
+    ingresar_->setFocus();
     Form_Load();
 }
 
@@ -114,8 +114,8 @@ void saldos::actualizar()
             // Read first: a failing query leaves the list as it was.
             CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
 
-            Grid1->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
-            debe->setText(items.debe);
+            Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
+            debe_->setText(items.debe);
         },
         this);
 }
@@ -127,7 +127,7 @@ void saldos::Command1_Click()
 
 void saldos::Command2_Click()
 {
-    const double leido = NumberText::leadingNumber(ingresar->text());
+    const double leido = NumberText::leadingNumber(ingresar_->text());
     if (!CalculoDePago::cabeEnMonto(leido)) {
         // An amount beyond what the payment arithmetic holds: reported, nothing paid.
         ErrorReport::show(6, QStringLiteral("Desbordamiento"), this);
@@ -139,25 +139,25 @@ void saldos::Command2_Click()
         [&] { vuelto = Pago::registrar(Module1::id_seleccionado(), monto, QDate::currentDate()); }, this);
     if (!pagado)
         return;
-    Favor->setText(NumberText::fromDouble(vuelto));
-    ingresar->clear();
-    ingresar->setFocus();
+    Favor_->setText(NumberText::fromDouble(vuelto));
+    ingresar_->clear();
+    ingresar_->setFocus();
     actualizar();
 }
 
 void saldos::Command3_Click()
 {
     // The unpaid items as the grid lists them, with the amount owed.
-    UnpaidStatement(*Grid1, Label1->text(), debe->text()).print(this);
+    UnpaidStatement(*Grid1_, Label1_->text(), debe_->text()).print(this);
 }
 
 void saldos::Command4_Click()
 {
     ErrorReport::guard(
         [this] {
-            PaidTodayStatement statement(Module1::id_seleccionado(), Label1->text());
+            PaidTodayStatement statement(Module1::id_seleccionado(), Label1_->text());
             statement.print(this);
-            totalpagado->setText(statement.totalpagado());
+            totalpagado_->setText(statement.totalpagado());
         },
         this);
 }

@@ -28,17 +28,15 @@ public:
     void Command4_Click();
 
 private:
-    // One of the three two-line buttons under the grid.
-
-    QLabel* Label1;
-    FlexGrid* Grid1;
-    QLineEdit* Favor;
-    QLineEdit* debe;
-    QLineEdit* ingresar;
-    QLineEdit* totalpagado;
-    QLineEdit* id2;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
+    QLabel* Label1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QLineEdit* Favor_ = nullptr;
+    QLineEdit* debe_ = nullptr;
+    QLineEdit* ingresar_ = nullptr;
+    QLineEdit* totalpagado_ = nullptr;
+    QLineEdit* id2_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command4_ = nullptr;
 };

@@ -25,6 +25,7 @@ QVariant bindable(const QVariant& value);
 } // namespace Sql
 
 // Several changes that stand or fall together. Without confirmar() the destructor rolls back.
+// One at a time: opening one while another is open throws std::logic_error.
 class Transaccion {
 public:
     Transaccion();

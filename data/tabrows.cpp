@@ -4,6 +4,29 @@
 
 #include <charconv>
 
+TabRows::TabRows(TabRows&& other) noexcept
+    : buffer_(std::move(other.buffer_)), chars_(std::exchange(other.chars_, nullptr)),
+      used_(std::exchange(other.used_, 0)), starts_(std::exchange(other.starts_, {})),
+      expectedRows_(std::exchange(other.expectedRows_, 0)), cellsInRow_(std::exchange(other.cellsInRow_, 0)),
+      widestRow_(std::exchange(other.widestRow_, 0))
+{
+    other.buffer_ = QString();
+}
+
+TabRows& TabRows::operator=(TabRows&& other) noexcept
+{
+    if (this != &other) {
+        buffer_ = std::exchange(other.buffer_, QString());
+        chars_ = std::exchange(other.chars_, nullptr);
+        used_ = std::exchange(other.used_, 0);
+        starts_ = std::exchange(other.starts_, {});
+        expectedRows_ = std::exchange(other.expectedRows_, 0);
+        cellsInRow_ = std::exchange(other.cellsInRow_, 0);
+        widestRow_ = std::exchange(other.widestRow_, 0);
+    }
+    return *this;
+}
+
 void TabRows::reserveRows(qsizetype count)
 {
     if (count <= 0)

@@ -34,7 +34,6 @@ protected:
 
 private:
     void buildControls();
-    // The four buttons along the bottom, tall enough for a caption of two lines.
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();

@@ -38,12 +38,12 @@ inicio::inicio(QWidget* parent)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
                          Fonts::msSansSerif(8.25));
     // The only control that takes the focus: Enter or Space on the menu leaves the program.
-    Command1->setAutoDefault(true);
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &inicio::Command1_Click);
+    Command1_->setAutoDefault(true);
+    Command1_->setDefault(true);
+    connect(Command1_, &QPushButton::clicked, this, &inicio::Command1_Click);
 
     for (const HotZoneRect& zone : hotZones)
         add<HotZone>(QString::fromUtf16(zone.name), zone.left, zone.top, zone.width, zone.height);
@@ -51,7 +51,7 @@ inicio::inicio(QWidget* parent)
     connect(hotZone(2), &HotZone::clicked, this, &inicio::Image2_Click);
     connect(hotZone(3), &HotZone::clicked, this, &inicio::Image3_Click);
     connect(hotZone(4), &HotZone::clicked, this, &inicio::Image4_Click);
-    Command1->setFocus();
+    Command1_->setFocus();
 }
 
 HotZone* inicio::hotZone(int number) const
@@ -67,7 +67,7 @@ bool inicio::Form_Load()
 void inicio::showScreen(std::unique_ptr<Form> screen)
 {
     ScreenLoop::run(std::move(screen));
-    Command1->setFocus();
+    Command1_->setFocus();
 }
 
 void inicio::Image1_Click()

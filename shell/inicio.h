@@ -31,5 +31,5 @@ Q_SIGNALS:
 private:
     void showScreen(std::unique_ptr<Form> screen);
 
-    QPushButton* Command1;
+    QPushButton* Command1_ = nullptr;
 };
