@@ -3,10 +3,9 @@
 #include "accounts/calculodepago.h"
 #include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
-#include "data/module1.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
-#include "sales/traecliente.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
@@ -34,8 +33,9 @@ QLineEdit* asAmountBox(QLineEdit* box, const QFont& font, const QColor& colour)
 
 } // namespace
 
-saldos::saldos(QWidget* parent)
-    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/saldos.jpg"), false}, parent)
+saldos::saldos(const Customer& customer, QWidget* over)
+    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/saldos.jpg"), false}, over),
+      customer_(customer)
 {
     setObjectName(QStringLiteral("saldos"));
     // Shown maximised over a black ground; the picture stays unscaled at the top left.
@@ -97,6 +97,8 @@ saldos::saldos(QWidget* parent)
     connect(Command3_, &QPushButton::clicked, this, &saldos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &saldos::Command4_Click);
 
+    Label1_->setText(customer_.nombre);
+    id2_->setText(customer_.id);
     ingresar_->setFocus();
     Form_Load();
 }
@@ -112,7 +114,7 @@ void saldos::actualizar()
     ErrorReport::guard(
         [this] {
             // Read first: a failing query leaves the list as it was.
-            CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
+            CuentaCliente::Lista items = CuentaCliente::lista(customer_.id);
 
             Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
             debe_->setText(items.debe);
@@ -122,7 +124,7 @@ void saldos::actualizar()
 
 void saldos::Command1_Click()
 {
-    handOver(std::make_unique<traecliente>(parentWidget()));
+    handOver(Navigator::customerPicker(over()));
 }
 
 void saldos::Command2_Click()
@@ -136,7 +138,7 @@ void saldos::Command2_Click()
     const float monto = static_cast<float>(leido);
     double vuelto = 0;
     const bool pagado = ErrorReport::guard(
-        [&] { vuelto = Pago::registrar(Module1::id_seleccionado(), monto, QDate::currentDate()); }, this);
+        [&] { vuelto = Pago::registrar(customer_.id, monto, QDate::currentDate()); }, this);
     if (!pagado)
         return;
     Favor_->setText(NumberText::fromDouble(vuelto));
@@ -155,7 +157,7 @@ void saldos::Command4_Click()
 {
     ErrorReport::guard(
         [this] {
-            PaidTodayStatement statement(Module1::id_seleccionado(), Label1_->text());
+            PaidTodayStatement statement(customer_.id, Label1_->text());
             statement.print(this);
             totalpagado_->setText(statement.totalpagado());
         },

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/customerrecords.h"
 #include "toolkit/form.h"
 
 class FlexGrid;
@@ -8,11 +9,12 @@ class QLineEdit;
 class QPushButton;
 
 // A customer's account: every unpaid item with the amount owed, the payment that settles whole
-// items, and the way back to the customer picker. The customer is Module1::id_seleccionado().
+// items, and the way back to the customer picker. The customer is handed over by whoever opens
+// the screen; its name heads the screen and its id stays in the hidden id2 box.
 class saldos : public Form {
     Q_OBJECT
 public:
-    explicit saldos(QWidget* parent = nullptr);
+    explicit saldos(const Customer& customer, QWidget* over = nullptr);
 
     void Form_Load();
     // Rebuilds the list and the amount owed from the database.
@@ -28,6 +30,7 @@ public:
     void Command4_Click();
 
 private:
+    Customer customer_;
     QLabel* Label1_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLineEdit* Favor_ = nullptr;

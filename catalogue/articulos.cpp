@@ -47,8 +47,8 @@ SearchList::Description listDescription()
 
 } // namespace
 
-articulos::articulos(QWidget* parent)
-    : Form(screenLayout, parent)
+articulos::articulos(QWidget* over)
+    : Form(screenLayout, over)
 {
     // The window has no title bar; its caption only names it to the desktop.
     setWindowTitle(QStringLiteral("Form1"));

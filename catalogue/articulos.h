@@ -16,7 +16,7 @@ class SearchList;
 class articulos : public Form {
     Q_OBJECT
 public:
-    explicit articulos(QWidget* parent = nullptr);
+    explicit articulos(QWidget* over = nullptr);
 
     // Refills the list for the search field and prefix, clears the entry fields and returns to
     // entering a new article.

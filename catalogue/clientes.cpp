@@ -61,8 +61,8 @@ void makeIdBox(QLineEdit* box)
 
 } // namespace
 
-clientes::clientes(QWidget* parent)
-    : Form(screenLayout, parent)
+clientes::clientes(QWidget* over)
+    : Form(screenLayout, over)
 {
     buildControls();
     connectHandlers();

@@ -15,7 +15,7 @@ class SearchList;
 class clientes : public Form {
     Q_OBJECT
 public:
-    explicit clientes(QWidget* parent = nullptr);
+    explicit clientes(QWidget* over = nullptr);
 
     // Refills the list for the search field and prefix, clears the entry fields and returns to
     // entering a new customer.

@@ -4,6 +4,12 @@
 
 #include <QString>
 
+// A customer as one screen hands it to the next: the id as the grid shows it, and the name.
+struct Customer {
+    QString id;
+    QString nombre;
+};
+
 // The statements of the clientes table. Every typed value is bound; the searched column comes
 // from the fixed table of search fields. Failures throw DbError.
 class CustomerRecords {

@@ -2,11 +2,11 @@
 
 #include "data/dberror.h"
 #include "data/schema.h"
+#include "data/socketgreeting.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
@@ -74,14 +74,7 @@ QString LocalServer::pidPath() const { return baseDir_ + QStringLiteral("/mariad
 
 bool LocalServer::answers(const QString& socketPath)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(2000))
-        return false;
-    // A MariaDB server greets first; a socket nobody serves gives nothing.
-    const bool greeted = socket.waitForReadyRead(5000) && socket.bytesAvailable() > 0;
-    socket.abort();
-    return greeted;
+    return SocketGreeting::received(socketPath, 2000, 5000);
 }
 
 bool LocalServer::start()

@@ -1,9 +1,8 @@
 #include "sales/traecliente.h"
 
-#include "accounts/saldos.h"
 #include "data/customerrecords.h"
 #include "data/module1.h"
-#include "sales/ventas.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
@@ -44,8 +43,8 @@ SearchList::Description listDescription()
 
 } // namespace
 
-traecliente::traecliente(QWidget* parent)
-    : Form(pickerLayout, parent)
+traecliente::traecliente(QWidget* over)
+    : Form(pickerLayout, over)
 {
     buildControls();
     buildMenu();
@@ -109,15 +108,14 @@ void traecliente::Saldo()
 {
     if (!chooseCustomer())
         return;
-    // The account screen builds its list from id_seleccionado while it loads.
-    ErrorReport::guard([&] { openFor(std::make_unique<saldos>(parentWidget()), QStringLiteral("id2")); }, this);
+    ErrorReport::guard([&] { handOver(Navigator::account(chosenCustomer(), over())); }, this);
 }
 
 void traecliente::nueva_venta()
 {
     if (!chooseCustomer())
         return;
-    openFor(std::make_unique<ventas>(parentWidget()), QStringLiteral("id"));
+    handOver(Navigator::sale(chosenCustomer(), over()));
 }
 
 void traecliente::actualizar()
@@ -177,11 +175,7 @@ bool traecliente::chooseCustomer()
     return true;
 }
 
-void traecliente::openFor(std::unique_ptr<Form> screen, const QString& idBox)
+Customer traecliente::chosenCustomer() const
 {
-    if (auto* id = screen->findChild<QLineEdit*>(idBox))
-        id->setText(Module1::id_seleccionado());
-    if (auto* name = screen->findChild<QLabel*>(QStringLiteral("Label1")))
-        name->setText(Grid1_->TextMatrix(Grid1_->Row(), 1));
-    handOver(std::move(screen));
+    return {Module1::id_seleccionado(), Grid1_->TextMatrix(Grid1_->Row(), 1)};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/customerrecords.h"
 #include "toolkit/form.h"
 
 class FlexGrid;
@@ -17,7 +18,7 @@ class SearchList;
 class traecliente : public Form {
     Q_OBJECT
 public:
-    explicit traecliente(QWidget* parent = nullptr);
+    explicit traecliente(QWidget* over = nullptr);
 
     // Opens the account screen for the customer under the current row.
     void Saldo();
@@ -41,8 +42,8 @@ private:
     void connectHandlers();
     // Sets id_seleccionado to the customer under the current row; false on an empty list.
     bool chooseCustomer();
-    // Writes the chosen customer into the next screen's boxes and hands over to it.
-    void openFor(std::unique_ptr<Form> screen, const QString& idBox);
+    // The customer chooseCustomer chose, as the next screen receives it.
+    Customer chosenCustomer() const;
 
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;

@@ -3,7 +3,7 @@
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
-#include "sales/traecliente.h"
+#include "shell/navigator.h"
 #include "toolkit/beep.h"
 #include "data/datetext.h"
 #include "toolkit/errorreport.h"
@@ -39,8 +39,8 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 } // namespace
 
-ventas::ventas(QWidget* parent)
-    : Form(saleLayout, parent)
+ventas::ventas(const Customer& customer, QWidget* over)
+    : Form(saleLayout, over), customer_(customer)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
@@ -52,6 +52,8 @@ ventas::ventas(QWidget* parent)
 
     buildControls();
     connectHandlers();
+    Label1_->setText(customer_.nombre);
+    id_->setText(customer_.id);
     Form_Load();
 }
 
@@ -228,7 +230,7 @@ void ventas::Command4_Click()
 
 void ventas::Command1_Click()
 {
-    handOver(std::make_unique<traecliente>(parentWidget()));
+    handOver(Navigator::customerPicker(over()));
 }
 
 void ventas::Command2_Click()
@@ -245,8 +247,8 @@ void ventas::Command2_Click()
         lines.append({Grid1_->TextMatrix(row, 0), Grid1_->TextMatrix(row, 3)});
 
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
-    if (ErrorReport::guard([&] { SaleSaver::save(id_->text(), lines, today); }, this))
-        handOver(std::make_unique<traecliente>(parentWidget()));
+    if (ErrorReport::guard([&] { SaleSaver::save(customer_.id, lines, today); }, this))
+        handOver(Navigator::customerPicker(over()));
 }
 
 void ventas::addToTotal(double amount)

@@ -4,8 +4,8 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
 #include "data/settings.h"
-#include "sales/traecliente.h"
 #include "shell/backupcommand.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
 #include "toolkit/hotzone.h"
@@ -29,8 +29,8 @@ constexpr HotZoneRect hotZones[] = {
 
 } // namespace
 
-inicio::inicio(QWidget* parent)
-    : Form(FormLayout{11970, 8970, QPoint(0, 0), QStringLiteral(":/pictures/inicio.jpg"), false}, parent)
+inicio::inicio(QWidget* over)
+    : Form(FormLayout{11970, 8970, QPoint(0, 0), QStringLiteral(":/pictures/inicio.jpg"), false}, over)
 {
     setObjectName(QStringLiteral("inicio"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -82,7 +82,7 @@ void inicio::Image2_Click()
 
 void inicio::Image3_Click()
 {
-    showScreen(std::make_unique<traecliente>(this));
+    showScreen(Navigator::customerPicker(this));
 }
 
 void inicio::Image4_Click()

@@ -57,10 +57,11 @@ void tst_saldos::cleanup()
 
 std::unique_ptr<saldos> tst_saldos::abrir(int cliente, const QString& nombre)
 {
-    Module1::id_seleccionado() = QString::number(cliente);
-    auto screen = std::make_unique<saldos>();
-    control<QLineEdit>(screen.get(), "id2")->setText(QString::number(cliente));
-    control<QLabel>(screen.get(), "Label1")->setText(nombre);
+    auto screen = std::make_unique<saldos>(Customer{QString::number(cliente), nombre});
+    // The customer handed over shows on the screen as the operator sees it.
+    if (control<QLineEdit>(screen.get(), "id2")->text() != QString::number(cliente)
+        || control<QLabel>(screen.get(), "Label1")->text() != nombre)
+        qFatal("the account screen does not show the customer it was given");
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the account screen did not become active");

@@ -111,8 +111,7 @@ void tst_noprinter::printButtonsTellTheOperatorAndTheScreenStays()
     QVERIFY(articles.isVisible());
     articles.Command1_Click();
 
-    Module1::id_seleccionado() = QString::number(perez);
-    saldos account;
+    saldos account(Customer{QString::number(perez), QStringLiteral("Perez, Juan")});
     account.show();
     QVERIFY(QTest::qWaitForWindowExposed(&account));
     QTest::mouseClick(account.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);

@@ -129,9 +129,7 @@ void tst_printbuttons::statementsAfterTwoPaymentsToday()
     db_->addLinea(otro, alfajor, QStringLiteral("2026-03-01"), QStringLiteral("1"), DateText::paymentDate(day));
 
     MessageRecorder boxes;
-    Module1::id_seleccionado() = QString::number(perez);
-    saldos screen;
-    screen.findChild<QLabel*>(QStringLiteral("Label1"))->setText(QStringLiteral("Perez, Juan"));
+    saldos screen(Customer{QString::number(perez), QStringLiteral("Perez, Juan")});
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     auto* ingresar = screen.findChild<QLineEdit*>(QStringLiteral("ingresar"));

@@ -63,9 +63,11 @@ void tst_guardarventa::cleanup()
 
 std::unique_ptr<ventas> tst_guardarventa::openSale()
 {
-    auto screen = std::make_unique<ventas>();
-    control<QLineEdit>(screen.get(), u"id"_s)->setText(QString::number(ana_));
-    control<QLabel>(screen.get(), u"Label1"_s)->setText(u"Garcia, Ana"_s);
+    auto screen = std::make_unique<ventas>(Customer{QString::number(ana_), u"Garcia, Ana"_s});
+    // The customer handed over shows on the screen as the operator sees it.
+    if (control<QLineEdit>(screen.get(), u"id"_s)->text() != QString::number(ana_)
+        || control<QLabel>(screen.get(), u"Label1"_s)->text() != u"Garcia, Ana"_s)
+        qFatal("the sale screen does not show the customer it was given");
     if (!showActive(*screen))
         qFatal("the sale screen did not show");
     return screen;
