@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct ConnectionSettings;
+
 // Holds the program's one database connection.
 class Class1 {
 public:
@@ -20,6 +22,13 @@ public:
 
     // Closes the connection; the holder keeps it and Conectar may open a new one.
     void Cerrar();
+
+    // A connection of the given name made from the settings, not yet open. Throws DbError when
+    // the QMYSQL driver is missing.
+    static QSqlDatabase prepare(const QString& connectionName, const ConnectionSettings& settings);
+    // Opens a prepared connection and sets up its session as the program needs it. Throws
+    // DbError.
+    static void open(QSqlDatabase& db);
 
 private:
     void release();

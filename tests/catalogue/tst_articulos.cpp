@@ -1,8 +1,6 @@
 #include "catalogue/articulos.h"
 #include "data/module1.h"
-#include "tests/support/messagerecorder.h"
-#include "tests/support/screendriver.h"
-#include "tests/support/testdatabase.h"
+#include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -19,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 // The article screen driven as an operator drives it, against a fresh database each case.
 // What it shares with the customer screen is tested for both in tst_listscreens.
-class tst_articulos : public QObject {
+class tst_articulos : public QObject, private ScreenFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -39,16 +37,8 @@ private Q_SLOTS:
 
 private:
     void open();
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return ScreenDriver::control<Widget>(screen_.get(), name);
-    }
-    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QComboBox* searchField() const { return control<QComboBox>("Combo1"); }
     QString label8() const { return control<QLabel>("Label8")->text(); }
-    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const { return {box("codigo")->text(), box("descripcion")->text(), box("precio")->text()}; }
     QList<QStringList> stored()
     {
@@ -57,29 +47,21 @@ private:
     // Articles whose bar code order differs from their id and description order.
     void seedSearchable();
 
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<MessageRecorder> boxes_;
-    std::unique_ptr<articulos> screen_;
 };
 
 void tst_articulos::init()
 {
-    db_ = std::make_unique<TestDatabase>();
-    boxes_ = std::make_unique<MessageRecorder>();
+    startFixture();
 }
 
 void tst_articulos::cleanup()
 {
-    screen_.reset();
-    boxes_.reset();
-    db_.reset();
+    stopFixture();
 }
 
 void tst_articulos::open()
 {
-    screen_ = std::make_unique<articulos>();
-    QVERIFY(showActive(*screen_));
-    settle();
+    openScreen<articulos>();
 }
 
 void tst_articulos::seedSearchable()

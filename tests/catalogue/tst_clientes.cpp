@@ -1,8 +1,6 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
-#include "tests/support/messagerecorder.h"
-#include "tests/support/screendriver.h"
-#include "tests/support/testdatabase.h"
+#include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -19,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 // The customer screen driven as an operator drives it, against a fresh database each case.
 // What it shares with the article screen is tested for both in tst_listscreens.
-class tst_clientes : public QObject {
+class tst_clientes : public QObject, private ScreenFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -43,15 +41,6 @@ private Q_SLOTS:
 private:
     // The screen, opened and shown, with the controls the cases use.
     void open();
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return ScreenDriver::control<Widget>(screen_.get(), name);
-    }
-    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    QComboBox* combo(const char* name) const { return control<QComboBox>(name); }
-    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const
     {
         return {box("codigo")->text(), box("apellido")->text(), box("telefono")->text()};
@@ -59,29 +48,21 @@ private:
     // Customers with ids chosen so that searching the id as text shows.
     void seedSearchable();
 
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<MessageRecorder> boxes_;
-    std::unique_ptr<clientes> screen_;
 };
 
 void tst_clientes::init()
 {
-    db_ = std::make_unique<TestDatabase>();
-    boxes_ = std::make_unique<MessageRecorder>();
+    startFixture();
 }
 
 void tst_clientes::cleanup()
 {
-    screen_.reset();
-    boxes_.reset();
-    db_.reset();
+    stopFixture();
 }
 
 void tst_clientes::open()
 {
-    screen_ = std::make_unique<clientes>();
-    QVERIFY(showActive(*screen_));
-    settle();
+    openScreen<clientes>();
 }
 
 void tst_clientes::seedSearchable()

@@ -1,9 +1,7 @@
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"
 #include "data/module1.h"
-#include "tests/support/messagerecorder.h"
-#include "tests/support/screendriver.h"
-#include "tests/support/testdatabase.h"
+#include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -20,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 // What the customer and the article screens share, driven as an operator drives them: every
 // case is a table whose rows both screens pass, against a fresh database each row.
-class tst_listscreens : public QObject {
+class tst_listscreens : public QObject, private ScreenFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -49,15 +47,7 @@ private:
     // The screen a row names ("clientes" or "articulos"), opened and shown.
     void open();
     bool customers() const { return screenName_ == u"clientes"_s; }
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return ScreenDriver::control<Widget>(screen_.get(), name);
-    }
-    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QComboBox* searchField() const { return control<QComboBox>("Combo1"); }
-    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     // The three entry boxes under the grid, left to right.
     QStringList entryFields() const;
     // The box a record's name is typed into.
@@ -76,9 +66,6 @@ private:
     int seedThree(const QStringList& names);
 
     QString screenName_;
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<MessageRecorder> boxes_;
-    std::unique_ptr<Form> screen_;
 };
 
 namespace {
@@ -93,27 +80,22 @@ void addScreenColumn()
 
 void tst_listscreens::init()
 {
-    db_ = std::make_unique<TestDatabase>();
-    boxes_ = std::make_unique<MessageRecorder>();
+    startFixture();
     QFETCH(QString, screen);
     screenName_ = screen;
 }
 
 void tst_listscreens::cleanup()
 {
-    screen_.reset();
-    boxes_.reset();
-    db_.reset();
+    stopFixture();
 }
 
 void tst_listscreens::open()
 {
     if (customers())
-        screen_ = std::make_unique<clientes>();
+        openScreen<clientes>();
     else
-        screen_ = std::make_unique<articulos>();
-    QVERIFY(showActive(*screen_));
-    settle();
+        openScreen<articulos>();
 }
 
 QStringList tst_listscreens::entryFields() const
