@@ -82,8 +82,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sistema de Cuentas Corrientes para la cantina de una escuela")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Clientes, artículos con códigos de barras y precios, ventas a cuenta, pagos
+# The summary is the first line of the Description field; this is the rest.
+set(CPACK_PACKAGE_DESCRIPTION "Clientes, artículos con códigos de barras y precios, ventas a cuenta, pagos
 que saldan artículos enteros, lista de precios y resúmenes impresos, y
 copias de respaldo de la base de datos. Usa su propio servidor MariaDB
 privado o un servidor compartido.")

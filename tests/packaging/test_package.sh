@@ -77,12 +77,20 @@ same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core \
     libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
-    if [[ ", $depends," =~ ,\ $needed[\ ,] ]]; then
+    if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
         ok "depends on $needed"
     else
         fail "depends on $needed" "Depends: $depends"
     fi
 done
+# apt resolves every declared need by name (a misspelt one fails here); scripts/test has
+# installed them, so no package list is needed.
+if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
+    grep -q '^Inst tarquel ' <<<"$out"; then
+    ok 'apt-get install of the package resolves (simulated)'
+else
+    fail 'apt-get install of the package resolves (simulated)' "$(tail -n 5 <<<"$out")"
+fi
 # No maintainer script and no configuration file: removing or purging the package runs
 # nothing that could reach the operator's data.
 same 'control holds only control and md5sums' './control ./md5sums' \
@@ -93,11 +101,11 @@ same 'control holds only control and md5sums' './control ./md5sums' \
 expected=(
     ./usr/bin/tarquel
     ./usr/libexec/tarquel/guarda.sh
-    ./usr/share/applications/$APP_ID.desktop
+    "./usr/share/applications/$APP_ID.desktop"
     ./usr/share/doc/tarquel/README.md
     ./usr/share/icons/hicolor/scalable/apps/tarquel.svg
     ./usr/share/man/man1/tarquel.1.gz
-    ./usr/share/metainfo/$APP_ID.metainfo.xml
+    "./usr/share/metainfo/$APP_ID.metainfo.xml"
     ./usr/share/tarquel/schema.sql
 )
 for size in "${ICON_SIZES[@]}"; do
@@ -186,6 +194,7 @@ same 'neither started the server nor made a folder' '' "$(find "$home" -mindepth
 # Installed into a private dpkg root and removed again: the operator's data stays.
 # Root is needed to install as the package says (files owned by root).
 if [[ $(id -u) -eq 0 ]]; then
+    failures_before=$failures
     admin=$WORK/dpkg-root/var/lib/dpkg
     mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
     : >"$admin/status"
@@ -208,7 +217,7 @@ if [[ $(id -u) -eq 0 ]]; then
     same "the operator's data, backups and settings are left alone" \
         $'.config/tarquel/tarquel.conf\n.local/share/tarquel/mariadb/ibdata1\ntarquel-respaldos/tarquel-2026-01-01_120000.sql.gz' \
         "$(cd "$operator" && find . -type f | sed 's|^\./||' | sort)"
-    if ((failures)); then cat "$WORK/dpkg.log" >&2; fi
+    if ((failures > failures_before)); then cat "$WORK/dpkg.log" >&2; fi
 else
     printf 'skip - install and removal in a private dpkg root (needs root)\n'
 fi
