@@ -15,8 +15,9 @@ set(TARQUEL_BACKUP_SCRIPT /usr/libexec/tarquel/guarda.sh)
 set(TARQUEL_SCHEMA /usr/share/tarquel/schema.sql)
 set(TARQUEL_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
-# --version and --help print the project's version.
-target_compile_definitions(tarquel PRIVATE TARQUEL_VERSION="${PROJECT_VERSION}")
+# --version and --help print the project's version; the windows name their launcher.
+target_compile_definitions(tarquel PRIVATE
+  TARQUEL_VERSION="${PROJECT_VERSION}" TARQUEL_APP_ID="${TARQUEL_APP_ID}")
 
 install(TARGETS tarquel RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/guarda.sh DESTINATION libexec/tarquel)

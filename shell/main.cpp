@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
     QApplication::setApplicationVersion(QStringLiteral(TARQUEL_VERSION));
+    // Lets the desktop match the windows to the installed launcher (Wayland's app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARQUEL_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
 
     Startup startup;
