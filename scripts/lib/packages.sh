@@ -1,9 +1,10 @@
 # Debian packages the program needs, and a way to install the missing ones.
 # Sourced by scripts/run, scripts/test and scripts/bench.
 
-TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev)
+TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev)
 TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
-TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf)
+TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils
+    fonts-wqy-microhei fonts-symbola)
 
 # Installs the given packages when some are missing: with apt-get as root, otherwise prints the
 # command to run and fails.

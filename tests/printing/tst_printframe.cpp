@@ -53,9 +53,9 @@ QString tst_printframe::printed(const PrintDocument& document)
     const QString file = dir_->filePath(QStringLiteral("job.pdf"));
     QFile::remove(file);
     PrintTarget::printToPdf(file);
-    PrintJob job(document);
-    if (!job.print())
-        qWarning() << job.failure();
+    const PrintResult result = PrintJob(document).print();
+    if (!result)
+        qWarning() << result.message();
     return file;
 }
 
@@ -80,8 +80,11 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     const PdfWord c1 = pdf.find(QStringLiteral("c1"));
     const PdfWord a2 = pdf.find(QStringLiteral("a2"));
     const PdfWord nine = pdf.find(QStringLiteral("nueve"));
-    const PdfWord total = pdf.find(QStringLiteral("Total: $ 12.5"));
-    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total})
+    // "Total: $ 12.5" at column 62 in 14 points would run into the right margin: the amount
+    // continues on the next line at the same column.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
+    const PdfWord amount = pdf.find(QStringLiteral("12.5"));
+    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total, amount})
         QVERIFY2(!word.text.isEmpty(), qPrintable(pdf.layout()));
 
     // Columns in average character widths of the 10-point font, from the left margin.
@@ -98,6 +101,7 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     QVERIFY(qAbs(title.x - columnX(9, 14)) < 0.5);
     QVERIFY(title.x > nine.x + 2 * columnWidth(10));
     QVERIFY(qAbs(total.x - columnX(62, 14)) < 0.5);
+    QVERIFY(qAbs(amount.x - columnX(62, 14)) < 0.5);
     QVERIFY(title.yMax - title.y > one.yMax - one.y);
     QVERIFY(total.yMax - total.y > one.yMax - one.y);
 
@@ -111,6 +115,7 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     QVERIFY(qAbs((a2.y - a1.y) - line10) < 0.5);
     QVERIFY(qAbs(nine.y - a2.y) < 0.5);
     QVERIFY(qAbs((total.y - a2.y) - 2 * line10) < line10 * 0.5);
+    QVERIFY(qAbs((amount.y - total.y) - line14) < 0.5);
 }
 
 void tst_printframe::columnRule_data()
@@ -233,19 +238,19 @@ void tst_printframe::failedPrinterPrintsNothingAndTellsTheOperator()
     PrintTarget::printToPdf(unwritable);
 
     MessageRecorder boxes;
-    QVERIFY(!PrintJob::run(document));
+    const PrintResult result = PrintJob(document).print();
+    QVERIFY(!result);
     QVERIFY(!QFile::exists(unwritable));
-    QCOMPARE(boxes.calls().size(), 1);
-    QCOMPARE(boxes.calls().first().title, QStringLiteral("Tarquel"));
-    QCOMPARE(boxes.calls().first().style, int(MsgBox::Critical));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("no aceptó el trabajo de impresión")));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("El listado no se imprimió.")));
+    QVERIFY(result.message().contains(QStringLiteral("no aceptó el trabajo de impresión")));
+    QVERIFY(result.message().contains(QStringLiteral("El listado no se imprimió.")));
+    // Telling the operator is the screen's business.
+    QVERIFY(boxes.calls().isEmpty());
 
     // The program goes on: the next job prints.
     PdfReadback pdf;
     QVERIFY(pdf.load(printed(document)));
     QVERIFY(!pdf.find(QStringLiteral("No sale")).text.isEmpty());
-    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 QTEST_MAIN(tst_printframe)
