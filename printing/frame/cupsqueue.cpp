@@ -127,6 +127,7 @@ CupsQueue::JobState CupsQueue::jobState(int job) const
         break;
     case IPP_JSTATE_CANCELED:
     case IPP_JSTATE_ABORTED:
+    case IPP_JSTATE_STOPPED:  // failed once; the spooler may try it again later
         state.stage = JobStage::Failed;
         break;
     default:

@@ -15,6 +15,7 @@ public:
         QString reason;          // the printer's own words for its state; may be empty
     };
 
+    // Waiting: pending, held or printing. Failed: aborted, canceled, or stopped after an error.
     enum class JobStage { Waiting, Done, Failed, Unknown };
     struct JobState {
         JobStage stage = JobStage::Unknown;

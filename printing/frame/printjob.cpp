@@ -117,10 +117,7 @@ PrintResult PrintJob::follow(const CupsQueue& queue, int job)
         const CupsQueue::JobState state = queue.jobState(job);
         if (state.stage == CupsQueue::JobStage::Done)
             return PrintResult::printed();
-        if (state.stage == CupsQueue::JobStage::Failed) {
-            return PrintResult::failed(printer(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
-                                       + because(state.reason) + notPrinted);
-        }
+        // The printer first: its jobs stop with it, and its reason is the one to give.
         const CupsQueue::PrinterState printerState = queue.printerState();
         if (printerState.reached && printerState.stopped) {
             // The job would wait for someone to start the printer again; take it back so that
@@ -128,6 +125,13 @@ PrintResult PrintJob::follow(const CupsQueue& queue, int job)
             queue.cancel(job);
             return PrintResult::failed(printer(queue.name()) + QStringLiteral(" se detuvo")
                                        + because(printerState.reason) + notPrinted);
+        }
+        if (state.stage == CupsQueue::JobStage::Failed) {
+            // A job the spooler stopped would be tried again later; the operator is told it was
+            // not printed, so it must not come out after all.
+            queue.cancel(job);
+            return PrintResult::failed(printer(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
+                                       + because(state.reason) + notPrinted);
         }
         if (deadline.hasExpired())
             return PrintResult::printed();

@@ -35,6 +35,11 @@ private Q_SLOTS:
     void paidTodayListsOnlyTodaysPaymentsOfTheCustomer();
     void paidTodayWithNothingPaid();
     void paidTodayQueryFailurePrintsNothing();
+    void textStaysInsideTheRightMarginAndWhole_data();
+    void textStaysInsideTheRightMarginAndWhole();
+    void storedLineBreakPrintsAsABlank();
+    void wideScriptsMeasuredWithTheFontThatDrawsThem_data();
+    void wideScriptsMeasuredWithTheFontThatDrawsThem();
 
 private:
     bool readBack(PdfReadback& pdf) const { return pdf.load(pdfFile()); }
@@ -324,6 +329,170 @@ void tst_listings::paidTodayQueryFailurePrintsNothing()
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("clientesxarticulos")));
     // Not even the title and the headings went to the printer.
     QVERIFY(!QFile::exists(pdfFile()));
+}
+
+namespace {
+
+enum class Listing { PriceList, Unpaid, PaidToday };
+
+// Every printed word inside the printable area, and the printed words, run together, holding
+// each expected text whole (its blanks aside: a text continued on the next line is broken
+// between words, or between letters for a word wider than its column's room).
+void verifyInsideAndWhole(const PdfReadback& pdf, const QStringList& whole, const QStringList& amounts)
+{
+    const QRectF area = PrintedPage::printableArea();
+    QString printed;
+    for (const PdfWord& word : pdf.words()) {
+        QVERIFY2(word.x > area.left() - 0.5, qPrintable(word.text));
+        QVERIFY2(word.xMax < area.right() + 0.5, qPrintable(QStringLiteral("%1 ends at %2, past %3")
+                                                                .arg(word.text).arg(word.xMax).arg(area.right())));
+        printed += word.text;
+    }
+    for (QString text : whole)
+        QVERIFY2(printed.contains(text.remove(QLatin1Char(' '))), qPrintable(text));
+    // Amounts and dates are single words, never cut.
+    for (const QString& amount : amounts)
+        QVERIFY2(!pdf.findAll(amount).isEmpty(), qPrintable(amount + QStringLiteral(" cut:\n") + pdf.layout()));
+}
+
+} // namespace
+
+void tst_listings::textStaysInsideTheRightMarginAndWhole_data()
+{
+    QTest::addColumn<int>("listing");
+    QTest::addColumn<QString>("name");  // customer or article
+    QTest::addColumn<QString>("amount");
+
+    // The longest name the tables hold (255 characters), in wide letters.
+    QString longName;
+    while (longName.size() < 255)
+        longName += QStringLiteral("WOLFGANG MAXIMILIANO ");
+    longName = longName.left(255).trimmed();
+    const QString description = QStringLiteral("Alfajor de chocolate semiamargo triple con dulce de leche repostero y "
+                                               "baño de merengue italiano, caja x 12");
+    QTest::newRow("longest article name") << int(Listing::PriceList) << longName << QStringLiteral("99999999.99");
+    QTest::newRow("description over 87 characters") << int(Listing::PriceList) << description << QStringLiteral("12.5");
+    QTest::newRow("word wider than its column") << int(Listing::PriceList) << QString(120, QLatin1Char('M'))
+                                                << QStringLiteral("1.5");
+    QTest::newRow("largest total") << int(Listing::Unpaid) << QStringLiteral("Perez, Juan")
+                                   << QStringLiteral("99999999999999.99");
+    QTest::newRow("total of a common size") << int(Listing::Unpaid) << QStringLiteral("Perez, Juan")
+                                            << QStringLiteral("47265.75");
+    QTest::newRow("longest customer name in the title") << int(Listing::Unpaid) << longName << QStringLiteral("37.5");
+    QTest::newRow("paid today by a customer with a long name")
+        << int(Listing::PaidToday) << QStringLiteral("Fernandez de la Torre y Valenzuela, Maria Guadalupe")
+        << QStringLiteral("999999");
+}
+
+void tst_listings::textStaysInsideTheRightMarginAndWhole()
+{
+    QFETCH(int, listing);
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+
+    QStringList whole;
+    QStringList amounts{amount, today()};
+    switch (Listing(listing)) {
+    case Listing::PriceList: {
+        FlexGrid grid(4);
+        grid.AddItem(QStringLiteral("1	7790001234567	") + name + QLatin1Char('	') + amount);
+        grid.AddItem(QStringLiteral("2	7790002	Chicle	0.5"));
+        QVERIFY(PriceList(grid).print());
+        whole = QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(), name,
+                            QStringLiteral("Chicle")};
+        amounts.append(QStringLiteral("7790001234567"));
+        break;
+    }
+    case Listing::Unpaid: {
+        FlexGrid grid(6);
+        grid.AddItem(QStringLiteral("05/03/2026	   Alfajor triple	3	") + amount + QLatin1Char('	') + amount);
+        QVERIFY(UnpaidStatement(grid, name, amount).print());
+        whole = QStringList{QStringLiteral("Listado Total de Articulos de ") + name + QStringLiteral(" al día ") + today(),
+                            QStringLiteral("Total: $ ") + amount};
+        amounts.append(QStringLiteral("05/03/2026"));
+        break;
+    }
+    case Listing::PaidToday: {
+        const int customer = db_->addCliente(name);
+        const int box = db_->addArticulo(QStringLiteral("7790001"), QStringLiteral("Caja"), amount);
+        db_->addLinea(customer, box, QStringLiteral("2026-03-05"), QStringLiteral("100"),
+                      DateText::paymentDate(QDate::currentDate()));
+        PaidTodayStatement statement(QString::number(customer), name);
+        QVERIFY(statement.print());
+        const QString sum = QStringLiteral("99999900");
+        QCOMPARE(statement.totalpagado(), sum);
+        whole = QStringList{QStringLiteral("Listado de Articulos de ") + name + QStringLiteral(" pagados el día ") + today(),
+                            QStringLiteral("Total: $ ") + sum};
+        amounts.append({sum, QStringLiteral("05/03/2026")});
+        break;
+    }
+    }
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    verifyInsideAndWhole(pdf, whole, amounts);
+}
+
+void tst_listings::storedLineBreakPrintsAsABlank()
+{
+    FlexGrid grid(4);
+    grid.AddItem(QStringLiteral("1	7790001	Linea1\nLinea2	1.5"));
+    grid.AddItem(QStringLiteral("2	7790002	Dos\r\nlineas	2.5"));
+    grid.AddItem(QStringLiteral("3	7790003	Viejo\rMac	3.5"));
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.textLines().mid(2), (QStringList{QStringLiteral("7790001 Linea1 Linea2 1.5"),
+                                                  QStringLiteral("7790002 Dos lineas 2.5"),
+                                                  QStringLiteral("7790003 Viejo Mac 3.5")}));
+    // One blank wide, like any other blank.
+    const PdfWord first = pdf.find(QStringLiteral("Linea1"));
+    const PdfWord second = pdf.find(QStringLiteral("Linea2"));
+    QCOMPARE(second.y, first.y);
+    QVERIFY(qAbs(second.x - (columnX(20, 10) + PrintedPage::textWidth(QStringLiteral("Linea1 "), 10))) < 0.5);
+}
+
+void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pastPriceColumn");
+    // Ideographs print about twice as wide as a Latin letter, in a font of their own: 18 end
+    // before column 60, 22 run past it.
+    QTest::newRow("Chinese, short") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克") << false;
+    QTest::newRow("Chinese, past the price column") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克力饼干巧克") << true;
+    QTest::newRow("Arabic") << QString::fromUtf8("حلوى الشوكولاتة مع الحليب") << false;
+    QTest::newRow("emoji") << QString::fromUtf8("Alfajor 🍫🍫🍫") << false;
+}
+
+void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, pastPriceColumn);
+
+    FlexGrid grid(4);
+    grid.AddItem(QStringLiteral("1	7790001	") + name + QStringLiteral("	12.5"));
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    const PdfWord code = pdf.find(QStringLiteral("7790001"));
+    const PdfWord price = pdf.find(QStringLiteral("12.5"));
+    QVERIFY2(!code.text.isEmpty() && !price.text.isEmpty(), qPrintable(pdf.layout()));
+    QVERIFY(startsAt(price.x, 60, 10));
+    // Where the name's letters really end on the page, read back from the glyphs printed.
+    double nameEnd = 0;
+    for (const PdfWord& word : pdf.words()) {
+        const bool onRowLine = word.page == code.page && qAbs(word.y - code.y) < 1.0;
+        const bool isPrice = qAbs(word.x - price.x) < 0.5 && qAbs(word.y - price.y) < 0.5;
+        if (onRowLine && !isPrice && word.x > columnX(20, 10) - 0.5)
+            nameEnd = std::max(nameEnd, word.xMax);
+    }
+    QVERIFY2(nameEnd > columnX(20, 10), qPrintable(pdf.layout()));
+    QCOMPARE(nameEnd > columnX(60, 10), pastPriceColumn);
+    // The price stays on the row's line exactly when the name ends before its column.
+    QCOMPARE(qAbs(price.y - code.y) < 0.5, !pastPriceColumn);
+    if (pastPriceColumn)
+        QVERIFY(qAbs(price.y - (code.y + lineHeight(10))) < 0.5);
 }
 
 QTEST_MAIN(tst_listings)
