@@ -12,6 +12,7 @@
 #include "toolkit/flexgrid.h"
 
 #include <QDate>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -461,13 +462,18 @@ void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem_data()
     QTest::newRow("Chinese, short") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克") << false;
     QTest::newRow("Chinese, past the price column") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克力饼干巧克") << true;
     QTest::newRow("Arabic") << QString::fromUtf8("حلوى الشوكولاتة مع الحليب") << false;
-    QTest::newRow("emoji") << QString::fromUtf8("Alfajor 🍫🍫🍫") << false;
+    // Symbols and emoji come from a symbol font.
+    QTest::newRow("emoji") << QString::fromUtf8("Alfajor \U0001F36B \u26BD\u26C4") << false;
+    QTest::newRow("emoji past the price column") << QStringLiteral("Pelota ") + QString(30, QChar(0x26BD)) << true;
 }
 
 void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem()
 {
     QFETCH(QString, name);
     QFETCH(bool, pastPriceColumn);
+    QVERIFY2(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()
+                 && QFontDatabase::families().contains(QStringLiteral("Symbola")),
+             "the fonts that draw these names are missing (packages fonts-wqy-microhei, fonts-symbola)");
 
     FlexGrid grid(4);
     grid.AddItem(QStringLiteral("1	7790001	") + name + QStringLiteral("	12.5"));
