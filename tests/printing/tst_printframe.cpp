@@ -1,3 +1,4 @@
+#include "printing/frame/linefitter.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
@@ -7,6 +8,7 @@
 #include "tests/support/messagerecorder.h"
 
 #include <QDate>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void databaseValues_data();
     void databaseValues();
     void failedPrinterPrintsNothingAndTellsTheOperator();
+    void lineFitter_data();
+    void lineFitter();
 
 private:
     QString printed(const PrintDocument& document);
@@ -251,6 +255,71 @@ void tst_printframe::failedPrinterPrintsNothingAndTellsTheOperator()
     QVERIFY(pdf.load(printed(document)));
     QVERIFY(!pdf.find(QStringLiteral("No sale")).text.isEmpty());
     QVERIFY(boxes.calls().isEmpty());
+}
+
+void tst_printframe::lineFitter_data()
+{
+    QTest::addColumn<QString>("text");
+    // The room between the item's column and the right margin, given as the text that just
+    // fits in it; where the line is printed to, relative to the column (negative: before it).
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<double>("printedTo");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QList<bool>>("newLines");
+    QTest::addColumn<bool>("endsAtMargin");
+
+    QTest::newRow("fits") << "Alfajor" << "Alfajor triple" << -1.0 << QStringList{"Alfajor"} << QList<bool>{false} << false;
+    QTest::newRow("blanks in front kept, blanks behind may pass the margin")
+        << "   Jugo " << "   Jugo" << -1.0 << QStringList{"   Jugo "} << QList<bool>{false} << false;
+    QTest::newRow("continues between words, without the blank")
+        << "uno dos tres cuatro" << "uno dos" << -1.0 << QStringList{"uno dos", "tres", "cuatro"}
+        << QList<bool>{false, true, true} << false;
+    QTest::newRow("column already passed") << "Jugo" << "Jugo" << 10.0 << QStringList{"Jugo"} << QList<bool>{true} << false;
+    QTest::newRow("amount wider than the room ends at the margin")
+        << "99999999.99" << "9999" << -1.0 << QStringList{"99999999.99"} << QList<bool>{false} << true;
+    QTest::newRow("date wider than the room ends at the margin")
+        << "13/12/2026" << "13/1" << -1.0 << QStringList{"13/12/2026"} << QList<bool>{false} << true;
+    QTest::newRow("amount that would cover the line's text goes below")
+        << "99999999.99" << "9999" << 0.0 << QStringList{"99999999.99"} << QList<bool>{true} << true;
+    QTest::newRow("word wider than the room broken between letters")
+        << "MMMMMMMMMM" << "MMM" << -1.0 << QStringList{"MMM", "MMM", "MMM", "M"}
+        << QList<bool>{false, true, true, true} << false;
+    QTest::newRow("nothing to print") << "" << "x" << -1.0 << QStringList{""} << QList<bool>{false} << false;
+}
+
+void tst_printframe::lineFitter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(double, printedTo);
+    QFETCH(QStringList, pieces);
+    QFETCH(QList<bool>, newLines);
+    QFETCH(bool, endsAtMargin);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QFontMetricsF metrics = PrintedPage::metrics(10, printer);
+    const double start = 3000;
+    const double right = start + metrics.horizontalAdvance(room) + 1;
+    // printedTo counts in columns from the item's column; -1 leaves the line empty.
+    const double current = printedTo < 0 ? 0 : start + printedTo * metrics.averageCharWidth();
+    const QList<LineFitter::Piece> placed = LineFitter(metrics, right).place(text, start, current);
+
+    QStringList texts;
+    QList<bool> lines;
+    for (const LineFitter::Piece& piece : placed) {
+        texts.append(piece.text);
+        lines.append(piece.newLine);
+        // Nothing visible past the margin.
+        QVERIFY2(piece.x + metrics.horizontalAdvance(piece.text.trimmed()) <= right + LineFitter::tolerance,
+                 qPrintable(piece.text));
+    }
+    QCOMPARE(texts, pieces);
+    QCOMPARE(lines, newLines);
+    if (endsAtMargin)
+        QVERIFY(qAbs(placed.last().x + metrics.horizontalAdvance(placed.last().text) - right) < 0.01);
+    else
+        QCOMPARE(placed.first().x, start);
 }
 
 QTEST_MAIN(tst_printframe)
