@@ -22,6 +22,12 @@ public:
         QString reason;  // why a job failed, in the spooler's words; may be empty
     };
 
+    // A job handed over: its number, or 0 and the spooler's reason for refusing it.
+    struct Submission {
+        int job = 0;
+        QString error;
+    };
+
     // The default destination (the user's choice, then the system's); none when there is no
     // print system or it names no printer.
     static std::optional<CupsQueue> defaultQueue();
@@ -29,11 +35,7 @@ public:
     const QString& name() const { return name_; }
 
     PrinterState printerState() const;
-    // Hands the file over as one job; the job's number, or the spooler's reason for refusing it.
-    struct Submission {
-        int job = 0;
-        QString error;
-    };
+    // Hands a PDF file over as one job under the title.
     Submission submit(const QString& pdfFile, const QString& title) const;
     JobState jobState(int job) const;
     // Takes a job back out of the queue.

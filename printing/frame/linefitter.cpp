@@ -39,8 +39,8 @@ QList<Word> words(const QString& text, QString& trailingBlanks)
     QList<Word> found;
     qsizetype i = 0;
     while (i < text.size()) {
-        const qsizetype wordStart = std::find_if(text.cbegin() + i, text.cend(), [](QChar c) { return c != QLatin1Char(' '); })
-                                    - text.cbegin();
+        const auto notBlank = [](QChar c) { return c != QLatin1Char(' '); };
+        const qsizetype wordStart = std::find_if(text.cbegin() + i, text.cend(), notBlank) - text.cbegin();
         if (wordStart == text.size()) {
             trailingBlanks = text.mid(i);
             break;

@@ -29,7 +29,7 @@ QString because(const QString& reason)
     return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
 }
 
-QString printer(const QString& name)
+QString printerCalled(const QString& name)
 {
     return QStringLiteral("La impresora ") + name;
 }
@@ -86,10 +86,14 @@ PrintResult PrintJob::toDefaultPrinter()
         return PrintResult::failed(QStringLiteral("No se pudo consultar la impresora ") + name + because(state.reason)
                                    + notPrinted);
     }
-    if (!state.accepting)
-        return PrintResult::failed(printer(name) + QStringLiteral(" no acepta trabajos") + because(state.reason) + notPrinted);
-    if (state.stopped)
-        return PrintResult::failed(printer(name) + QStringLiteral(" está detenida") + because(state.reason) + notPrinted);
+    if (!state.accepting) {
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no acepta trabajos") + because(state.reason)
+                                   + notPrinted);
+    }
+    if (state.stopped) {
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" está detenida") + because(state.reason)
+                                   + notPrinted);
+    }
 
     // The listing is laid out on the printer's own paper and handed over as one PDF file, so
     // that the job's number comes back and the spooler can be asked about it.
@@ -104,7 +108,7 @@ PrintResult PrintJob::toDefaultPrinter()
         return PrintResult::failed(failure);
     const CupsQueue::Submission submission = queue->submit(file, document_.name());
     if (submission.job <= 0) {
-        return PrintResult::failed(printer(name) + QStringLiteral(" no aceptó el trabajo de impresión")
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no aceptó el trabajo de impresión")
                                    + because(submission.error) + notPrinted);
     }
     return follow(*queue, submission.job);
@@ -123,14 +127,14 @@ PrintResult PrintJob::follow(const CupsQueue& queue, int job)
             // The job would wait for someone to start the printer again; take it back so that
             // the listing printed again later does not come out twice.
             queue.cancel(job);
-            return PrintResult::failed(printer(queue.name()) + QStringLiteral(" se detuvo")
+            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" se detuvo")
                                        + because(printerState.reason) + notPrinted);
         }
         if (state.stage == CupsQueue::JobStage::Failed) {
             // A job the spooler stopped would be tried again later; the operator is told it was
             // not printed, so it must not come out after all.
             queue.cancel(job);
-            return PrintResult::failed(printer(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
+            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
                                        + because(state.reason) + notPrinted);
         }
         if (deadline.hasExpired())
@@ -149,21 +153,17 @@ QString PrintJob::render(const QString& pdfFile, const QPageLayout& page, const 
     printer.setPageLayout(page);
 
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        return QStringLiteral("La impresora ") + device + QStringLiteral(" no aceptó el trabajo de impresión.")
-               + notPrinted;
-    }
+    if (!painter.begin(&printer))
+        return printerCalled(device) + QStringLiteral(" no aceptó el trabajo de impresión.") + notPrinted;
     PageWriter writer(printer, painter);
     if (!writer.write(document_)) {
         // Take back what was started rather than leave half a listing behind.
         printer.abort();
         painter.end();
         QFile::remove(pdfFile);
-        return QStringLiteral("La impresora ") + device + QStringLiteral(" falló durante la impresión.") + notPrinted;
+        return printerCalled(device) + QStringLiteral(" falló durante la impresión.") + notPrinted;
     }
-    if (!painter.end()) {
-        return QStringLiteral("La impresora ") + device + QStringLiteral(" no pudo terminar el trabajo de impresión.")
-               + notPrinted;
-    }
+    if (!painter.end())
+        return printerCalled(device) + QStringLiteral(" no pudo terminar el trabajo de impresión.") + notPrinted;
     return {};
 }
