@@ -10,6 +10,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/numbertext.h"
 
 #include <QDate>
@@ -156,7 +157,9 @@ void saldos::Command2_Click()
 void saldos::Command3_Click()
 {
     // The unpaid items as the grid lists them, with the amount owed.
-    UnpaidStatement(*Grid1, Label1->text(), debe->text()).print(this);
+    const PrintResult printed = UnpaidStatement(*Grid1, Label1->text(), debe->text()).print();
+    if (!printed)
+        MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }
 
 void saldos::Command4_Click()
@@ -164,8 +167,10 @@ void saldos::Command4_Click()
     ErrorReport::guard(
         [this] {
             PaidTodayStatement statement(Module1::id_seleccionado(), Label1->text());
-            statement.print(this);
+            const PrintResult printed = statement.print();
             totalpagado->setText(statement.totalpagado());
+            if (!printed)
+                MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
         },
         this);
 }
