@@ -3,13 +3,14 @@
 #include "accounts/calculodepago.h"
 #include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
+#include "data/numbertext.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
-#include "data/numbertext.h"
+#include "toolkit/msgbox.h"
 
 #include <QDate>
 #include <QLabel>
@@ -150,7 +151,9 @@ void saldos::Command2_Click()
 void saldos::Command3_Click()
 {
     // The unpaid items as the grid lists them, with the amount owed.
-    UnpaidStatement(*Grid1_, Label1_->text(), debe_->text()).print(this);
+    const PrintResult printed = UnpaidStatement(*Grid1_, Label1_->text(), debe_->text()).print();
+    if (!printed)
+        MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }
 
 void saldos::Command4_Click()
@@ -158,8 +161,10 @@ void saldos::Command4_Click()
     ErrorReport::guard(
         [this] {
             PaidTodayStatement statement(customer_.id, Label1_->text());
-            statement.print(this);
+            const PrintResult printed = statement.print();
             totalpagado_->setText(statement.totalpagado());
+            if (!printed)
+                MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
         },
         this);
 }

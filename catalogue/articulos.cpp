@@ -196,5 +196,7 @@ void articulos::Command4_Click()
 void articulos::Command5_Click()
 {
     // What the grid lists at this moment, in its order: a search narrows the printed list too.
-    PriceList(*Grid1_).print(this);
+    const PrintResult printed = PriceList(*Grid1_).print();
+    if (!printed)
+        MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -40,8 +41,18 @@ ConnectionSettings Settings::connection()
 QString Settings::backupScript()
 {
     const QSettings file(filePath(), QSettings::IniFormat);
-    const QString beside = QCoreApplication::applicationDirPath() + QStringLiteral("/guarda.sh");
-    return file.value(QStringLiteral("backup/script"), beside).toString();
+    return file.value(QStringLiteral("backup/script"), defaultBackupScript(QCoreApplication::applicationDirPath()))
+        .toString();
+}
+
+QString Settings::defaultBackupScript(const QString& programDir)
+{
+    // A build folder has the script beside the program; an installed program finds it in
+    // <prefix>/libexec/tarquel beside <prefix>/bin.
+    const QString beside = programDir + QStringLiteral("/guarda.sh");
+    if (QFileInfo::exists(beside))
+        return beside;
+    return QDir::cleanPath(programDir + QStringLiteral("/../libexec/tarquel/guarda.sh"));
 }
 
 QString Settings::dataHome()

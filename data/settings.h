@@ -21,6 +21,8 @@ public:
     static QString filePath();
     static ConnectionSettings connection();
     static QString backupScript();
+    // guarda.sh beside the program when it is there, else <programDir>/../libexec/tarquel/guarda.sh.
+    static QString defaultBackupScript(const QString& programDir);
 
     // $XDG_DATA_HOME/tarquel: the private server's data, socket and log live here.
     static QString dataHome();

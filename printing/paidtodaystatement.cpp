@@ -59,7 +59,7 @@ PrintDocument PaidTodayStatement::document()
     return frame.document();
 }
 
-bool PaidTodayStatement::print(QWidget* parent)
+PrintResult PaidTodayStatement::print()
 {
-    return PrintJob::run(document(), parent);
+    return PrintJob(document()).print();
 }

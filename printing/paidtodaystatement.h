@@ -1,11 +1,11 @@
 #pragma once
 
 #include "printing/frame/printdocument.h"
+#include "printing/frame/printresult.h"
 
 #include <QDate>
 #include <QString>
 
-class QWidget;
 
 // The items of one customer whose payment date is today, read from the database, with their
 // sum. The sum is kept as plain decimal text, added up row by row the way the account screen
@@ -18,9 +18,9 @@ public:
     // Reads the items paid today and lays out the listing; a database failure throws DbError
     // before anything is printed.
     PrintDocument document();
-    // Builds and prints the listing on the default printer; tells the operator when there is no
-    // printer. Throws DbError when the items cannot be read, with nothing printed.
-    bool print(QWidget* parent = nullptr);
+    // Builds and prints the listing on the default printer; the result says why when it could
+    // not. Throws DbError when the items cannot be read, with nothing printed.
+    PrintResult print();
 
     // The sum of the items read by the last document(); "0" when none were paid today.
     const QString& totalpagado() const { return totalpagado_; }

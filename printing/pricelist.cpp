@@ -18,7 +18,7 @@ PrintDocument PriceList::document() const
     return frame.document();
 }
 
-bool PriceList::print(QWidget* parent) const
+PrintResult PriceList::print() const
 {
-    return PrintJob::run(document(), parent);
+    return PrintJob(document()).print();
 }

@@ -32,7 +32,7 @@ PrintDocument UnpaidStatement::document() const
     return frame.document();
 }
 
-bool UnpaidStatement::print(QWidget* parent) const
+PrintResult UnpaidStatement::print() const
 {
-    return PrintJob::run(document(), parent);
+    return PrintJob(document()).print();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "printing/frame/printdocument.h"
+#include "printing/frame/printresult.h"
 
 #include <QDate>
 #include <QString>
 
 class FlexGrid;
-class QWidget;
 
 // A customer's unpaid items as the account grid shows them (date of sale, article, quantity,
 // unit price, line total), with the amount owed as the total.
@@ -16,8 +16,8 @@ public:
                     const QDate& today = QDate::currentDate());
 
     PrintDocument document() const;
-    // Prints on the default printer; tells the operator when it cannot.
-    bool print(QWidget* parent = nullptr) const;
+    // Prints on the default printer; the result says why when it could not.
+    PrintResult print() const;
 
 private:
     const FlexGrid& grid_;

@@ -1,5 +1,6 @@
 #include "printing/frame/pagewriter.h"
 
+#include "printing/frame/linefitter.h"
 #include "toolkit/fonts.h"
 
 #include <QPainter>
@@ -11,7 +12,9 @@ PageWriter::PageWriter(QPrinter& printer, QPainter& painter)
     : printer_(printer), painter_(painter), family_(painter.font().family()),
       metrics_(painter.font(), &printer)
 {
-    pageHeight_ = printer_.pageRect(QPrinter::DevicePixel).height();
+    const QRectF printable = printer_.pageRect(QPrinter::DevicePixel);
+    pageWidth_ = printable.width();
+    pageHeight_ = printable.height();
 }
 
 bool PageWriter::write(const PrintDocument& document)
@@ -47,23 +50,39 @@ void PageWriter::applyFont()
     metrics_ = QFontMetricsF(font, &printer_);
 }
 
+namespace {
+
+// A line break kept inside a stored text prints as a blank: the listing's lines are its own.
+QString printable(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'), QChar(QChar::LineSeparator),
+                                  QChar(QChar::ParagraphSeparator), QChar(u'\u0085')})
+        text.replace(lineBreak, QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
 bool PageWriter::printLine(const QList<PrintItem>& items)
 {
     if (!makeRoom())
         return false;
     const double columnWidth = metrics_.averageCharWidth();
-    // Half a device pixel: an item that ends exactly where the next column begins stays put.
-    constexpr double tolerance = 0.5;
+    const LineFitter fitter(metrics_, pageWidth_);
     double x = 0;
     for (const PrintItem& item : items) {
         const double start = (std::max(item.column, 1) - 1) * columnWidth;
-        if (x > start + tolerance) {
-            y_ += metrics_.height();
-            if (!makeRoom())
-                return false;
+        const QList<LineFitter::Piece> pieces = fitter.place(printable(item.text), start, x);
+        for (const LineFitter::Piece& piece : pieces) {
+            if (piece.newLine) {
+                y_ += metrics_.height();
+                if (!makeRoom())
+                    return false;
+            }
+            painter_.drawText(QPointF(piece.x, y_ + metrics_.ascent()), piece.text);
         }
-        painter_.drawText(QPointF(start, y_ + metrics_.ascent()), item.text);
-        x = start + metrics_.horizontalAdvance(item.text);
+        x = fitter.end(pieces.last());
     }
     y_ += metrics_.height();
     return true;

@@ -10,7 +10,8 @@ class QPrinter;
 // Lays a print document out on the printer's pages. A column is the average character width
 // of the current font at its current size, counted from 1 at the left margin; a line is as
 // high as that font. An item whose column the line has already passed starts at that column
-// of the next line. A line that does not fit on the page starts a new page, with nothing
+// of the next line; text that would run past the right margin continues on the next line
+// (see LineFitter). A line that does not fit on the page starts a new page, with nothing
 // repeated on it.
 class PageWriter {
 public:
@@ -30,6 +31,7 @@ private:
     QString family_;
     double points_ = 10;
     QFontMetricsF metrics_;
+    double pageWidth_ = 0;
     double pageHeight_ = 0;
     double y_ = 0;  // top of the current line, from the top of the printable area
 };

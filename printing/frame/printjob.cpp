@@ -1,97 +1,169 @@
 #include "printing/frame/printjob.h"
 
+#include "printing/frame/cupsqueue.h"
+#include "printing/frame/pagemargins.h"
 #include "printing/frame/pagewriter.h"
 #include "printing/frame/printtarget.h"
-#include "toolkit/msgbox.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <memory>
+#include <QTemporaryDir>
+#include <QThread>
 
 namespace {
 
 const QString notPrinted = QStringLiteral("\nEl listado no se imprimió.");
 
-QString noPrinter()
+std::chrono::milliseconds& watch()
 {
-    return QStringLiteral("No hay ninguna impresora disponible: el sistema no tiene una impresora "
-                          "predeterminada.")
-           + notPrinted;
+    static std::chrono::milliseconds time{3000};
+    return time;
 }
 
-// The printer named by the system as its default, or none.
-std::unique_ptr<QPrinter> defaultPrinter()
+// ": reason", or nothing when the printer gave none.
+QString because(const QString& reason)
 {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+}
+
+QString printerCalled(const QString& name)
+{
+    return QStringLiteral("La impresora ") + name;
+}
+
+// The paper of the named printer with its unprintable border; plain A4 when the print system
+// does not describe it.
+QPageLayout printerPage(const QString& name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
     if (info.isNull())
-        return nullptr;
-    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    // Without a print system Qt falls back to writing PDF files; that is no printer.
-    if (!printer->isValid() || printer->outputFormat() != QPrinter::NativeFormat)
-        return nullptr;
-    return printer;
-}
-
-std::unique_ptr<QPrinter> pdfPrinter(const QString& file)
-{
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(file);
-    printer->setPageSize(QPageSize(QPageSize::A4));
-    return printer;
+        return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const QPrinter printer(info, QPrinter::HighResolution);
+    return printer.pageLayout();
 }
 
 } // namespace
 
 PrintJob::PrintJob(const PrintDocument& document) : document_(document) {}
 
-bool PrintJob::print()
+std::chrono::milliseconds PrintJob::spoolerWatch()
 {
-    failure_.clear();
-    const QString pdfFile = PrintTarget::pdfFile();
-    std::unique_ptr<QPrinter> printer = pdfFile.isEmpty() ? defaultPrinter() : pdfPrinter(pdfFile);
-    if (!printer) {
-        failure_ = noPrinter();
-        return false;
-    }
-    const QString device = pdfFile.isEmpty() ? printer->printerName() : pdfFile;
-    printer->setDocName(document_.name());
-    printer->setFullPage(false);
-    printer->setPageMargins(pageMargins(), QPageLayout::Millimeter);
-
-    QPainter painter;
-    if (!painter.begin(printer.get())) {
-        failure_ = QStringLiteral("La impresora \"") + device
-                   + QStringLiteral("\" no aceptó el trabajo de impresión.") + notPrinted;
-        return false;
-    }
-    PageWriter writer(*printer, painter);
-    if (!writer.write(document_)) {
-        // Take back what was started rather than leave half a listing in the printer.
-        printer->abort();
-        painter.end();
-        if (!pdfFile.isEmpty())
-            QFile::remove(pdfFile);
-        failure_ = QStringLiteral("La impresora \"") + device
-                   + QStringLiteral("\" falló durante la impresión.") + notPrinted;
-        return false;
-    }
-    if (!painter.end()) {
-        failure_ = QStringLiteral("La impresora \"") + device
-                   + QStringLiteral("\" no pudo terminar el trabajo de impresión.") + notPrinted;
-        return false;
-    }
-    return true;
+    return watch();
 }
 
-bool PrintJob::run(const PrintDocument& document, QWidget* parent)
+void PrintJob::setSpoolerWatch(std::chrono::milliseconds time)
 {
-    PrintJob job(document);
-    if (job.print())
-        return true;
-    MsgBox::show(job.failure(), MsgBox::Critical, {}, parent);
-    return false;
+    watch() = time;
+}
+
+PrintResult PrintJob::print()
+{
+    const QString pdfFile = PrintTarget::pdfFile();
+    return pdfFile.isEmpty() ? toDefaultPrinter() : toFile(pdfFile);
+}
+
+PrintResult PrintJob::toFile(const QString& pdfFile)
+{
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    const QString failure = render(pdfFile, PageMargins::fitted(a4), pdfFile);
+    return failure.isEmpty() ? PrintResult::printed() : PrintResult::failed(failure);
+}
+
+PrintResult PrintJob::toDefaultPrinter()
+{
+    const std::optional<CupsQueue> queue = CupsQueue::defaultQueue();
+    if (!queue) {
+        return PrintResult::failed(QStringLiteral("No hay ninguna impresora disponible: el sistema no tiene una "
+                                                  "impresora predeterminada.")
+                                   + notPrinted);
+    }
+    const QString name = queue->name();
+    const CupsQueue::PrinterState state = queue->printerState();
+    if (!state.reached) {
+        return PrintResult::failed(QStringLiteral("No se pudo consultar la impresora ") + name + because(state.reason)
+                                   + notPrinted);
+    }
+    if (!state.accepting) {
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no acepta trabajos") + because(state.reason)
+                                   + notPrinted);
+    }
+    if (state.stopped) {
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" está detenida") + because(state.reason)
+                                   + notPrinted);
+    }
+
+    // The listing is laid out on the printer's own paper and handed over as one PDF file, so
+    // that the job's number comes back and the spooler can be asked about it.
+    QTemporaryDir folder;
+    if (!folder.isValid()) {
+        return PrintResult::failed(QStringLiteral("No se pudo preparar el trabajo de impresión: ") + folder.errorString()
+                                   + notPrinted);
+    }
+    const QString file = folder.filePath(QStringLiteral("listado.pdf"));
+    const QString failure = render(file, PageMargins::fitted(printerPage(name)), name);
+    if (!failure.isEmpty())
+        return PrintResult::failed(failure);
+    const CupsQueue::Submission submission = queue->submit(file, document_.name());
+    if (submission.job <= 0) {
+        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no aceptó el trabajo de impresión")
+                                   + because(submission.error) + notPrinted);
+    }
+    return follow(*queue, submission.job);
+}
+
+PrintResult PrintJob::follow(const CupsQueue& queue, int job)
+{
+    const QDeadlineTimer deadline(watch());
+    for (;;) {
+        const CupsQueue::JobState state = queue.jobState(job);
+        if (state.stage == CupsQueue::JobStage::Done)
+            return PrintResult::printed();
+        // The printer first: its jobs stop with it, and its reason is the one to give.
+        const CupsQueue::PrinterState printerState = queue.printerState();
+        if (printerState.reached && printerState.stopped) {
+            // The job would wait for someone to start the printer again; take it back so that
+            // the listing printed again later does not come out twice.
+            queue.cancel(job);
+            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" se detuvo")
+                                       + because(printerState.reason) + notPrinted);
+        }
+        if (state.stage == CupsQueue::JobStage::Failed) {
+            // A job the spooler stopped would be tried again later; the operator is told it was
+            // not printed, so it must not come out after all.
+            queue.cancel(job);
+            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
+                                       + because(state.reason) + notPrinted);
+        }
+        if (deadline.hasExpired())
+            return PrintResult::printed();
+        QThread::msleep(100);
+    }
+}
+
+QString PrintJob::render(const QString& pdfFile, const QPageLayout& page, const QString& device)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfFile);
+    printer.setDocName(document_.name());
+    printer.setFullPage(false);
+    printer.setPageLayout(page);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return printerCalled(device) + QStringLiteral(" no aceptó el trabajo de impresión.") + notPrinted;
+    PageWriter writer(printer, painter);
+    if (!writer.write(document_)) {
+        // Take back what was started rather than leave half a listing behind.
+        printer.abort();
+        painter.end();
+        QFile::remove(pdfFile);
+        return printerCalled(device) + QStringLiteral(" falló durante la impresión.") + notPrinted;
+    }
+    if (!painter.end())
+        return printerCalled(device) + QStringLiteral(" no pudo terminar el trabajo de impresión.") + notPrinted;
+    return {};
 }

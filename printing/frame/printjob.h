@@ -1,32 +1,35 @@
 #pragma once
 
 #include "printing/frame/printdocument.h"
+#include "printing/frame/printresult.h"
 
-#include <QMarginsF>
-#include <QString>
+#include <chrono>
 
-class QWidget;
+class CupsQueue;
+class QPageLayout;
 
 // Prints one document as one job on the print target (the system's default printer), with no
-// dialog and no question. When no printer is available or the printer refuses the job, nothing
-// is printed and the reason is kept in Spanish for the operator.
+// dialog and no question. Before the job the printer must exist, take jobs and not be stopped;
+// after it the spooler is asked what became of the job. When any of that fails nothing is left
+// half printed and the result carries the reason in Spanish, in the printer's own words where
+// it gives them; showing it is the screen's business.
 class PrintJob {
 public:
     explicit PrintJob(const PrintDocument& document);
 
-    // True when the whole document went to the printer.
-    bool print();
-    // Why print() failed; empty after a job that printed.
-    const QString& failure() const { return failure_; }
+    PrintResult print();
 
-    // Prints, and when that fails tells the operator why in a message box; the program goes on.
-    static bool run(const PrintDocument& document, QWidget* parent = nullptr);
-
-    // The blank border around the printed area, in millimetres (left, top, right, bottom);
-    // printers with wider unprintable borders keep theirs.
-    static QMarginsF pageMargins() { return {15, 12, 12, 12}; }
+    // How long the spooler is watched after it took a job: a job that fails within that time
+    // is reported; one still waiting or printing then is taken as printed.
+    static std::chrono::milliseconds spoolerWatch();
+    static void setSpoolerWatch(std::chrono::milliseconds watch);
 
 private:
+    PrintResult toFile(const QString& pdfFile);
+    PrintResult toDefaultPrinter();
+    PrintResult follow(const CupsQueue& queue, int job);
+    // Paints the whole document into a PDF file laid out on the page; empty when it worked.
+    QString render(const QString& pdfFile, const QPageLayout& page, const QString& device);
+
     PrintDocument document_;
-    QString failure_;
 };

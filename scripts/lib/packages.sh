@@ -1,9 +1,13 @@
 # Debian packages the program needs, and a way to install the missing ones.
-# Sourced by scripts/run, scripts/test and scripts/bench.
+# Sourced by scripts/run, scripts/test, scripts/bench and scripts/package.
 
-TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev)
+TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev)
 TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
-TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf)
+TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils
+    fonts-wqy-microhei fonts-symbola)
+# Making the Debian package (scripts/package) and checking it (a test in scripts/test):
+# cpack's dependency lookup (dpkg-shlibdeps, file), the icon sizes, the two validators.
+TARQUEL_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin desktop-file-utils appstream)
 
 # Installs the given packages when some are missing: with apt-get as root, otherwise prints the
 # command to run and fails.

@@ -3,7 +3,7 @@
 // Where the program's print frame puts things on an A4 page, in points from the page's top
 // left corner, worked out from the font's own measures.
 
-#include "printing/frame/printjob.h"
+#include "printing/frame/pagemargins.h"
 #include "toolkit/fonts.h"
 
 #include <QFontMetricsF>
@@ -16,7 +16,7 @@ namespace PrintedPage {
 // The printable area of an A4 page with the program's margins.
 inline QRectF printableArea()
 {
-    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PrintJob::pageMargins(),
+    const QPageLayout layout(QPageSize(QPageSize::A4), QPageLayout::Portrait, PageMargins::wanted(),
                              QPageLayout::Millimeter);
     return layout.paintRectPoints();
 }

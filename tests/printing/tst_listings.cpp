@@ -12,6 +12,7 @@
 #include "toolkit/flexgrid.h"
 
 #include <QDate>
+#include <QFontDatabase>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,6 +36,11 @@ private Q_SLOTS:
     void paidTodayListsOnlyTodaysPaymentsOfTheCustomer();
     void paidTodayWithNothingPaid();
     void paidTodayQueryFailurePrintsNothing();
+    void textStaysInsideTheRightMarginAndWhole_data();
+    void textStaysInsideTheRightMarginAndWhole();
+    void storedLineBreakPrintsAsABlank();
+    void wideScriptsMeasuredWithTheFontThatDrawsThem_data();
+    void wideScriptsMeasuredWithTheFontThatDrawsThem();
 
 private:
     bool readBack(PdfReadback& pdf) const { return pdf.load(pdfFile()); }
@@ -176,7 +182,8 @@ void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
                           QStringLiteral("Fecha Vta. Detalle Cant. P.Unid. Total"),
                           QStringLiteral("05/03/2026 Alfajor triple 2 12.5 25"),
                           QStringLiteral("06/03/2026 Jugo 1 12.5 12.5"),
-                          QStringLiteral("Total: $ 37.5")}));
+                          QStringLiteral("Total: $"),
+                          QStringLiteral("37.5")}));
 
     const PdfWord title = pdf.find(QStringLiteral("Listado Total de Articulos de Perez, Juan al día ") + today());
     QVERIFY(startsAt(title.x, 9, 14));
@@ -197,10 +204,14 @@ void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
     QVERIFY(startsAt(row.first().x, 60, 10));
     QCOMPARE(row.first().y, date.y);
 
-    // The amount owed in 14 points at column 62, after an empty line.
-    const PdfWord total = pdf.find(QStringLiteral("Total: $ 37.5"));
+    // The amount owed in 14 points at column 62, after an empty line; the amount would run
+    // into the right margin after "Total: $ " and continues at column 62 of the next line.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
     QVERIFY(startsAt(total.x, 62, 14));
     QVERIFY(total.y > pdf.find(QStringLiteral("06/03/2026")).y + 1.5 * lineHeight(10));
+    const PdfWord owed = pdf.find(QStringLiteral("37.5"));
+    QVERIFY(startsAt(owed.x, 62, 14));
+    QVERIFY(qAbs(owed.y - (total.y + lineHeight(14))) < 0.5);
 }
 
 void tst_listings::unpaidStatementOfCustomerWhoOwesNothing()
@@ -241,7 +252,7 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
     QVERIFY(readBack(pdf));
     const QString day = today.toString(QStringLiteral("dd/MM/yyyy"));
     QStringList lines = pdf.textLines();
-    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.size(), 6);
     QCOMPARE(lines[0], QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + day);
     QCOMPARE(lines[1], QStringLiteral("Fecha Vta. Fecha Pgo. Detalle Cant. P.Unid. Total"));
     // The database returns the rows in an order of its own.
@@ -251,7 +262,8 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
                          day + QLatin1Char(' ') + day + QStringLiteral(" Jugo 3 1.5 4.5")};
     expected.sort();
     QCOMPARE(rows, expected);
-    QCOMPARE(lines[4], QStringLiteral("Total: $ 29.5"));
+    QCOMPARE(lines[4], QStringLiteral("Total: $"));
+    QCOMPARE(lines[5], QStringLiteral("29.5"));
 
     const QList<QPair<QString, int>> headings{{QStringLiteral("Fecha Vta."), 4}, {QStringLiteral("Fecha Pgo."), 20},
                                               {QStringLiteral("Detalle"), 36}, {QStringLiteral("Cant."), 60},
@@ -279,7 +291,11 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
     for (const PdfWord& word : pdf.findAll(day))
         paymentDateAtColumn20 |= word.y == saleDate.y && startsAt(word.x, 20, 10);
     QVERIFY(paymentDateAtColumn20);
-    QVERIFY(startsAt(pdf.find(QStringLiteral("Total: $ 29.5")).x, 62, 14));
+    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
+    QVERIFY(startsAt(total.x, 62, 14));
+    const PdfWord paid = pdf.find(QStringLiteral("29.5"));
+    QVERIFY(startsAt(paid.x, 62, 14));
+    QVERIFY(qAbs(paid.y - (total.y + lineHeight(14))) < 0.5);
 }
 
 void tst_listings::paidTodayWithNothingPaid()
@@ -314,6 +330,175 @@ void tst_listings::paidTodayQueryFailurePrintsNothing()
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("clientesxarticulos")));
     // Not even the title and the headings went to the printer.
     QVERIFY(!QFile::exists(pdfFile()));
+}
+
+namespace {
+
+enum class Listing { PriceList, Unpaid, PaidToday };
+
+// Every printed word inside the printable area, and the printed words, run together, holding
+// each expected text whole (its blanks aside: a text continued on the next line is broken
+// between words, or between letters for a word wider than its column's room).
+void verifyInsideAndWhole(const PdfReadback& pdf, const QStringList& whole, const QStringList& amounts)
+{
+    const QRectF area = PrintedPage::printableArea();
+    QString printed;
+    for (const PdfWord& word : pdf.words()) {
+        QVERIFY2(word.x > area.left() - 0.5, qPrintable(word.text));
+        QVERIFY2(word.xMax < area.right() + 0.5, qPrintable(QStringLiteral("%1 ends at %2, past %3")
+                                                                .arg(word.text).arg(word.xMax).arg(area.right())));
+        printed += word.text;
+    }
+    for (QString text : whole)
+        QVERIFY2(printed.contains(text.remove(QLatin1Char(' '))), qPrintable(text));
+    // Amounts and dates are single words, never cut.
+    for (const QString& amount : amounts)
+        QVERIFY2(!pdf.findAll(amount).isEmpty(), qPrintable(amount + QStringLiteral(" cut:\n") + pdf.layout()));
+}
+
+} // namespace
+
+void tst_listings::textStaysInsideTheRightMarginAndWhole_data()
+{
+    QTest::addColumn<int>("listing");
+    QTest::addColumn<QString>("name");  // customer or article
+    QTest::addColumn<QString>("amount");
+
+    // The longest name the tables hold (255 characters), in wide letters.
+    QString longName;
+    while (longName.size() < 255)
+        longName += QStringLiteral("WOLFGANG MAXIMILIANO ");
+    longName = longName.left(255).trimmed();
+    const QString description = QStringLiteral("Alfajor de chocolate semiamargo triple con dulce de leche repostero y "
+                                               "baño de merengue italiano, caja x 12");
+    QTest::newRow("longest article name") << int(Listing::PriceList) << longName << QStringLiteral("99999999.99");
+    QTest::newRow("description over 87 characters") << int(Listing::PriceList) << description << QStringLiteral("12.5");
+    QTest::newRow("word wider than its column") << int(Listing::PriceList) << QString(120, QLatin1Char('M'))
+                                                << QStringLiteral("1.5");
+    QTest::newRow("largest total") << int(Listing::Unpaid) << QStringLiteral("Perez, Juan")
+                                   << QStringLiteral("99999999999999.99");
+    QTest::newRow("total of a common size") << int(Listing::Unpaid) << QStringLiteral("Perez, Juan")
+                                            << QStringLiteral("47265.75");
+    QTest::newRow("longest customer name in the title") << int(Listing::Unpaid) << longName << QStringLiteral("37.5");
+    QTest::newRow("paid today by a customer with a long name")
+        << int(Listing::PaidToday) << QStringLiteral("Fernandez de la Torre y Valenzuela, Maria Guadalupe")
+        << QStringLiteral("999999");
+}
+
+void tst_listings::textStaysInsideTheRightMarginAndWhole()
+{
+    QFETCH(int, listing);
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+
+    QStringList whole;
+    QStringList amounts{amount, today()};
+    switch (Listing(listing)) {
+    case Listing::PriceList: {
+        FlexGrid grid(4);
+        grid.AddItem(QStringLiteral("1	7790001234567	") + name + QLatin1Char('	') + amount);
+        grid.AddItem(QStringLiteral("2	7790002	Chicle	0.5"));
+        QVERIFY(PriceList(grid).print());
+        whole = QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(), name,
+                            QStringLiteral("Chicle")};
+        amounts.append(QStringLiteral("7790001234567"));
+        break;
+    }
+    case Listing::Unpaid: {
+        FlexGrid grid(6);
+        grid.AddItem(QStringLiteral("05/03/2026	   Alfajor triple	3	") + amount + QLatin1Char('	') + amount);
+        QVERIFY(UnpaidStatement(grid, name, amount).print());
+        whole = QStringList{QStringLiteral("Listado Total de Articulos de ") + name + QStringLiteral(" al día ") + today(),
+                            QStringLiteral("Total: $ ") + amount};
+        amounts.append(QStringLiteral("05/03/2026"));
+        break;
+    }
+    case Listing::PaidToday: {
+        const int customer = db_->addCliente(name);
+        const int box = db_->addArticulo(QStringLiteral("7790001"), QStringLiteral("Caja"), amount);
+        db_->addLinea(customer, box, QStringLiteral("2026-03-05"), QStringLiteral("100"),
+                      DateText::paymentDate(QDate::currentDate()));
+        PaidTodayStatement statement(QString::number(customer), name);
+        QVERIFY(statement.print());
+        const QString sum = QStringLiteral("99999900");
+        QCOMPARE(statement.totalpagado(), sum);
+        whole = QStringList{QStringLiteral("Listado de Articulos de ") + name + QStringLiteral(" pagados el día ") + today(),
+                            QStringLiteral("Total: $ ") + sum};
+        amounts.append({sum, QStringLiteral("05/03/2026")});
+        break;
+    }
+    }
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    verifyInsideAndWhole(pdf, whole, amounts);
+}
+
+void tst_listings::storedLineBreakPrintsAsABlank()
+{
+    FlexGrid grid(4);
+    grid.AddItem(QStringLiteral("1	7790001	Linea1\nLinea2	1.5"));
+    grid.AddItem(QStringLiteral("2	7790002	Dos\r\nlineas	2.5"));
+    grid.AddItem(QStringLiteral("3	7790003	Viejo\rMac	3.5"));
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    QCOMPARE(pdf.textLines().mid(2), (QStringList{QStringLiteral("7790001 Linea1 Linea2 1.5"),
+                                                  QStringLiteral("7790002 Dos lineas 2.5"),
+                                                  QStringLiteral("7790003 Viejo Mac 3.5")}));
+    // One blank wide, like any other blank.
+    const PdfWord first = pdf.find(QStringLiteral("Linea1"));
+    const PdfWord second = pdf.find(QStringLiteral("Linea2"));
+    QCOMPARE(second.y, first.y);
+    QVERIFY(qAbs(second.x - (columnX(20, 10) + PrintedPage::textWidth(QStringLiteral("Linea1 "), 10))) < 0.5);
+}
+
+void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pastPriceColumn");
+    // Ideographs print about twice as wide as a Latin letter, in a font of their own: 18 end
+    // before column 60, 22 run past it.
+    QTest::newRow("Chinese, short") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克") << false;
+    QTest::newRow("Chinese, past the price column") << QString::fromUtf8("巧克力饼干巧克力饼干巧克力饼干巧克力饼干巧克") << true;
+    QTest::newRow("Arabic") << QString::fromUtf8("حلوى الشوكولاتة مع الحليب") << false;
+    // Symbols and emoji come from a symbol font.
+    QTest::newRow("emoji") << QString::fromUtf8("Alfajor \U0001F36B \u26BD\u26C4") << false;
+    QTest::newRow("emoji past the price column") << QStringLiteral("Pelota ") + QString(30, QChar(0x26BD)) << true;
+}
+
+void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, pastPriceColumn);
+    QVERIFY2(!QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty()
+                 && QFontDatabase::families().contains(QStringLiteral("Symbola")),
+             "the fonts that draw these names are missing (packages fonts-wqy-microhei, fonts-symbola)");
+
+    FlexGrid grid(4);
+    grid.AddItem(QStringLiteral("1	7790001	") + name + QStringLiteral("	12.5"));
+    QVERIFY(PriceList(grid).print());
+
+    PdfReadback pdf;
+    QVERIFY(readBack(pdf));
+    const PdfWord code = pdf.find(QStringLiteral("7790001"));
+    const PdfWord price = pdf.find(QStringLiteral("12.5"));
+    QVERIFY2(!code.text.isEmpty() && !price.text.isEmpty(), qPrintable(pdf.layout()));
+    QVERIFY(startsAt(price.x, 60, 10));
+    // Where the name's letters really end on the page, read back from the glyphs printed.
+    double nameEnd = 0;
+    for (const PdfWord& word : pdf.words()) {
+        const bool onRowLine = word.page == code.page && qAbs(word.y - code.y) < 1.0;
+        const bool isPrice = qAbs(word.x - price.x) < 0.5 && qAbs(word.y - price.y) < 0.5;
+        if (onRowLine && !isPrice && word.x > columnX(20, 10) - 0.5)
+            nameEnd = std::max(nameEnd, word.xMax);
+    }
+    QVERIFY2(nameEnd > columnX(20, 10), qPrintable(pdf.layout()));
+    QCOMPARE(nameEnd > columnX(60, 10), pastPriceColumn);
+    // The price stays on the row's line exactly when the name ends before its column.
+    QCOMPARE(qAbs(price.y - code.y) < 0.5, !pastPriceColumn);
+    if (pastPriceColumn)
+        QVERIFY(qAbs(price.y - (code.y + lineHeight(10))) < 0.5);
 }
 
 QTEST_MAIN(tst_listings)

@@ -60,9 +60,9 @@ void tst_noprinter::noPrinterIsFound()
 
     ListingFrame frame(QStringLiteral("Sin impresora"), {{4, QStringLiteral("Cabecera")}});
     const PrintDocument document = frame.document();
-    PrintJob job(document);
-    QVERIFY(!job.print());
-    QVERIFY(job.failure().contains(QStringLiteral("No hay ninguna impresora disponible")));
+    const PrintResult result = PrintJob(document).print();
+    QVERIFY(!result);
+    QVERIFY(result.message().contains(QStringLiteral("No hay ninguna impresora disponible")));
 }
 
 void tst_noprinter::everyListingTellsTheOperatorAndGoesOn()
@@ -74,18 +74,17 @@ void tst_noprinter::everyListingTellsTheOperatorAndGoesOn()
     account.AddItem(QStringLiteral("05/03/2026\t   Alfajor\t2\t12.5\t25"));
 
     MessageRecorder boxes;
-    QVERIFY(!PriceList(articles).print());
-    QVERIFY(!UnpaidStatement(account, QStringLiteral("Perez, Juan"), QStringLiteral("25")).print());
     PaidTodayStatement paid(QString::number(perez), QStringLiteral("Perez, Juan"));
-    QVERIFY(!paid.print());
-
-    QCOMPARE(boxes.calls().size(), 3);
-    for (const MsgBoxCall& call : boxes.calls()) {
-        QCOMPARE(call.text, QStringLiteral("No hay ninguna impresora disponible: el sistema no tiene una impresora "
-                                           "predeterminada.\nEl listado no se imprimió."));
-        QCOMPARE(call.style, int(MsgBox::Critical));
-        QCOMPARE(call.title, QStringLiteral("Tarquel"));
+    const QList<PrintResult> results{PriceList(articles).print(),
+                                     UnpaidStatement(account, QStringLiteral("Perez, Juan"), QStringLiteral("25")).print(),
+                                     paid.print()};
+    for (const PrintResult& result : results) {
+        QVERIFY(!result);
+        QCOMPARE(result.message(), QStringLiteral("No hay ninguna impresora disponible: el sistema no tiene una "
+                                                  "impresora predeterminada.\nEl listado no se imprimió."));
     }
+    // The listings leave telling the operator to the screens.
+    QVERIFY(boxes.calls().isEmpty());
 
     // The program goes on: the same listing prints once there is somewhere to print.
     QTemporaryDir dir;
@@ -93,7 +92,7 @@ void tst_noprinter::everyListingTellsTheOperatorAndGoesOn()
     PrintTarget::printToPdf(file);
     QVERIFY(PriceList(articles).print());
     QVERIFY(QFileInfo(file).size() > 0);
-    QCOMPARE(boxes.calls().size(), 3);
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 void tst_noprinter::printButtonsTellTheOperatorAndTheScreenStays()
@@ -117,8 +116,11 @@ void tst_noprinter::printButtonsTellTheOperatorAndTheScreenStays()
     QTest::mouseClick(account.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
     QTest::mouseClick(account.findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
     QCOMPARE(boxes.calls().size(), 3);
-    for (const MsgBoxCall& call : boxes.calls())
+    for (const MsgBoxCall& call : boxes.calls()) {
         QVERIFY(call.text.startsWith(QStringLiteral("No hay ninguna impresora disponible")));
+        QCOMPARE(call.style, int(MsgBox::Critical));
+        QCOMPARE(call.title, QStringLiteral("Tarquel"));
+    }
     QVERIFY(account.isVisible());
 
     // The screen goes on working: a payment still settles the item.

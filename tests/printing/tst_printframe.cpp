@@ -1,3 +1,4 @@
+#include "printing/frame/linefitter.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
@@ -7,6 +8,7 @@
 #include "tests/support/messagerecorder.h"
 
 #include <QDate>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void databaseValues_data();
     void databaseValues();
     void failedPrinterPrintsNothingAndTellsTheOperator();
+    void lineFitter_data();
+    void lineFitter();
 
 private:
     QString printed(const PrintDocument& document);
@@ -53,9 +57,9 @@ QString tst_printframe::printed(const PrintDocument& document)
     const QString file = dir_->filePath(QStringLiteral("job.pdf"));
     QFile::remove(file);
     PrintTarget::printToPdf(file);
-    PrintJob job(document);
-    if (!job.print())
-        qWarning() << job.failure();
+    const PrintResult result = PrintJob(document).print();
+    if (!result)
+        qWarning() << result.message();
     return file;
 }
 
@@ -80,8 +84,11 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     const PdfWord c1 = pdf.find(QStringLiteral("c1"));
     const PdfWord a2 = pdf.find(QStringLiteral("a2"));
     const PdfWord nine = pdf.find(QStringLiteral("nueve"));
-    const PdfWord total = pdf.find(QStringLiteral("Total: $ 12.5"));
-    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total})
+    // "Total: $ 12.5" at column 62 in 14 points would run into the right margin: the amount
+    // continues on the next line at the same column.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
+    const PdfWord amount = pdf.find(QStringLiteral("12.5"));
+    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total, amount})
         QVERIFY2(!word.text.isEmpty(), qPrintable(pdf.layout()));
 
     // Columns in average character widths of the 10-point font, from the left margin.
@@ -98,6 +105,7 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     QVERIFY(qAbs(title.x - columnX(9, 14)) < 0.5);
     QVERIFY(title.x > nine.x + 2 * columnWidth(10));
     QVERIFY(qAbs(total.x - columnX(62, 14)) < 0.5);
+    QVERIFY(qAbs(amount.x - columnX(62, 14)) < 0.5);
     QVERIFY(title.yMax - title.y > one.yMax - one.y);
     QVERIFY(total.yMax - total.y > one.yMax - one.y);
 
@@ -111,6 +119,7 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     QVERIFY(qAbs((a2.y - a1.y) - line10) < 0.5);
     QVERIFY(qAbs(nine.y - a2.y) < 0.5);
     QVERIFY(qAbs((total.y - a2.y) - 2 * line10) < line10 * 0.5);
+    QVERIFY(qAbs((amount.y - total.y) - line14) < 0.5);
 }
 
 void tst_printframe::columnRule_data()
@@ -233,19 +242,84 @@ void tst_printframe::failedPrinterPrintsNothingAndTellsTheOperator()
     PrintTarget::printToPdf(unwritable);
 
     MessageRecorder boxes;
-    QVERIFY(!PrintJob::run(document));
+    const PrintResult result = PrintJob(document).print();
+    QVERIFY(!result);
     QVERIFY(!QFile::exists(unwritable));
-    QCOMPARE(boxes.calls().size(), 1);
-    QCOMPARE(boxes.calls().first().title, QStringLiteral("Tarquel"));
-    QCOMPARE(boxes.calls().first().style, int(MsgBox::Critical));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("no aceptó el trabajo de impresión")));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("El listado no se imprimió.")));
+    QVERIFY(result.message().contains(QStringLiteral("no aceptó el trabajo de impresión")));
+    QVERIFY(result.message().contains(QStringLiteral("El listado no se imprimió.")));
+    // Telling the operator is the screen's business.
+    QVERIFY(boxes.calls().isEmpty());
 
     // The program goes on: the next job prints.
     PdfReadback pdf;
     QVERIFY(pdf.load(printed(document)));
     QVERIFY(!pdf.find(QStringLiteral("No sale")).text.isEmpty());
-    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+void tst_printframe::lineFitter_data()
+{
+    QTest::addColumn<QString>("text");
+    // The room between the item's column and the right margin, given as the text that just
+    // fits in it; where the line is printed to, relative to the column (negative: before it).
+    QTest::addColumn<QString>("room");
+    QTest::addColumn<double>("printedTo");
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QList<bool>>("newLines");
+    QTest::addColumn<bool>("endsAtMargin");
+
+    QTest::newRow("fits") << "Alfajor" << "Alfajor triple" << -1.0 << QStringList{"Alfajor"} << QList<bool>{false} << false;
+    QTest::newRow("blanks in front kept, blanks behind may pass the margin")
+        << "   Jugo " << "   Jugo" << -1.0 << QStringList{"   Jugo "} << QList<bool>{false} << false;
+    QTest::newRow("continues between words, without the blank")
+        << "uno dos tres cuatro" << "uno dos" << -1.0 << QStringList{"uno dos", "tres", "cuatro"}
+        << QList<bool>{false, true, true} << false;
+    QTest::newRow("column already passed") << "Jugo" << "Jugo" << 10.0 << QStringList{"Jugo"} << QList<bool>{true} << false;
+    QTest::newRow("amount wider than the room ends at the margin")
+        << "99999999.99" << "9999" << -1.0 << QStringList{"99999999.99"} << QList<bool>{false} << true;
+    QTest::newRow("date wider than the room ends at the margin")
+        << "13/12/2026" << "13/1" << -1.0 << QStringList{"13/12/2026"} << QList<bool>{false} << true;
+    QTest::newRow("amount that would cover the line's text goes below")
+        << "99999999.99" << "9999" << 0.0 << QStringList{"99999999.99"} << QList<bool>{true} << true;
+    QTest::newRow("word wider than the room broken between letters")
+        << "MMMMMMMMMM" << "MMM" << -1.0 << QStringList{"MMM", "MMM", "MMM", "M"}
+        << QList<bool>{false, true, true, true} << false;
+    QTest::newRow("nothing to print") << "" << "x" << -1.0 << QStringList{""} << QList<bool>{false} << false;
+}
+
+void tst_printframe::lineFitter()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, room);
+    QFETCH(double, printedTo);
+    QFETCH(QStringList, pieces);
+    QFETCH(QList<bool>, newLines);
+    QFETCH(bool, endsAtMargin);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QFontMetricsF metrics = PrintedPage::metrics(10, printer);
+    const double start = 3000;
+    const double right = start + metrics.horizontalAdvance(room) + 1;
+    // printedTo counts in columns from the item's column; -1 leaves the line empty.
+    const double current = printedTo < 0 ? 0 : start + printedTo * metrics.averageCharWidth();
+    const QList<LineFitter::Piece> placed = LineFitter(metrics, right).place(text, start, current);
+
+    QStringList texts;
+    QList<bool> lines;
+    for (const LineFitter::Piece& piece : placed) {
+        texts.append(piece.text);
+        lines.append(piece.newLine);
+        // Nothing visible past the margin.
+        QVERIFY2(piece.x + metrics.horizontalAdvance(piece.text.trimmed()) <= right + LineFitter::tolerance,
+                 qPrintable(piece.text));
+    }
+    QCOMPARE(texts, pieces);
+    QCOMPARE(lines, newLines);
+    if (endsAtMargin)
+        QVERIFY(qAbs(placed.last().x + metrics.horizontalAdvance(placed.last().text) - right) < 0.01);
+    else
+        QCOMPARE(placed.first().x, start);
 }
 
 QTEST_MAIN(tst_printframe)

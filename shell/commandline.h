@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The few options the program answers on its own, before any window or server exists:
+// --help and --version print their text and the program ends. Everything else on the
+// command line (Qt's own options such as -platform) is left for the application.
+class CommandLine {
+public:
+    enum class Request { Run, Help, Version };
+
+    CommandLine(const QString& version, const QStringList& arguments);
+
+    Request request() const { return request_; }
+    // The text to print for Help or Version; empty for Run.
+    QString answer() const;
+
+    QString helpText() const;
+    QString versionText() const;
+
+    static QStringList fromArgv(int argc, const char* const* argv);
+
+private:
+    QString version_;
+    Request request_ = Request::Run;
+};

@@ -1,0 +1,227 @@
+#!/usr/bin/env bash
+# The Debian package made from the build folder: its name, its fields and what it needs,
+# the files it installs (and nothing else), the launcher and metainfo under their
+# validators, the icon sizes, the manual page, and the packaged program answering
+# --version and --help with no display and no database server. It also installs and
+# removes the package in a private dpkg root: removal takes the program's files and
+# leaves an operator's data and backups alone.
+#
+# Needs a built program in TARQUEL_BINARY_DIR, cpack, dpkg-dev, file,
+# desktop-file-utils and appstream (scripts/test installs them).
+
+set -euo pipefail
+
+SOURCE_DIR=${TARQUEL_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+BINARY_DIR=${TARQUEL_BINARY_DIR:?TARQUEL_BINARY_DIR must name the build folder}
+APP_ID=io.github.tarquel.Tarquel
+ICON_SIZES=(16 22 24 32 48 64 128 256)
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/test_package.XXXXXX")
+
+failures=0
+checks=0
+
+ok() {
+    checks=$((checks + 1))
+    printf 'ok   - %s\n' "$1"
+}
+
+fail() {
+    checks=$((checks + 1))
+    failures=$((failures + 1))
+    printf 'FAIL - %s\n' "$1" >&2
+    if [[ $# -gt 1 ]]; then
+        printf '       %s\n' "${@:2}" >&2
+    fi
+}
+
+# check DESCRIPTION COMMAND...: passes when the command succeeds.
+check() {
+    local description=$1
+    shift
+    if "$@"; then ok "$description"; else fail "$description"; fi
+}
+
+# same DESCRIPTION EXPECTED ACTUAL
+same() {
+    if [[ $2 == "$3" ]]; then ok "$1"; else fail "$1" "expected: $2" "actual:   $3"; fi
+}
+
+cleanup() {
+    rm -rf -- "$WORK"
+}
+if [[ -z ${KEEP_WORK:-} ]]; then
+    trap cleanup EXIT
+fi
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BINARY_DIR/CMakeCache.txt")
+arch=$(dpkg --print-architecture)
+
+# ---------------------------------------------------------------------------------------
+# The package, made into a folder of its own so the build folder's copy is left alone.
+if ! (cd "$BINARY_DIR" && cpack -G DEB -B "$WORK/out") >"$WORK/cpack.log" 2>&1; then
+    cat "$WORK/cpack.log" >&2
+    fail 'cpack makes the package'
+    exit 1
+fi
+debs=("$WORK"/out/*.deb)
+same 'one package, named tarquel_<version>_<arch>.deb' \
+    "$WORK/out/tarquel_${version}_${arch}.deb" "${debs[*]}"
+deb=$WORK/out/tarquel_${version}_${arch}.deb
+[[ -f $deb ]] || exit 1
+
+# ---------------------------------------------------------------------------------------
+# Control fields.
+same 'Package' tarquel "$(dpkg-deb -f "$deb" Package)"
+same 'Version' "$version" "$(dpkg-deb -f "$deb" Version)"
+same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core \
+    libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
+    if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
+        ok "depends on $needed"
+    else
+        fail "depends on $needed" "Depends: $depends"
+    fi
+done
+# apt resolves every declared need by name (a misspelt one fails here); scripts/test has
+# installed them, so no package list is needed.
+if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
+    grep -q '^Inst tarquel ' <<<"$out"; then
+    ok 'apt-get install of the package resolves (simulated)'
+else
+    fail 'apt-get install of the package resolves (simulated)' "$(tail -n 5 <<<"$out")"
+fi
+# No maintainer script and no configuration file: removing or purging the package runs
+# nothing that could reach the operator's data.
+same 'control holds only control and md5sums' './control ./md5sums' \
+    "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v '^\./$' | sort | tr '\n' ' ' | sed 's/ $//')"
+
+# ---------------------------------------------------------------------------------------
+# The files.
+expected=(
+    ./usr/bin/tarquel
+    ./usr/libexec/tarquel/guarda.sh
+    "./usr/share/applications/$APP_ID.desktop"
+    ./usr/share/doc/tarquel/README.md
+    ./usr/share/icons/hicolor/scalable/apps/tarquel.svg
+    ./usr/share/man/man1/tarquel.1.gz
+    "./usr/share/metainfo/$APP_ID.metainfo.xml"
+    ./usr/share/tarquel/schema.sql
+)
+for size in "${ICON_SIZES[@]}"; do
+    expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tarquel.png")
+done
+dpkg-deb -c "$deb" >"$WORK/contents"
+same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README' \
+    "$(printf '%s\n' "${expected[@]}" | sort)" \
+    "$(awk '$1 !~ /^d/ {print $6}' "$WORK/contents" | sort)"
+same 'everything is owned by root' '' "$(awk '$2 != "root/root" {print $6}' "$WORK/contents")"
+same 'nothing outside /usr' '' "$(awk '$6 !~ /^\.\/(usr\/.*)?$/ {print $6}' "$WORK/contents")"
+same 'folders are 755' '' "$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print $1, $6}' "$WORK/contents")"
+same 'the program and the backup script are executable, the rest is not' \
+    $'-rwxr-xr-x ./usr/bin/tarquel\n-rwxr-xr-x ./usr/libexec/tarquel/guarda.sh' \
+    "$(awk '$1 !~ /^d/ && $1 != "-rw-r--r--" {print $1, $6}' "$WORK/contents" | sort)"
+
+root=$WORK/root
+dpkg-deb -x "$deb" "$root"
+check 'the packaged backup script is the one in the sources' \
+    cmp -s "$SOURCE_DIR/scripts/guarda.sh" "$root/usr/libexec/tarquel/guarda.sh"
+check 'the packaged schema is the one in the sources' \
+    cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
+check 'the program is stripped' \
+    grep -q ', stripped' <(file -b "$root/usr/bin/tarquel")
+
+# ---------------------------------------------------------------------------------------
+# Launcher, metainfo, icons, manual page.
+desktop=$root/usr/share/applications/$APP_ID.desktop
+if out=$(desktop-file-validate "$desktop" 2>&1) && [[ -z $out ]]; then
+    ok 'the launcher passes desktop-file-validate'
+else
+    fail 'the launcher passes desktop-file-validate' "$out"
+fi
+same 'the launcher starts the installed program' 'Exec=tarquel' "$(grep '^Exec=' "$desktop")"
+same 'the launcher is in Office and Finance' 'Categories=Office;Finance;' "$(grep '^Categories=' "$desktop")"
+same 'the launcher names the packaged icon' 'Icon=tarquel' "$(grep '^Icon=' "$desktop")"
+same 'the launcher has a Spanish comment' \
+    'Comment=Sistema de Cuentas Corrientes: clientes, artículos, ventas a cuenta y pagos de la cantina escolar' \
+    "$(grep '^Comment=' "$desktop")"
+
+metainfo=$root/usr/share/metainfo/$APP_ID.metainfo.xml
+if out=$(appstreamcli validate --no-net "$metainfo" 2>&1); then
+    ok 'the metainfo passes appstreamcli validate --no-net'
+else
+    fail 'the metainfo passes appstreamcli validate --no-net' "$out"
+fi
+check 'the metainfo launches the packaged launcher' \
+    grep -q "<launchable type=\"desktop-id\">$APP_ID.desktop</launchable>" "$metainfo"
+check "the metainfo names release $version" grep -q "<release version=\"$version\"" "$metainfo"
+
+for size in "${ICON_SIZES[@]}"; do
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/tarquel.png
+    same "the ${size}x${size} icon is a ${size} x ${size} PNG" "PNG image data, $size x $size" \
+        "$(file -b "$png" | cut -d, -f1-2)"
+done
+svg=$root/usr/share/icons/hicolor/scalable/apps/tarquel.svg
+check 'the scalable icon is SVG' grep -q '<svg' "$svg"
+check 'the scalable icon stands alone (no outside picture)' test -z "$(grep -o 'href="[^#][^"]*"' "$svg")"
+
+man_page=$root/usr/share/man/man1/tarquel.1.gz
+check 'the manual page is a sound gzip file' gzip -t "$man_page"
+check "the manual page heads tarquel(1), version $version" \
+    grep -q "^\.TH TARQUEL 1 .*\"Tarquel $version\"" <(gunzip -c "$man_page")
+check 'the manual page has every placeholder filled' test -z "$(gunzip -c "$man_page" | grep -o '@[A-Z_]*@')"
+
+# ---------------------------------------------------------------------------------------
+# The packaged program, with no display, no Qt platform and a home of its own: --version
+# and --help answer and end without a window and without starting the server.
+home=$WORK/home
+mkdir -p "$home"
+run_bare() {
+    env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 "$root/usr/bin/tarquel" "$@"
+}
+rc=0
+out=$(run_bare --version 2>&1) || rc=$?
+same 'tarquel --version ends with 0' 0 "$rc"
+same 'tarquel --version prints the name and version' "Tarquel $version - Sistema de Cuentas Corrientes" "$out"
+rc=0
+out=$(run_bare --help 2>&1) || rc=$?
+same 'tarquel --help ends with 0' 0 "$rc"
+check 'tarquel --help lists --version' grep -q -- '-v, --version' <<<"$out"
+check 'tarquel --help names the settings file' grep -qF "Configuración: $home/.config/tarquel/tarquel.conf" <<<"$out"
+same 'neither started the server nor made a folder' '' "$(find "$home" -mindepth 1)"
+
+# ---------------------------------------------------------------------------------------
+# Installed into a private dpkg root and removed again: the operator's data stays.
+# Root is needed to install as the package says (files owned by root).
+if [[ $(id -u) -eq 0 ]]; then
+    failures_before=$failures
+    admin=$WORK/dpkg-root/var/lib/dpkg
+    mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
+    : >"$admin/status"
+    dpkg_root() {
+        dpkg --root="$WORK/dpkg-root" --force-depends --force-script-chrootless \
+            --no-triggers "$@" >>"$WORK/dpkg.log" 2>&1
+    }
+    check 'the package installs' dpkg_root --install "$deb"
+    check 'installed: /usr/bin/tarquel' test -x "$WORK/dpkg-root/usr/bin/tarquel"
+    check 'installed: the backup script where the program looks for it' \
+        test -x "$WORK/dpkg-root/usr/libexec/tarquel/guarda.sh"
+    operator=$WORK/dpkg-root/home/cantina
+    mkdir -p "$operator/.local/share/tarquel/mariadb" "$operator/tarquel-respaldos" "$operator/.config/tarquel"
+    echo datos >"$operator/.local/share/tarquel/mariadb/ibdata1"
+    echo copia >"$operator/tarquel-respaldos/tarquel-2026-01-01_120000.sql.gz"
+    echo '[database]' >"$operator/.config/tarquel/tarquel.conf"
+    check 'the package purges' dpkg_root --purge tarquel
+    same 'nothing of the package is left' '' \
+        "$(cd "$WORK/dpkg-root" && find usr -mindepth 1 \( -type f -o -type l \) 2>/dev/null)"
+    same "the operator's data, backups and settings are left alone" \
+        $'.config/tarquel/tarquel.conf\n.local/share/tarquel/mariadb/ibdata1\ntarquel-respaldos/tarquel-2026-01-01_120000.sql.gz' \
+        "$(cd "$operator" && find . -type f | sed 's|^\./||' | sort)"
+    if ((failures > failures_before)); then cat "$WORK/dpkg.log" >&2; fi
+else
+    printf 'skip - install and removal in a private dpkg root (needs root)\n'
+fi
+
+# ---------------------------------------------------------------------------------------
+printf '\n%d checks, %d failed\n' "$checks" "$failures"
+[[ $failures -eq 0 ]]
