@@ -151,7 +151,7 @@ void saldos::Command2_Click()
 void saldos::Command3_Click()
 {
     // The unpaid items as the grid lists them, with the amount owed.
-    const PrintResult printed = UnpaidStatement(*Grid1_, Label1_->text(), debe_->text()).print();
+    const PrintResult printed = UnpaidStatement(Grid1_->rowTexts(), Label1_->text(), debe_->text()).print();
     if (!printed)
         MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }

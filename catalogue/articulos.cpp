@@ -196,7 +196,7 @@ void articulos::Command4_Click()
 void articulos::Command5_Click()
 {
     // What the grid lists at this moment, in its order: a search narrows the printed list too.
-    const PrintResult printed = PriceList(*Grid1_).print();
+    const PrintResult printed = PriceList(Grid1_->rowTexts()).print();
     if (!printed)
         MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }

@@ -118,6 +118,20 @@ QString FlexGrid::TextMatrix(int row, int column) const
     return model_->text(row, column);
 }
 
+QList<QStringList> FlexGrid::rowTexts() const
+{
+    QList<QStringList> rows;
+    rows.reserve(Rows());
+    for (int row = 0; row < Rows(); ++row) {
+        QStringList cells;
+        cells.reserve(Cols());
+        for (int column = 0; column < Cols(); ++column)
+            cells << TextMatrix(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
 void FlexGrid::setTextMatrix(int row, int column, const QString& text)
 {
     model_->setText(row, column, text);

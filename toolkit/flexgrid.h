@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include <QList>
+#include <QStringList>
 
 class FlexGridModel;
 
@@ -35,6 +36,8 @@ public:
     void setColWidth(int column, int twips);
 
     QString TextMatrix(int row, int column) const;
+    // Every row's cells, one text per column, in the grid's order.
+    QList<QStringList> rowTexts() const;
     void setTextMatrix(int row, int column, const QString& text);
 
     void AddItem(const QString& tabSeparated, int index = -1);
