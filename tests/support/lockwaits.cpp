@@ -25,8 +25,10 @@ bool waitForWaiter(QSqlDatabase observer, const std::function<bool()>& giveUp)
             return true;
         if (giveUp && giveUp())
             return false;
-        // Looked at again shortly: the order comes from the lock, not from this pause.
-        QThread::msleep(2);
+        // The server refreshes its list of transactions only when it was not read for 0.1 s:
+        // asked more often, it would go on showing the same old list. The order comes from the
+        // lock, not from this pause.
+        QThread::msleep(150);
     }
     return false;
 }

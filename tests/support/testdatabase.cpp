@@ -85,6 +85,14 @@ QSqlDatabase TestDatabase::otherConnection(const QString& name)
     return db;
 }
 
+void TestDatabase::dropProgramConnection()
+{
+    QSqlQuery id = Sql::ejecutar(Module1::conexion().db(), QStringLiteral("SELECT CONNECTION_ID()"));
+    if (!id.next())
+        throw std::runtime_error("the program's connection did not say its id");
+    exec(QStringLiteral("KILL CONNECTION ") + QString::number(id.value(0).toLongLong()));
+}
+
 QString TestDatabase::serverSocket()
 {
     return qEnvironmentVariable("TARQUEL_TEST_SOCKET");

@@ -31,6 +31,9 @@ public:
     // closed with the fixture.
     QSqlDatabase otherConnection(const QString& name);
 
+    // The server drops the program's connection, as a network cut or a dying server does.
+    void dropProgramConnection();
+
     // Runs a statement over the fixture's own connection, beside the program's.
     void exec(const QString& sql, const QVariantList& values = {});
     // Every row of a query, each value as text ("" for NULL).
