@@ -8,7 +8,9 @@
 #include "data/sql.h"
 #include "sales/salesaver.h"
 #include "tests/support/faults.h"
+#include "shell/inicio.h"
 #include "tests/support/lockwaits.h"
+#include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
 
 #include <QProcess>
@@ -37,6 +39,7 @@ private Q_SLOTS:
     void connectionLostBeforeCommitStoresNothing();
     void paymentAgainstAnotherList();
     void olderDatabaseKeepsWorking();
+    void startTellsOfTablesWithoutTransactions();
 
 private:
     // A process of the other till; with --hold it is waited for until it holds its locks.
@@ -337,6 +340,31 @@ void tst_variascajas::olderDatabaseKeepsWorking()
     QCOMPARE(Pago::registrar(munoz, 100.0f, QDate(2005, 3, 12), Operacion::nuevaClave()).desenlace,
              Pago::Desenlace::CuentaCambiada);
     QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE fechapago='2005-3-12'"_s), u"0"_s);
+}
+
+void tst_variascajas::startTellsOfTablesWithoutTransactions()
+{
+    MessageRecorder boxes;
+    {
+        // The usual database: nothing to tell.
+        inicio menu;
+        QVERIFY(menu.Form_Load());
+        QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // A database of an older install: one table still MyISAM, and no table of keys yet.
+    db->exec(u"DROP TABLE operaciones"_s);
+    db->exec(u"ALTER TABLE clientesxarticulos ENGINE=MyISAM"_s);
+    inicio menu;
+    QVERIFY(menu.Form_Load());
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls().first().text.startsWith(
+                 u"La tabla clientesxarticulos no admite transacciones (MyISAM). Con varias cajas"_s),
+             qPrintable(boxes.calls().first().text));
+    QCOMPARE(boxes.calls().first().title, u"Tarquel"_s);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                       "AND TABLE_NAME='operaciones'"_s),
+             u"1"_s);
 }
 
 QTEST_MAIN(tst_variascajas)
