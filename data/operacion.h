@@ -23,10 +23,11 @@ public:
     // A fresh key, unique across tills.
     static QString nuevaClave();
 
-    // Runs the changes in one transaction with the key. A key already stored runs nothing and
-    // gives back what was stored with it; a connection lost on the way is opened again and the
-    // key looked up: found, the operation stands; not found (or not reachable), the error is
-    // thrown as it came. Other failures throw DbError and store nothing.
+    // Runs the changes in one transaction with the key; called outside any transaction. A key
+    // already stored runs nothing and gives back what was stored with it; a connection lost on
+    // the way is opened again and the key looked up: found, the operation stands; not found (or
+    // not reachable), the error is thrown as it came. Other failures throw DbError and store
+    // nothing.
     static Resultado ejecutar(const QString& clave, const std::function<QString()>& cambios);
 
     // What is stored with the key, waiting for a transaction that may still be writing it.

@@ -138,10 +138,12 @@ void tst_variascajas::twoTillsPayOneCustomer()
         other = startTill(payArgs + QStringList{u"--hold"_s});
     }
     bool otherWaited = false;
-    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString&) {
-        if (otherFirst || stage != Sql::FaultPoint::Stage::BeforeCommit)
+    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (otherFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
+            || statement != CuentaCliente::lockStatement())
             return;
-        // This till has settled and not committed: the other one starts and must wait.
+        // This till holds the customer's items and has settled nothing yet: the other one
+        // starts and must wait.
         other = startTill(payArgs);
         otherWaited = LockWaits::waitForWaiter(Module1::conexion().db(), [&] {
             return other->state() == QProcess::NotRunning;
@@ -185,8 +187,9 @@ void tst_variascajas::saleAndPaymentAtOnce()
     if (saleFirst)
         other = startTill(saleArgs + QStringList{u"--hold"_s});
     bool otherWaited = false;
-    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString&) {
-        if (saleFirst || stage != Sql::FaultPoint::Stage::BeforeCommit)
+    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (saleFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
+            || statement != CuentaCliente::lockStatement())
             return;
         other = startTill(saleArgs);
         otherWaited = LockWaits::waitForWaiter(Module1::conexion().db(), [&] {
