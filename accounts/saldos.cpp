@@ -4,6 +4,7 @@
 #include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
 #include "data/module1.h"
+#include "data/operacion.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "sales/traecliente.h"
@@ -110,23 +111,25 @@ void saldos::Form_Load()
 
 void saldos::actualizar()
 {
-    ErrorReport::guard(
-        [this] {
-            // Read first: a failing query leaves the list as it was.
-            CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
+    ErrorReport::guard([this] { recargar(); }, this);
+}
 
-            Grid1->setRows(0);
-            Grid1->Clear();
-            Grid1->setRedraw(true);
-            Grid1->setColWidth(0, 1300);
-            Grid1->setColWidth(1, 6800);
-            Grid1->setColWidth(2, 900);
-            Grid1->setColWidth(3, 950);
-            Grid1->setColWidth(4, 950);
-            Grid1->AddItems(std::move(items.filas));
-            debe->setText(items.debe);
-        },
-        this);
+void saldos::recargar()
+{
+    // Read first: a failing query leaves the list as it was.
+    CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
+
+    Grid1->setRows(0);
+    Grid1->Clear();
+    Grid1->setRedraw(true);
+    Grid1->setColWidth(0, 1300);
+    Grid1->setColWidth(1, 6800);
+    Grid1->setColWidth(2, 900);
+    Grid1->setColWidth(3, 950);
+    Grid1->setColWidth(4, 950);
+    Grid1->AddItems(std::move(items.filas));
+    debe->setText(items.debe);
+    mostrados_ = std::move(items.ids);
 }
 
 void saldos::Command1_Click()
@@ -143,15 +146,36 @@ void saldos::Command2_Click()
         return;
     }
     const float monto = static_cast<float>(leido);
-    double vuelto = 0;
-    const bool pagado = ErrorReport::guard(
-        [&] { vuelto = Pago::registrar(Module1::id_seleccionado(), monto, QDate::currentDate()); }, this);
-    if (!pagado)
+    if (clavePago_.isEmpty())
+        clavePago_ = Operacion::nuevaClave();
+    Pago::Resultado pago;
+    const bool registrado = ErrorReport::guard(
+        [&] { pago = Pago::registrar(Module1::id_seleccionado(), monto, QDate::currentDate(), clavePago_, &mostrados_); },
+        this);
+    if (!registrado) {
+        // The list is read again, so that it never shows an item another till or a payment
+        // whose answer was lost has settled. The failure was reported once already.
+        try {
+            recargar();
+        } catch (const DbError&) {
+        }
         return;
-    Favor->setText(NumberText::fromDouble(vuelto));
+    }
+    if (pago.desenlace == Pago::Desenlace::CuentaCambiada) {
+        actualizar();
+        MsgBox::show(QStringLiteral("La cuenta del cliente cambió mientras se ingresaba el pago (otra caja cobró o "
+                                    "vendió). No se cobró nada: revise la lista y vuelva a ingresar el monto."),
+                     MsgBox::OkOnly, {}, this);
+        return;
+    }
+    clavePago_.clear();
+    Favor->setText(NumberText::fromDouble(pago.vuelto));
     ingresar->clear();
     ingresar->setFocus();
     actualizar();
+    if (pago.desenlace == Pago::Desenlace::PagadoTrasCorte)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero el pago quedó registrado."),
+                     MsgBox::OkOnly, {}, this);
 }
 
 void saldos::Command3_Click()

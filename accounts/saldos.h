@@ -2,6 +2,8 @@
 
 #include "toolkit/form.h"
 
+#include <QVariantList>
+
 class FlexGrid;
 class QLabel;
 class QLineEdit;
@@ -28,7 +30,8 @@ public:
     void Command4_Click();
 
 private:
-    // One of the three two-line buttons under the grid.
+    // Reads the list and the amount owed; a failure is thrown as DbError.
+    void recargar();
 
     QLabel* Label1;
     FlexGrid* Grid1;
@@ -41,4 +44,9 @@ private:
     QPushButton* Command2;
     QPushButton* Command3;
     QPushButton* Command4;
+
+    // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
+    QVariantList mostrados_;
+    // The operation key of the payment about to be taken; a new one after every payment stored.
+    QString clavePago_;
 };

@@ -246,9 +246,16 @@ void ventas::Command2_Click()
     for (int row = 0; row < rows; ++row)
         lines.append({Grid1_->TextMatrix(row, 0), Grid1_->TextMatrix(row, 3)});
 
+    if (claveVenta_.isEmpty())
+        claveVenta_ = Operacion::nuevaClave();
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
-    if (ErrorReport::guard([&] { SaleSaver::save(id_->text(), lines, today); }, this))
-        handOver(std::make_unique<traecliente>(parentWidget()));
+    SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
+    if (!ErrorReport::guard([&] { guardada = SaleSaver::save(id_->text(), lines, today, claveVenta_); }, this))
+        return;
+    if (guardada == SaleSaver::Guardada::TrasCorte)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
+                     MsgBox::OkOnly, {}, this);
+    handOver(std::make_unique<traecliente>(parentWidget()));
 }
 
 void ventas::setColumnWidths()
