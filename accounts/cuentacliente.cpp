@@ -43,17 +43,27 @@ QList<ItemImpago> CuentaCliente::impagos(const QString& idCliente)
     return items;
 }
 
+QList<ItemImpago> CuentaCliente::impagosBloqueados(const QString& idCliente)
+{
+    // Locking first means the read that follows, the transaction's first plain one, sees every
+    // payment committed before the lock was granted.
+    Sql::consulta(lockStatement(), {idCliente});
+    return impagos(idCliente);
+}
+
 CuentaCliente::Lista CuentaCliente::lista(const QString& idCliente)
 {
     QSqlQuery query = unpaidItems(idCliente);
     const UnpaidColumns at(query.record());
     Lista lista;
     lista.filas.reserveRows(query.size());
+    lista.ids.reserve(query.size());
     // The amount owed has always been added up as text: after every item it is the value of
     // the sum as written.
     double debe = 0;
     QString spare;
     while (query.next()) {
+        lista.ids.append(query.value(at.id));
         lista.filas.startRow();
         lista.filas.addCell(DateText::shortDate(query.value(at.fecha)));
         lista.filas.addCell(u"   ", query.value(at.nombre).toString());
@@ -76,4 +86,10 @@ QString CuentaCliente::statement()
         "FROM clientesxarticulos,articulos WHERE clientesxarticulos.id_cliente=? "
         "AND clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
         "ORDER BY clientesxarticulos.id;");
+}
+
+QString CuentaCliente::lockStatement()
+{
+    return QStringLiteral("SELECT id FROM clientesxarticulos WHERE id_cliente=? AND fechapago='0000-00-00' "
+                          "ORDER BY id FOR UPDATE;");
 }

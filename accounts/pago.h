@@ -2,14 +2,35 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
 
 // Takes a payment: the customer's unpaid items that the amount covers are marked paid on the
 // given day, all of them or, when anything fails, none (the failure is thrown as DbError).
+// While it runs, the customer's unpaid items are locked: another till paying or selling to the
+// same customer waits for it, and an item is never settled twice.
 class Pago {
 public:
-    // Returns the change.
+    enum class Desenlace {
+        Pagado,
+        // The connection was lost as the payment was stored, and the payment was found stored.
+        PagadoTrasCorte,
+        // The unpaid items were not those the operator saw, or one was settled meanwhile by
+        // another till: nothing was paid.
+        CuentaCambiada,
+    };
+    struct Resultado {
+        Desenlace desenlace = Desenlace::Pagado;
+        double vuelto = 0;
+    };
+
+    // `clave` is the payment's operation key: the same key never pays twice. `mostrados`, when
+    // given, are the ids of the unpaid items the operator was shown, in their order.
+    static Resultado registrar(const QString& idCliente, float monto, const QDate& dia, const QString& clave,
+                               const QVariantList* mostrados = nullptr);
+
+    // A payment under a key of its own, not checked against a list on screen. Returns the change.
     static double registrar(const QString& idCliente, float monto, const QDate& dia);
 
-    // The statement that marks one item paid: the day, then the item's id.
+    // The statement that marks one item paid, if it is still unpaid: the day, then the item's id.
     static QString statement();
 };

@@ -4,6 +4,7 @@
 #include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
 #include "data/numbertext.h"
+#include "data/operacion.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "shell/navigator.h"
@@ -112,15 +113,17 @@ void saldos::Form_Load()
 
 void saldos::actualizar()
 {
-    ErrorReport::guard(
-        [this] {
-            // Read first: a failing query leaves the list as it was.
-            CuentaCliente::Lista items = CuentaCliente::lista(customer_.id);
+    ErrorReport::guard([this] { recargar(); }, this);
+}
 
-            Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
-            debe_->setText(items.debe);
-        },
-        this);
+void saldos::recargar()
+{
+    // Read first: a failing query leaves the list as it was.
+    CuentaCliente::Lista items = CuentaCliente::lista(customer_.id);
+
+    Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
+    debe_->setText(items.debe);
+    mostrados_ = std::move(items.ids);
 }
 
 void saldos::Command1_Click()
@@ -137,15 +140,35 @@ void saldos::Command2_Click()
         return;
     }
     const float monto = static_cast<float>(leido);
-    double vuelto = 0;
-    const bool pagado = ErrorReport::guard(
-        [&] { vuelto = Pago::registrar(customer_.id, monto, QDate::currentDate()); }, this);
-    if (!pagado)
+    if (clavePago_.isEmpty())
+        clavePago_ = Operacion::nuevaClave();
+    Pago::Resultado pago;
+    const bool registrado = ErrorReport::guard(
+        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_); }, this);
+    if (!registrado) {
+        // The list is read again, so that it never shows an item another till or a payment
+        // whose answer was lost has settled. The failure was reported once already.
+        try {
+            recargar();
+        } catch (const DbError&) {
+        }
         return;
-    Favor_->setText(NumberText::fromDouble(vuelto));
+    }
+    if (pago.desenlace == Pago::Desenlace::CuentaCambiada) {
+        actualizar();
+        MsgBox::show(QStringLiteral("La cuenta del cliente cambió mientras se ingresaba el pago (otra caja cobró o "
+                                    "vendió). No se cobró nada: revise la lista y vuelva a ingresar el monto."),
+                     MsgBox::OkOnly, {}, this);
+        return;
+    }
+    clavePago_.clear();
+    Favor_->setText(NumberText::fromDouble(pago.vuelto));
     ingresar_->clear();
     ingresar_->setFocus();
     actualizar();
+    if (pago.desenlace == Pago::Desenlace::PagadoTrasCorte)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero el pago quedó registrado."),
+                     MsgBox::OkOnly, {}, this);
 }
 
 void saldos::Command3_Click()

@@ -3,6 +3,8 @@
 #include "data/customerrecords.h"
 #include "toolkit/form.h"
 
+#include <QVariantList>
+
 class FlexGrid;
 class QLabel;
 class QLineEdit;
@@ -30,6 +32,9 @@ public:
     void Command4_Click();
 
 private:
+    // Reads the list and the amount owed; a failure is thrown as DbError.
+    void recargar();
+
     Customer customer_;
     QLabel* Label1_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
@@ -42,4 +47,9 @@ private:
     QPushButton* Command2_ = nullptr;
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
+
+    // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
+    QVariantList mostrados_;
+    // The operation key of the payment about to be taken; a new one after every payment stored.
+    QString clavePago_;
 };

@@ -13,6 +13,7 @@
 #include "data/dberror.h"
 #include "data/localserver.h"
 #include "data/module1.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/heapreuse.h"
@@ -152,6 +153,9 @@ int main(int argc, char** argv)
     ResultsTable results;
     try {
         Module1::AbrirConexion();
+        // Data seeded before sales and payments carried operation keys gets their table, as
+        // the program's start gives it.
+        Schema::prepararBase(Module1::conexion().db());
         results.setServerVersion(serverVersion());
         QWidget host;
         const CaseContext context{Floors{}, &host, parser.isSet(quickOption)};

@@ -1,6 +1,7 @@
 #include "data/schema.h"
 
 #include "data/dberror.h"
+#include "data/sql.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -46,4 +47,53 @@ void Schema::load(QSqlDatabase server, const QString& databaseName)
         if (!query.exec(statement))
             throw DbError::from(query.lastError());
     }
+}
+
+namespace {
+
+QString operationTableStatement()
+{
+    for (const QString& statement : Schema::statements()) {
+        if (statement.startsWith(QLatin1String("CREATE TABLE IF NOT EXISTS operaciones")))
+            return statement;
+    }
+    return {};
+}
+
+} // namespace
+
+QString Schema::prepararBase(QSqlDatabase db)
+{
+    // Looked up first: a till's user may hold no right to create tables, and needs none when
+    // the table is there.
+    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
+                                                       "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='operaciones'"));
+    if (found.next() && found.value(0).toInt() == 0)
+        Sql::ejecutar(db, operationTableStatement());
+
+    const QStringList sinTransacciones = tablasSinTransacciones(db);
+    if (sinTransacciones.isEmpty())
+        return {};
+    const bool una = sinTransacciones.size() == 1;
+    return (una ? QStringLiteral("La tabla ") : QStringLiteral("Las tablas ")) + sinTransacciones.join(QStringLiteral(", "))
+           + (una ? QStringLiteral(" no admite") : QStringLiteral(" no admiten"))
+           + QStringLiteral(" transacciones (MyISAM). Con varias cajas, o si se corta la conexión, "
+                            "un pago o una venta pueden quedar a medias o contarse dos veces.\n\n"
+                            "Haga una copia de seguridad (Back-Up) y ")
+           + (una ? QStringLiteral("conviértala") : QStringLiteral("conviértalas"))
+           + QStringLiteral(" a InnoDB con ALTER TABLE ... ENGINE=InnoDB, como explica el README.");
+}
+
+QStringList Schema::tablasSinTransacciones(QSqlDatabase db)
+{
+    QSqlQuery query = Sql::ejecutar(
+        db, QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t "
+                           "JOIN information_schema.ENGINES e ON e.ENGINE=t.ENGINE "
+                           "WHERE t.TABLE_SCHEMA=DATABASE() "
+                           "AND t.TABLE_NAME IN ('clientes','articulos','clientesxarticulos') "
+                           "AND e.TRANSACTIONS<>'YES' ORDER BY t.TABLE_NAME"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
 }

@@ -13,4 +13,13 @@ public:
     // Creates the database (if missing) and its tables on an open server connection.
     // Throws DbError.
     static void load(QSqlDatabase server, const QString& databaseName = QStringLiteral("tarquel"));
+
+    // Readies the database the connection uses: creates the table of operation keys where it
+    // is missing (the only table the program ever creates there). Returns a notice for the
+    // operator when some of the three tables cannot hold a transaction, otherwise nothing.
+    // Throws DbError.
+    static QString prepararBase(QSqlDatabase db);
+
+    // Those of the three tables whose storage engine has no transactions (MyISAM), by name.
+    static QStringList tablasSinTransacciones(QSqlDatabase db);
 };

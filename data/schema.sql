@@ -40,3 +40,14 @@ CREATE TABLE IF NOT EXISTS clientesxarticulos (
   KEY cxa_cliente_pago (id_cliente, fechapago, id),
   KEY cxa_articulo (id_articulo)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- One row per sale or payment stored, under the key the till gave it, written in the same
+-- transaction: after a lost answer to COMMIT the till looks its key up instead of storing twice.
+-- The three tables above keep their columns; this one is the only table the program creates in
+-- a database it is pointed at, and only when it is missing.
+CREATE TABLE IF NOT EXISTS operaciones (
+  clave CHAR(36) NOT NULL,
+  hecha DATETIME NOT NULL,
+  resultado VARCHAR(40) NOT NULL DEFAULT '',
+  PRIMARY KEY (clave)
+) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;

@@ -18,7 +18,19 @@ bool transactionOpen = false;
 
 bool connectionLost(const DbError& error)
 {
-    return error.number() == serverGoneAway || error.number() == lostConnection;
+    return Sql::connectionLost(error.number());
+}
+
+Sql::FaultPoint::Hook& faultHook()
+{
+    static Sql::FaultPoint::Hook hook;
+    return hook;
+}
+
+void reach(Sql::FaultPoint::Stage stage, const QString& statement = {})
+{
+    if (faultHook())
+        faultHook()(stage, statement);
 }
 
 QSqlDatabase openConnection()
@@ -45,12 +57,10 @@ QHash<QString, QSqlQuery>& preparedInTransaction()
     return statements;
 }
 
-void runChange(const QString& texto, const QVariantList& valores)
+int runChange(const QString& texto, const QVariantList& valores)
 {
-    if (!transactionOpen) {
-        runOnce(texto, valores);
-        return;
-    }
+    if (!transactionOpen)
+        return runOnce(texto, valores).numRowsAffected();
     QHash<QString, QSqlQuery>& statements = preparedInTransaction();
     auto found = statements.find(texto);
     if (found == statements.end()) {
@@ -67,6 +77,7 @@ void runChange(const QString& texto, const QVariantList& valores)
         statements.erase(found);
         throw error;
     }
+    return query.numRowsAffected();
 }
 
 // A connection the server dropped is opened again. Outside a transaction the statement is
@@ -120,14 +131,28 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& va
     return query;
 }
 
-QSqlQuery consulta(const QString& texto, const QVariantList& valores)
+bool connectionLost(int errorNumber)
 {
-    return run(true, [&] { return runOnce(texto, valores); });
+    return errorNumber == serverGoneAway || errorNumber == lostConnection;
 }
 
-void cambio(const QString& texto, const QVariantList& valores)
+QSqlQuery consulta(const QString& texto, const QVariantList& valores)
 {
-    run(false, [&] { runChange(texto, valores); });
+    QSqlQuery query = run(true, [&] { return runOnce(texto, valores); });
+    reach(FaultPoint::Stage::AfterStatement, texto);
+    return query;
+}
+
+int cambio(const QString& texto, const QVariantList& valores)
+{
+    const int changed = run(false, [&] { return runChange(texto, valores); });
+    reach(FaultPoint::Stage::AfterStatement, texto);
+    return changed;
+}
+
+void FaultPoint::set(Hook hook)
+{
+    faultHook() = std::move(hook);
 }
 
 } // namespace Sql
@@ -159,16 +184,25 @@ Transaccion::~Transaccion()
 
 void Transaccion::confirmar()
 {
+    reach(Sql::FaultPoint::Stage::BeforeCommit);
     QSqlDatabase db = Module1::conexion().db();
-    if (!db.commit()) {
-        const DbError error = DbError::from(db.lastError());
-        db.rollback();
-        abierta_ = false;
-        endTransaction();
-        throw error;
-    }
+    const bool committed = db.commit();
     abierta_ = false;
     endTransaction();
+    try {
+        if (!committed) {
+            const DbError error = DbError::from(db.lastError());
+            db.rollback();
+            throw error;
+        }
+        reach(Sql::FaultPoint::Stage::AfterCommit);
+    } catch (const DbError& error) {
+        // Whether the server committed is unknown: the connection is let go, so that the next
+        // statement opens a new one to find out.
+        if (connectionLost(error))
+            Module1::conexion().Cerrar();
+        throw;
+    }
 }
 
 bool Transaccion::enCurso()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // Runs statements on the shared connection. The statement text holds a ? for every value
 // and the values are bound, never written into the text. Failures throw DbError.
 namespace Sql {
@@ -13,14 +15,30 @@ namespace Sql {
 // (QSqlRecord::indexOf) and reads them by position.
 QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
 
-// An INSERT, UPDATE or DELETE; the number of rows it changed is not looked at.
-void cambio(const QString& texto, const QVariantList& valores = {});
+// An INSERT, UPDATE or DELETE. Returns the number of rows it changed, for the callers that
+// must know (most do not look).
+int cambio(const QString& texto, const QVariantList& valores = {});
 
 // Prepares a statement on the given connection, binds the values and runs it forward-only.
 QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& valores = {});
 
 // A value as it is bound: a null text goes to the server as an empty text, not as NULL.
 QVariant bindable(const QVariant& value);
+
+// Whether a failure means the connection went away: the statement's answer is unknown.
+bool connectionLost(int errorNumber);
+
+// A place where tests step in to force an order between connections or to lose the answer to a
+// statement. The hook may throw DbError as the driver would; unset, nothing happens.
+namespace FaultPoint {
+enum class Stage {
+    AfterStatement,  // a query or change ran; the statement text is given
+    BeforeCommit,    // every change of the transaction ran, COMMIT not yet sent
+    AfterCommit,     // the server committed; its answer not yet seen
+};
+using Hook = std::function<void(Stage stage, const QString& statement)>;
+void set(Hook hook);
+} // namespace FaultPoint
 
 } // namespace Sql
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/operacion.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -13,10 +15,19 @@ struct SaleLine {
 // Stores a sale as the customer's unpaid items.
 class SaleSaver {
 public:
+    enum class Guardada {
+        Ahora,
+        // The connection was lost as the sale was stored, and the sale was found stored (or it
+        // had been stored by an earlier press whose answer was lost).
+        TrasCorte,
+    };
+
     // Writes one row of clientesxarticulos per line, in the order given, dated `day` and
-    // unpaid. All lines are stored or none: a failing statement throws DbError and leaves
-    // nothing of the sale behind.
-    static void save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day);
+    // unpaid, under the sale's operation key: a key already stored stores nothing again. All
+    // lines are stored or none: a failing statement throws DbError and leaves nothing of the
+    // sale behind.
+    static Guardada save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day,
+                         const QString& clave = Operacion::nuevaClave());
 
     // The statement that stores one line: customer, article, day, quantity.
     static QString lineStatement();

@@ -246,9 +246,16 @@ void ventas::Command2_Click()
     for (int row = 0; row < rows; ++row)
         lines.append({Grid1_->TextMatrix(row, 0), Grid1_->TextMatrix(row, 3)});
 
+    if (claveVenta_.isEmpty())
+        claveVenta_ = Operacion::nuevaClave();
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
-    if (ErrorReport::guard([&] { SaleSaver::save(customer_.id, lines, today); }, this))
-        handOver(Navigator::customerPicker(over()));
+    SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
+    if (!ErrorReport::guard([&] { guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_); }, this))
+        return;
+    if (guardada == SaleSaver::Guardada::TrasCorte)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
+                     MsgBox::OkOnly, {}, this);
+    handOver(Navigator::customerPicker(over()));
 }
 
 void ventas::addToTotal(double amount)

@@ -53,4 +53,7 @@ private:
     QPushButton* Command1_ = nullptr;
     QLineEdit* id_ = nullptr;
     QLineEdit* cant_ = nullptr;
+    // The sale's operation key, kept until the sale is stored: pressing again after a failure
+    // never stores it twice.
+    QString claveVenta_;
 };

@@ -2,13 +2,16 @@
 
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"
+#include "data/class1.h"
 #include "data/module1.h"
+#include "data/schema.h"
 #include "data/settings.h"
 #include "shell/backupcommand.h"
 #include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
 #include "toolkit/hotzone.h"
+#include "toolkit/msgbox.h"
 #include "toolkit/screenloop.h"
 
 #include <QPushButton>
@@ -61,7 +64,15 @@ HotZone* inicio::hotZone(int number) const
 
 bool inicio::Form_Load()
 {
-    return ErrorReport::guard([] { Module1::AbrirConexion(); }, this);
+    return ErrorReport::guard(
+        [this] {
+            Module1::AbrirConexion();
+            // Tables that hold no transaction are said once, with what to do about them.
+            const QString aviso = Schema::prepararBase(Module1::conexion().db());
+            if (!aviso.isEmpty())
+                MsgBox::show(aviso, MsgBox::OkOnly, {}, this);
+        },
+        this);
 }
 
 void inicio::showScreen(std::unique_ptr<Form> screen)

@@ -59,7 +59,7 @@ void tst_localserver::firstStartCreatesTheSchemaAndLaterStartsReuseIt()
         QVERIFY(server.startedHere());
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/mariadb/mysql")));
         QCOMPARE(run(server.socketPath(), {QStringLiteral("SHOW TABLES")}),
-                 (QStringList{"articulos", "clientes", "clientesxarticulos"}));
+                 (QStringList{"articulos", "clientes", "clientesxarticulos", "operaciones"}));
         run(server.socketPath(), {QStringLiteral("INSERT INTO clientes VALUES (NULL,'Núñez','',0.00,0.00,'Otros')")});
         server.stop();
         QVERIFY(!LocalServer::answers(server.socketPath()));

@@ -2,6 +2,7 @@
 #include "sales/salesaver.h"
 #include "sales/traecliente.h"
 #include "sales/ventas.h"
+#include "tests/support/faults.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
@@ -28,6 +29,8 @@ private Q_SLOTS:
     void failedSaveStoresNothingAndKeepsTheSale();
     void cancellingStoresNothing();
     void saleDateKeepsLeadingZeros();
+    void lostAnswerToCommitStoresTheSaleOnce();
+    void connectionLostBeforeCommitKeepsTheSale();
 
 private:
     // A sale screen for the first customer, opened as the picker opens it.
@@ -245,6 +248,51 @@ void tst_guardarventa::saleDateKeepsLeadingZeros()
     SaleSaver::save(QString::number(ana_), {{QString::number(alfajor_), u"2"_s}}, QDate(2005, 3, 5));
     QCOMPARE(storedLines(), QList<QStringList>({{QString::number(ana_), QString::number(alfajor_), u"2005-03-05"_s,
                                                  u"2.000"_s, u"0000-00-00"_s}}));
+}
+
+void tst_guardarventa::lostAnswerToCommitStoresTheSaleOnce()
+{
+    MessageRecorder boxes;
+    auto screen = openSale();
+    scan(text1(*screen), u"111"_s);
+    scan(text1(*screen), u"222"_s);
+    {
+        ScopedFault fault(Faults::loseCommitAnswer(*db_));
+        press(screen.get(), u"Command2"_s);
+    }
+
+    // The server had stored it: the screen ends as after any save, with a word about the
+    // connection, and the sale is there once.
+    QCOMPARE(boxes.calls().size(), 3);
+    QCOMPARE(boxes.calls().last().text, u"Se cortó la conexión con el servidor, pero la venta quedó guardada."_s);
+    QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos ORDER BY id"_s),
+             QList<QStringList>({{QString::number(alfajor_)}, {QString::number(gaseosa_)}}));
+    verifyFreshPicker(*screen);
+}
+
+void tst_guardarventa::connectionLostBeforeCommitKeepsTheSale()
+{
+    MessageRecorder boxes;
+    auto screen = openSale();
+    scan(text1(*screen), u"111"_s);
+    {
+        ScopedFault fault(Faults::dropBeforeCommit(*db_));
+        press(screen.get(), u"Command2"_s);
+    }
+
+    // Not stored: the error is reported and the sale stays on screen.
+    QCOMPARE(boxes.calls().size(), 3);
+    QVERIFY2(boxes.calls().last().text.startsWith(u"Error 20"_s), qPrintable(boxes.calls().last().text));
+    QVERIFY(storedLines().isEmpty());
+    QVERIFY(screen->isVisible());
+    QVERIFY(!screen->takeNext());
+
+    // Pressed again, it is stored once.
+    press(screen.get(), u"Command2"_s);
+    QCOMPARE(boxes.calls().size(), 5);
+    QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos"_s),
+             QList<QStringList>({{QString::number(alfajor_)}}));
+    verifyFreshPicker(*screen);
 }
 
 QTEST_MAIN(tst_guardarventa)

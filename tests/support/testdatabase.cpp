@@ -59,12 +59,38 @@ TestDatabase::TestDatabase(bool openProgramConnection)
 TestDatabase::~TestDatabase()
 {
     Module1::CerrarConexion();
+    for (const QString& other : std::as_const(otherConnections_)) {
+        QSqlDatabase::database(other, false).close();
+        QSqlDatabase::removeDatabase(other);
+    }
     {
         QSqlDatabase db = admin();
         QSqlQuery(db).exec(QStringLiteral("DROP DATABASE IF EXISTS `") + name_ + QStringLiteral("`"));
         db.close();
     }
     QSqlDatabase::removeDatabase(adminConnection_);
+}
+
+QSqlDatabase TestDatabase::otherConnection(const QString& name)
+{
+    const QString connection = adminConnection_ + QStringLiteral("-") + name;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+    db.setUserName(QStringLiteral("root"));
+    db.setDatabaseName(name_);
+    db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + serverSocket());
+    if (!db.open())
+        failed(QStringLiteral("cannot open another connection"), db.lastError());
+    QSqlQuery(db).exec(QStringLiteral("SET SESSION sql_mode='NO_ENGINE_SUBSTITUTION'"));
+    otherConnections_ << connection;
+    return db;
+}
+
+void TestDatabase::dropProgramConnection()
+{
+    QSqlQuery id = Sql::ejecutar(Module1::conexion().db(), QStringLiteral("SELECT CONNECTION_ID()"));
+    if (!id.next())
+        throw std::runtime_error("the program's connection did not say its id");
+    exec(QStringLiteral("KILL CONNECTION ") + QString::number(id.value(0).toLongLong()));
 }
 
 QString TestDatabase::serverSocket()

@@ -27,6 +27,13 @@ public:
     // Adds or replaces one key of the program's settings file.
     void setSetting(const QString& key, const QVariant& value);
 
+    // Another connection to the test database, as another till would hold (root, autocommit);
+    // closed with the fixture.
+    QSqlDatabase otherConnection(const QString& name);
+
+    // The server drops the program's connection, as a network cut or a dying server does.
+    void dropProgramConnection();
+
     // Runs a statement over the fixture's own connection, beside the program's.
     void exec(const QString& sql, const QVariantList& values = {});
     // Every row of a query, each value as text ("" for NULL).
@@ -47,4 +54,5 @@ private:
     QTemporaryDir home_;
     QString name_;
     QString adminConnection_;
+    QStringList otherConnections_;
 };

@@ -1,0 +1,374 @@
+#include "accounts/cuentacliente.h"
+#include "accounts/pago.h"
+#include "data/class1.h"
+#include "data/dberror.h"
+#include "data/module1.h"
+#include "data/operacion.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "sales/salesaver.h"
+#include "tests/support/faults.h"
+#include "shell/inicio.h"
+#include "tests/support/lockwaits.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+
+#include <QProcess>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// Several tills on one server, and answers that never arrive: every item is settled once, a
+// sale is stored once, and nothing of either is lost. The other till is a second process
+// running the program's own payment and sale; the order between the two is forced by the
+// locks one of them holds, never by timing.
+class tst_variascajas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void twoTillsPayOneCustomer_data();
+    void twoTillsPayOneCustomer();
+    void saleAndPaymentAtOnce_data();
+    void saleAndPaymentAtOnce();
+    void lostAnswerToCommitFindsTheSale();
+    void lostAnswerToCommitFindsThePayment();
+    void connectionLostBeforeCommitStoresNothing();
+    void paymentAgainstAnotherList();
+    void olderDatabaseKeepsWorking();
+    void startTellsOfTablesWithoutTransactions();
+
+private:
+    // A process of the other till; with --hold it is waited for until it holds its locks.
+    std::unique_ptr<QProcess> startTill(const QStringList& arguments);
+    static QString finish(QProcess& till);
+    // One unit of one article per price, sold in this order; returns the lines' ids.
+    QList<int> sell(const QStringList& prices, const QString& fecha = u"2026-03-01"_s);
+    QStringList paymentDates();
+
+    std::unique_ptr<TestDatabase> db;
+    int cliente = 0;
+    const QDate dia{2026, 3, 7};
+    const QString pagado = u"2026-03-07"_s;
+    const QString impago = u"0000-00-00"_s;
+};
+
+void tst_variascajas::init()
+{
+    db = std::make_unique<TestDatabase>();
+    cliente = db->addCliente(u"Garcia Ana"_s);
+}
+
+void tst_variascajas::cleanup()
+{
+    Sql::FaultPoint::set({});
+    db.reset();
+}
+
+std::unique_ptr<QProcess> tst_variascajas::startTill(const QStringList& arguments)
+{
+    auto till = std::make_unique<QProcess>();
+    till->setProcessChannelMode(QProcess::SeparateChannels);
+    till->start(qEnvironmentVariable("TARQUEL_BINARY_DIR") + u"/tests/tarquel_testtill"_s, arguments);
+    if (!till->waitForStarted())
+        qFatal("the other till did not start");
+    if (arguments.contains(u"--hold"_s)) {
+        QByteArray seen;
+        while (!seen.contains("holding")) {
+            if (!till->waitForReadyRead(30000))
+                qFatal("the other till never held its locks: %s", till->readAllStandardError().constData());
+            seen += till->readAllStandardOutput();
+        }
+    }
+    return till;
+}
+
+QString tst_variascajas::finish(QProcess& till)
+{
+    if (!till.waitForFinished(60000))
+        return u"still running"_s;
+    const QStringList lines = QString::fromUtf8(till.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return lines.isEmpty() ? QString::fromUtf8(till.readAllStandardError()) : lines.last();
+}
+
+QList<int> tst_variascajas::sell(const QStringList& prices, const QString& fecha)
+{
+    QList<int> ids;
+    for (const QString& price : prices) {
+        const int articulo = db->addArticulo(u"c"_s + QString::number(ids.size() + 1) + price, u"Art "_s + price, price);
+        ids << db->addLinea(cliente, articulo, fecha, u"1"_s);
+    }
+    return ids;
+}
+
+QStringList tst_variascajas::paymentDates()
+{
+    QStringList dates;
+    for (const QStringList& row : db->rows(u"SELECT CAST(fechapago AS CHAR) FROM clientesxarticulos ORDER BY id"_s))
+        dates << row.first();
+    return dates;
+}
+
+void tst_variascajas::twoTillsPayOneCustomer_data()
+{
+    QTest::addColumn<bool>("otherFirst");
+    QTest::addColumn<double>("ourChange");
+    QTest::addColumn<QString>("theirs");
+
+    // Both take 50 for items of 30, 40 and 10. The first settles 30 and hands back 20; the
+    // second finds 40 and 10 left and settles both: 80 kept, every item settled once.
+    QTest::newRow("the other till pays first") << true << 0.0 << u"vuelto 20"_s;
+    QTest::newRow("this till pays first") << false << 20.0 << u"vuelto 0"_s;
+}
+
+void tst_variascajas::twoTillsPayOneCustomer()
+{
+    QFETCH(bool, otherFirst);
+    QFETCH(double, ourChange);
+    QFETCH(QString, theirs);
+    sell({u"30"_s, u"40"_s, u"10"_s});
+    const QStringList payArgs{u"pay"_s, QString::number(cliente), u"50"_s, dia.toString(Qt::ISODate)};
+
+    std::unique_ptr<QProcess> other;
+    if (otherFirst) {
+        // The other till has read and settled, and commits once this till waits for its locks.
+        other = startTill(payArgs + QStringList{u"--hold"_s});
+    }
+    bool otherWaited = false;
+    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (otherFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
+            || statement != CuentaCliente::lockStatement())
+            return;
+        // This till holds the customer's items and has settled nothing yet: the other one
+        // starts and must wait.
+        other = startTill(payArgs);
+        otherWaited = LockWaits::waitForWaiter(Module1::conexion().db(), [&] {
+            return other->state() == QProcess::NotRunning;
+        });
+    });
+
+    QCOMPARE(Pago::registrar(QString::number(cliente), 50.0f, dia), ourChange);
+    QCOMPARE(finish(*other), theirs);
+    if (!otherFirst)
+        QVERIFY(otherWaited);
+    QCOMPARE(paymentDates(), QStringList({pagado, pagado, pagado}));
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM operaciones"_s), u"2"_s);
+}
+
+void tst_variascajas::saleAndPaymentAtOnce_data()
+{
+    QTest::addColumn<bool>("saleFirst");
+    QTest::addColumn<double>("change");
+    QTest::addColumn<QStringList>("dates");
+
+    // Items of 30 and 40 are owed; 100 is paid while another till sells two items of 10.
+    // Selling first: the payment waits for the sale and finds all four.
+    QTest::newRow("sale first") << true << 10.0 << QStringList{u"2026-03-07"_s, u"2026-03-07"_s, u"2026-03-07"_s,
+                                                               u"2026-03-07"_s};
+    // Paying first: the sale waits for the payment, and its items stay owed.
+    QTest::newRow("payment first") << false << 30.0 << QStringList{u"2026-03-07"_s, u"2026-03-07"_s,
+                                                                   u"0000-00-00"_s, u"0000-00-00"_s};
+}
+
+void tst_variascajas::saleAndPaymentAtOnce()
+{
+    QFETCH(bool, saleFirst);
+    QFETCH(double, change);
+    QFETCH(QStringList, dates);
+    sell({u"30"_s, u"40"_s});
+    const int diez = db->addArticulo(u"999"_s, u"Chicle"_s, u"10"_s);
+    const QStringList saleArgs{u"sale"_s, QString::number(cliente), u"2026-03-07"_s, QString::number(diez) + u":1"_s,
+                               QString::number(diez) + u":1"_s};
+
+    std::unique_ptr<QProcess> other;
+    if (saleFirst)
+        other = startTill(saleArgs + QStringList{u"--hold"_s});
+    bool otherWaited = false;
+    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (saleFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
+            || statement != CuentaCliente::lockStatement())
+            return;
+        other = startTill(saleArgs);
+        otherWaited = LockWaits::waitForWaiter(Module1::conexion().db(), [&] {
+            return other->state() == QProcess::NotRunning;
+        });
+    });
+
+    QCOMPARE(Pago::registrar(QString::number(cliente), 100.0f, dia), change);
+    QCOMPARE(finish(*other), u"guardada"_s);
+    if (!saleFirst)
+        QVERIFY(otherWaited);
+    QCOMPARE(paymentDates(), dates);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE id_articulo=? AND fecha='2026-03-07'"_s, {diez}),
+             u"2"_s);
+}
+
+void tst_variascajas::lostAnswerToCommitFindsTheSale()
+{
+    const int articulo = db->addArticulo(u"111"_s, u"Alfajor"_s, u"2.50"_s);
+    const QList<SaleLine> lines{{QString::number(articulo), u"1"_s}, {QString::number(articulo), u"3"_s}};
+    const QString clave = Operacion::nuevaClave();
+    {
+        ScopedFault fault(Faults::loseCommitAnswer(*db));
+        QCOMPARE(SaleSaver::save(QString::number(cliente), lines, dia, clave), SaleSaver::Guardada::TrasCorte);
+    }
+    QVERIFY(!Transaccion::enCurso());
+    // Saving the same sale again stores nothing more.
+    QCOMPARE(SaleSaver::save(QString::number(cliente), lines, dia, clave), SaleSaver::Guardada::TrasCorte);
+    QCOMPARE(db->rows(u"SELECT CAST(cantidad AS CHAR) FROM clientesxarticulos ORDER BY id"_s),
+             QList<QStringList>({{u"1.000"_s}, {u"3.000"_s}}));
+    // Another sale goes on as ever.
+    QCOMPARE(SaleSaver::save(QString::number(cliente), lines, dia), SaleSaver::Guardada::Ahora);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos"_s), u"4"_s);
+}
+
+void tst_variascajas::lostAnswerToCommitFindsThePayment()
+{
+    sell({u"30"_s, u"40"_s, u"10"_s});
+    const QString clave = Operacion::nuevaClave();
+    {
+        ScopedFault fault(Faults::loseCommitAnswer(*db));
+        const Pago::Resultado pago = Pago::registrar(QString::number(cliente), 50.0f, dia, clave);
+        QCOMPARE(pago.desenlace, Pago::Desenlace::PagadoTrasCorte);
+        QCOMPARE(pago.vuelto, 20.0);
+    }
+    QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
+
+    // The same payment pressed again settles nothing more and tells the same change, even with
+    // a larger amount typed meanwhile.
+    const Pago::Resultado otraVez = Pago::registrar(QString::number(cliente), 60.0f, dia, clave);
+    QCOMPARE(otraVez.desenlace, Pago::Desenlace::PagadoTrasCorte);
+    QCOMPARE(otraVez.vuelto, 20.0);
+    QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
+}
+
+void tst_variascajas::connectionLostBeforeCommitStoresNothing()
+{
+    sell({u"30"_s, u"40"_s});
+    const int articulo = db->addArticulo(u"111"_s, u"Alfajor"_s, u"2.50"_s);
+    const QList<SaleLine> lines{{QString::number(articulo), u"1"_s}};
+    const QString claveVenta = Operacion::nuevaClave();
+    const QString clavePago = Operacion::nuevaClave();
+
+    for (const bool sale : {true, false}) {
+        ScopedFault fault(Faults::dropBeforeCommit(*db));
+        try {
+            if (sale)
+                SaleSaver::save(QString::number(cliente), lines, dia, claveVenta);
+            else
+                Pago::registrar(QString::number(cliente), 100.0f, dia, clavePago);
+            QFAIL("a lost connection was taken for success");
+        } catch (const DbError& error) {
+            QVERIFY2(Sql::connectionLost(error.number()), qPrintable(error.text()));
+        }
+        QVERIFY(!Transaccion::enCurso());
+    }
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos"_s), u"2"_s);
+    QCOMPARE(paymentDates(), QStringList({impago, impago}));
+
+    // Pressed again under the same keys, each is stored once.
+    QCOMPARE(SaleSaver::save(QString::number(cliente), lines, dia, claveVenta), SaleSaver::Guardada::Ahora);
+    QCOMPARE(Pago::registrar(QString::number(cliente), 100.0f, dia, clavePago).vuelto, 27.5);
+    QCOMPARE(paymentDates(), QStringList({pagado, pagado, pagado}));
+}
+
+void tst_variascajas::paymentAgainstAnotherList()
+{
+    const QList<int> ids = sell({u"30"_s, u"40"_s, u"10"_s});
+    QVariantList shown{ids[0], ids[1], ids[2]};
+    db->exec(u"UPDATE clientesxarticulos SET fechapago='2026-3-6' WHERE id=?"_s, {ids[0]});
+
+    const Pago::Resultado pago = Pago::registrar(QString::number(cliente), 50.0f, dia, Operacion::nuevaClave(), &shown);
+    QCOMPARE(pago.desenlace, Pago::Desenlace::CuentaCambiada);
+    QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, impago, impago}));
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM operaciones"_s), u"0"_s);
+
+    shown = {ids[1], ids[2]};
+    QCOMPARE(Pago::registrar(QString::number(cliente), 50.0f, dia, Operacion::nuevaClave(), &shown).vuelto, 0.0);
+    QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, pagado, pagado}));
+}
+
+void tst_variascajas::olderDatabaseKeepsWorking()
+{
+    // The tables as a school's database of many years has them: MyISAM, latin1, DOUBLE
+    // amounts, dates written without leading zeros, and no table of operation keys.
+    db->exec(u"DROP TABLE clientesxarticulos, articulos, clientes, operaciones"_s);
+    db->exec(u"CREATE TABLE clientes (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, nombre VARCHAR(60), "
+             "telefono VARCHAR(30), saldo DOUBLE, credito DOUBLE, cargo VARCHAR(30)) ENGINE=MyISAM DEFAULT CHARSET=latin1"_s);
+    db->exec(u"CREATE TABLE articulos (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, codigo VARCHAR(30), "
+             "nombre VARCHAR(60), preciovta DOUBLE) ENGINE=MyISAM DEFAULT CHARSET=latin1"_s);
+    db->exec(u"CREATE TABLE clientesxarticulos (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, id_cliente INT, "
+             "id_articulo INT, fecha DATE, cantidad DOUBLE, fechapago DATE) ENGINE=MyISAM DEFAULT CHARSET=latin1"_s);
+    db->exec(u"INSERT INTO clientes VALUES (NULL,'Muñoz Ñandú','',0.00,0.00,'Alumnos')"_s);
+    const QString munoz = db->value(u"SELECT LAST_INSERT_ID()"_s);
+    db->exec(u"INSERT INTO articulos VALUES (NULL,'1','Café',12.5), (NULL,'2','Té',0.1), (NULL,'3','Sándwich',30)"_s);
+    db->exec(u"INSERT INTO clientesxarticulos VALUES (NULL,?,'3','2005-3-8','1','0000-00-00'), "
+             "(NULL,?,'1','2005-3-9','2','0000-00-00'), (NULL,?,'2','2005-3-9','3','0000-00-00'), "
+             "(NULL,?,'2','2005-3-1','1','2005-3-2')"_s,
+             {munoz, munoz, munoz, munoz});
+
+    // At start the key table is created, and the operator is told what the tables lack.
+    const QString aviso = Schema::prepararBase(Module1::conexion().db());
+    QVERIFY2(aviso.startsWith(u"Las tablas articulos, clientes, clientesxarticulos no admiten transacciones"_s),
+             qPrintable(aviso));
+    QVERIFY(aviso.contains(u"ENGINE=InnoDB"_s));
+    QCOMPARE(db->value(u"SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                       "AND TABLE_NAME='operaciones'"_s),
+             u"InnoDB"_s);
+    QCOMPARE(Schema::prepararBase(Module1::conexion().db()), aviso);
+
+    const CuentaCliente::Lista lista = CuentaCliente::lista(munoz);
+    QCOMPARE(lista.ids.size(), 3);
+    QCOMPARE(lista.debe, u"55.3"_s);
+
+    // 30 + 25 fit in 55.3; 0.3 more in single precision does too, as it always has.
+    QCOMPARE(Pago::registrar(munoz, 55.3f, QDate(2005, 3, 10)), 0.0);
+    QCOMPARE(db->rows(u"SELECT CAST(fechapago AS CHAR) FROM clientesxarticulos ORDER BY id"_s),
+             QList<QStringList>({{u"2005-03-10"_s}, {u"2005-03-10"_s}, {u"2005-03-10"_s}, {u"2005-03-02"_s}}));
+
+    QCOMPARE(SaleSaver::save(munoz, {{u"1"_s, u"1"_s}, {u"2"_s, u"2"_s}}, QDate(2005, 3, 11)),
+             SaleSaver::Guardada::Ahora);
+    QCOMPARE(CuentaCliente::lista(munoz).debe, u"12.7"_s);
+
+    // Without locks, another till may settle an item between the read and the change: the
+    // change then finds it paid, and the payment stops without settling it again.
+    const QString primero = db->value(u"SELECT MIN(id) FROM clientesxarticulos WHERE fechapago='0000-00-00'"_s);
+    ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (stage == Sql::FaultPoint::Stage::AfterStatement && statement == CuentaCliente::statement())
+            db->exec(u"UPDATE clientesxarticulos SET fechapago='2005-3-11' WHERE id=?"_s, {primero});
+    });
+    QCOMPARE(Pago::registrar(munoz, 100.0f, QDate(2005, 3, 12), Operacion::nuevaClave()).desenlace,
+             Pago::Desenlace::CuentaCambiada);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE fechapago='2005-3-12'"_s), u"0"_s);
+}
+
+void tst_variascajas::startTellsOfTablesWithoutTransactions()
+{
+    MessageRecorder boxes;
+    {
+        // The usual database: nothing to tell.
+        inicio menu;
+        QVERIFY(menu.Form_Load());
+        QVERIFY(boxes.calls().isEmpty());
+    }
+
+    // A database of an older install: one table still MyISAM, and no table of keys yet.
+    db->exec(u"DROP TABLE operaciones"_s);
+    db->exec(u"ALTER TABLE clientesxarticulos ENGINE=MyISAM"_s);
+    inicio menu;
+    QVERIFY(menu.Form_Load());
+    QCOMPARE(boxes.calls().size(), 1);
+    QVERIFY2(boxes.calls().first().text.startsWith(
+                 u"La tabla clientesxarticulos no admite transacciones (MyISAM). Con varias cajas"_s),
+             qPrintable(boxes.calls().first().text));
+    QCOMPARE(boxes.calls().first().title, u"Tarquel"_s);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA=DATABASE() "
+                       "AND TABLE_NAME='operaciones'"_s),
+             u"1"_s);
+}
+
+QTEST_MAIN(tst_variascajas)
+#include "tst_variascajas.moc"

@@ -1,0 +1,66 @@
+// A second till on the test database: one payment or one sale through the program's own code,
+// on a connection of its own (the settings come from XDG_CONFIG_HOME, as the test set them).
+//
+//   tarquel_testtill pay <cliente> <monto> <yyyy-mm-dd> [--hold]
+//   tarquel_testtill sale <cliente> <yyyy-mm-dd> <articulo>:<cantidad>... [--hold]
+//
+// --hold: with every change made and COMMIT not yet sent, prints "holding" and waits until
+// another connection waits for one of its locks; then commits.
+// Prints one line: "vuelto <change>", "cambiada", "guardada" or "error <number> <text>".
+#include "accounts/pago.h"
+#include "data/class1.h"
+#include "data/dberror.h"
+#include "data/module1.h"
+#include "data/sql.h"
+#include "sales/salesaver.h"
+#include "tests/support/lockwaits.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments();
+    QTextStream out(stdout);
+    const bool hold = args.removeAll(QStringLiteral("--hold")) > 0;
+    if (args.size() < 4 || (args[1] != QLatin1String("pay") && args[1] != QLatin1String("sale"))) {
+        QTextStream(stderr) << "usage: tarquel_testtill pay <cliente> <monto> <dia> | sale <cliente> <dia> <art>:<cant>...\n";
+        return 2;
+    }
+    try {
+        Module1::AbrirConexion();
+        if (hold) {
+            Sql::FaultPoint::set([&out](Sql::FaultPoint::Stage stage, const QString&) {
+                if (stage != Sql::FaultPoint::Stage::BeforeCommit)
+                    return;
+                out << "holding" << Qt::endl;
+                if (!LockWaits::waitForWaiter(Module1::conexion().db()))
+                    throw DbError(-1, QStringLiteral("no other till came to wait"));
+            });
+        }
+        if (args[1] == QLatin1String("pay")) {
+            if (args.size() != 5)
+                return 2;
+            const Pago::Resultado pago = Pago::registrar(args[2], args[3].toFloat(),
+                                                         QDate::fromString(args[4], Qt::ISODate), Operacion::nuevaClave());
+            if (pago.desenlace == Pago::Desenlace::CuentaCambiada)
+                out << "cambiada" << Qt::endl;
+            else
+                out << "vuelto " << pago.vuelto << Qt::endl;
+        } else {
+            QList<SaleLine> lines;
+            for (qsizetype i = 4; i < args.size(); ++i) {
+                const QStringList parts = args[i].split(QLatin1Char(':'));
+                lines.append({parts.value(0), parts.value(1)});
+            }
+            SaleSaver::save(args[2], lines, QDate::fromString(args[3], Qt::ISODate));
+            out << "guardada" << Qt::endl;
+        }
+    } catch (const DbError& error) {
+        out << "error " << error.number() << ' ' << error.text() << Qt::endl;
+        return 1;
+    }
+    Module1::CerrarConexion();
+    return 0;
+}
