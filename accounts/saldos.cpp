@@ -1,10 +1,10 @@
 #include "accounts/saldos.h"
 
 #include "accounts/calculodepago.h"
-#include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
 #include "data/numbertext.h"
 #include "data/operacion.h"
+#include "data/salelinerecords.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "shell/navigator.h"
@@ -119,7 +119,7 @@ void saldos::actualizar()
 void saldos::recargar()
 {
     // Read first: a failing query leaves the list as it was.
-    CuentaCliente::Lista items = CuentaCliente::lista(customer_.id);
+    SaleLineRecords::Lista items = SaleLineRecords::lista(customer_.id);
 
     Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
     debe_->setText(items.debe);

@@ -1,12 +1,9 @@
 #include "bench/statements.h"
 
-#include "accounts/cuentacliente.h"
-#include "accounts/pago.h"
 #include "data/articlerecords.h"
 #include "data/customerrecords.h"
-#include "sales/articlelookup.h"
 #include "data/queryrows.h"
-#include "sales/salesaver.h"
+#include "data/salelinerecords.h"
 
 // Taken from the program itself, so that a floor never runs a statement the screens gave up.
 namespace Statements {
@@ -55,28 +52,27 @@ QStringList articleByCodeColumns()
 
 QString unpaidItems()
 {
-    return CuentaCliente::statement();
+    return SaleLineRecords::statement();
 }
 
 QStringList unpaidListColumns()
 {
-    return {QStringLiteral("fecha"), QStringLiteral("nombre"), QStringLiteral("cantidad"), QStringLiteral("preciovta"),
-            QStringLiteral("total")};
+    return SaleLineRecords::listColumns();
 }
 
 QStringList unpaidPaymentColumns()
 {
-    return {QStringLiteral("id"), QStringLiteral("total")};
+    return SaleLineRecords::paymentColumns();
 }
 
 QString payItem()
 {
-    return Pago::statement();
+    return SaleLineRecords::payStatement();
 }
 
 QString saleLine()
 {
-    return SaleSaver::lineStatement();
+    return SaleLineRecords::lineStatement();
 }
 
 } // namespace Statements
