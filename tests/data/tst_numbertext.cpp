@@ -1,5 +1,6 @@
 #include "data/datetext.h"
 #include "data/numbertext.h"
+#include "data/writtensum.h"
 
 #include <QTest>
 
@@ -18,6 +19,8 @@ private Q_SLOTS:
     void fromValue();
     void asWritten_data();
     void asWritten();
+    void writtenSum_data();
+    void writtenSum();
     void dayTexts_data();
     void dayTexts();
     void shortDate_data();
@@ -164,6 +167,34 @@ void tst_numbertext::asWritten()
     QCOMPARE(NumberText::asWritten(value), expected);
     QCOMPARE(NumberText::fromDouble(value), text);
     QCOMPARE(NumberText::fromDouble(NumberText::asWritten(value)), text);
+}
+
+// Amounts owed and paid are added up item after item as written text: after every item the sum
+// is the value of its text, so digits beyond the fifteenth are dropped at every step.
+void tst_numbertext::writtenSum_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << QStringList{} << "0";
+    QTest::newRow("one amount") << QStringList{"12.5"} << "12.5";
+    QTest::newRow("cents") << QStringList{"0.1", "0.2", "0.1"} << "0.4";
+    QTest::newRow("a refund") << QStringList{"25", "12.5", "-7.5"} << "30";
+    QTest::newRow("whole and decimal") << QStringList{"20", "0.5", "1.25"} << "21.75";
+    QTest::newRow("digits beyond the fifteenth dropped at every step")
+        << QStringList{"123456789012.345", "0.0001", "0.0001", "0.0001", "0.0001", "0.0001",
+                       "0.0001", "0.0001", "0.0001", "0.0001", "0.0001"}
+        << "123456789012.345";
+    QTest::newRow("a text that is no number adds nothing") << QStringList{"3", "abc", "4"} << "7";
+}
+
+void tst_numbertext::writtenSum()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, expected);
+    WrittenSum sum;
+    for (const QString& amount : amounts)
+        sum.add(amount);
+    QCOMPARE(sum.text(), expected);
 }
 
 void tst_numbertext::dayTexts_data()
