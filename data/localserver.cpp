@@ -228,10 +228,11 @@ bool LocalServer::waitUntilReady(qint64 pid)
             return true;
         if (lifetime_ == Lifetime::WithProgram ? process_.state() == QProcess::NotRunning : !ServerProcess::alive(pid))
             break;
+        // Short steps: the menu waits for this once the operator has pressed the key.
         if (lifetime_ == Lifetime::WithProgram)
-            process_.waitForFinished(100);
+            process_.waitForFinished(20);
         else
-            QThread::msleep(100);
+            QThread::msleep(20);
     }
     stop();
     return fail(diagnose(QStringLiteral("El servidor de base de datos no arrancó"), logStart_));

@@ -88,10 +88,11 @@ QString ServerFolder::checkWritable(const QString& folder)
     const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
         return problemFromErrno(errno, folder);
-    // A few pages, written through to the disk, so that a full disk shows here.
+    // A few pages: the file system takes the room at once, so a full disk shows here.
     const QByteArray block(16 * 1024, '\0');
+    errno = 0;
     int error = 0;
-    if (::write(fd, block.constData(), size_t(block.size())) != block.size() || ::fsync(fd) != 0)
+    if (::write(fd, block.constData(), size_t(block.size())) != block.size())
         error = errno == 0 ? ENOSPC : errno;
     ::close(fd);
     ::unlink(probe.constData());
