@@ -72,7 +72,7 @@ void Startup::serverFailed(const QString& message)
     MsgBox::show(QStringLiteral("No se pudo iniciar la base de datos del programa.\n\n") + message,
                  MsgBox::Critical, QStringLiteral("Tarquel"), splash_.get());
     splash_.reset();
-    server_.reset();
+    // The server object is still delivering this signal: it goes with the Startup.
     end(1);
 }
 
