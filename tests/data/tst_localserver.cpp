@@ -293,7 +293,7 @@ void tst_localserver::anotherAccountGetsAServerOfItsOwn()
     QTemporaryDir home;
     QVERIFY(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534) == 0);
     const QString folder = home.path() + QStringLiteral("/tarquel");
-    const Outcome started = execute({testServerProgram(), QStringLiteral("start"), folder}, true);
+    const Outcome started = execute({testServerProgram(), QStringLiteral("start-private"), folder}, true);
     QVERIFY2(started.exitCode == 0, qPrintable(started.output));
     const QString socket = folder + QStringLiteral("/mariadb.sock");
     const Outcome own = client(socket, QStringLiteral("SELECT CURRENT_USER(), COUNT(*) FROM tarquel.articulos"), {}, true);
@@ -360,7 +360,7 @@ void tst_localserver::aFolderThatCannotBeWrittenIsNamed()
     }
     Outcome outcome;
     if (how == QLatin1String("account")) {
-        outcome = execute({testServerProgram(), QStringLiteral("start"), folder}, true);
+        outcome = execute({testServerProgram(), QStringLiteral("start-private"), folder}, true);
     } else {
         if (QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty())
             QSKIP("needs unshare for a mount of its own");
@@ -372,7 +372,7 @@ void tst_localserver::aFolderThatCannotBeWrittenIsNamed()
         if (probe.exitCode != 0)
             QSKIP("no mount namespace here");
         outcome = execute({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           mountCommand + QStringLiteral(" && exec \"$2\" start \"$3\""), QStringLiteral("sh"), mount,
+                           mountCommand + QStringLiteral(" && exec \"$2\" start-private \"$3\""), QStringLiteral("sh"), mount,
                            testServerProgram(), folder});
     }
     QVERIFY2(outcome.exitCode == 1, qPrintable(outcome.output));
