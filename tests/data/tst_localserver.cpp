@@ -28,6 +28,7 @@ private Q_SLOTS:
     void onlyTheOperatorsAccountGetsIn();
     void theServerTouchesNoFileOutsideItsFolder();
     void aFolderOfAnEarlierVersionIsClosedKeepingItsData();
+    void anotherAccountGetsAServerOfItsOwn_data();
     void anotherAccountGetsAServerOfItsOwn();
     void aStalePidOfAnotherServerIsLeftAlone();
     void aFolderThatCannotBeWrittenIsNamed_data();
@@ -285,19 +286,39 @@ void tst_localserver::aFolderOfAnEarlierVersionIsClosedKeepingItsData()
     QCOMPARE(run(again.socketPath(), {QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = ''")}), QStringList{"0"});
 }
 
+void tst_localserver::anotherAccountGetsAServerOfItsOwn_data()
+{
+    QTest::addColumn<bool>("earlierFolder");
+    QTest::newRow("new folder") << false;
+    QTest::newRow("folder of an earlier version") << true;
+}
+
 void tst_localserver::anotherAccountGetsAServerOfItsOwn()
 {
     // An operator who is not root: the server lets that account in by name, with no password.
+    QFETCH(bool, earlierFolder);
     if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
         QSKIP("needs root and setpriv to act as another account");
     QTemporaryDir home;
-    QVERIFY(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534) == 0);
     const QString folder = home.path() + QStringLiteral("/tarquel");
+    QString articles = QStringLiteral("0");
+    if (earlierFolder) {
+        // Made as earlier versions made it: only root, with an empty password.
+        LocalServer earlier(folder);
+        QVERIFY2(earlier.start(), qPrintable(earlier.errorMessage()));
+        run(earlier.socketPath(), {QStringLiteral("INSERT INTO articulos VALUES (NULL,'7','Té','1')"),
+                                   QStringLiteral("ALTER USER root@localhost IDENTIFIED VIA mysql_native_password USING ''")});
+        earlier.stop();
+        articles = QStringLiteral("1");
+        const Outcome given = execute({QStringLiteral("chown"), QStringLiteral("-R"), QStringLiteral("nobody:nogroup"), folder});
+        QVERIFY2(given.exitCode == 0, qPrintable(given.output));
+    }
+    QVERIFY(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534) == 0);
     const Outcome started = execute({testServerProgram(), QStringLiteral("start-private"), folder}, true);
     QVERIFY2(started.exitCode == 0, qPrintable(started.output));
     const QString socket = folder + QStringLiteral("/mariadb.sock");
     const Outcome own = client(socket, QStringLiteral("SELECT CURRENT_USER(), COUNT(*) FROM tarquel.articulos"), {}, true);
-    QCOMPARE(own.output.trimmed(), QStringLiteral("nobody@localhost\t0"));
+    QCOMPARE(own.output.trimmed(), QStringLiteral("nobody@localhost\t") + articles);
     const Outcome asRoot = client(socket, QStringLiteral("SELECT 1"), {QStringLiteral("-uroot")}, true);
     QVERIFY2(asRoot.exitCode != 0, qPrintable(asRoot.output));
     const Outcome stopped = execute({testServerProgram(), QStringLiteral("stop"), folder}, true);
