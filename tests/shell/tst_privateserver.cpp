@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTest>
@@ -38,6 +39,7 @@ private Q_SLOTS:
     void aSecondCopySaysItIsOpenAndEnds();
     void aServerKilledUnderASaleIsStartedAgain();
     void aServerThatCannotComeBackIsReported();
+    void theServerGoesWithAProgramThatIsKilled();
 
 private:
     // The program started as the operator starts it, up to its main menu.
@@ -224,6 +226,23 @@ void tst_privateserver::aServerThatCannotComeBackIsReported()
              qPrintable(boxes.calls().first().text));
     QVERIFY(screen.isVisible());
     start->menu()->Command1_Click();
+}
+
+void tst_privateserver::theServerGoesWithAProgramThatIsKilled()
+{
+    // The real program, started on the splash; its server is started from a thread of its own.
+    QProcess program;
+    program.setProgram(qEnvironmentVariable("TARQUEL_BINARY_DIR") + u"/tarquel"_s);
+    program.start();
+    QVERIFY(program.waitForStarted());
+    QVERIFY(QTest::qWaitFor([&] { return LocalServer::answers(Settings::privateSocketPath()); }, 60000));
+    const qint64 pid = serverPid();
+    QVERIFY(pid > 0);
+
+    program.kill();
+    QVERIFY(program.waitForFinished());
+    QVERIFY(QTest::qWaitFor([pid] { return ::kill(pid_t(pid), 0) != 0; }, 60000));
+    QVERIFY(!LocalServer::answers(Settings::privateSocketPath()));
 }
 
 QTEST_MAIN(tst_privateserver)
