@@ -191,6 +191,9 @@ void tst_privateserver::aServerKilledUnderASaleIsStartedAgain()
     // The next article and the save go on as if nothing had happened.
     scan(control<QLineEdit>(&sale, u"Text1"_s), u"111"_s);
     QCOMPARE(control<FlexGrid>(&sale, u"Grid1"_s)->Rows(), 2);
+    // Once more, right before the save opens its transaction.
+    const qint64 killedAgain = killServer();
+    QVERIFY(killedAgain > 0);
     press(&sale, u"Command2"_s);
     for (const MsgBoxCall& call : boxes.calls())
         QVERIFY2(call.title == u"Tarquel"_s && call.text.contains(u'/'), qPrintable(call.text));
@@ -198,7 +201,7 @@ void tst_privateserver::aServerKilledUnderASaleIsStartedAgain()
     QSqlQuery stored = Sql::consulta(u"SELECT COUNT(*) FROM clientesxarticulos WHERE id_cliente = 1"_s);
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toInt(), 2);
-    QVERIFY(serverPid() != killed);
+    QVERIFY(serverPid() != killed && serverPid() != killedAgain);
 
     // The server started again is the program's: it goes when the program ends.
     start->menu()->Command1_Click();
