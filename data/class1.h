@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // Holds the program's one database connection.
 class Class1 {
 public:
@@ -20,6 +22,12 @@ public:
 
     // Closes the connection; the holder keeps it and Conectar may open a new one.
     void Cerrar();
+
+    // Brings back a server that can no longer be reached (the program's own server, when it
+    // died) before the connection is tried once more. Returns false, with the reason, when it
+    // cannot. Empty: an unreachable server is reported as it is.
+    using Reviver = std::function<bool(QString& why)>;
+    static void setReviver(Reviver reviver);
 
 private:
     void release();
