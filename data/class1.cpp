@@ -6,13 +6,35 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
 // Zero dates stay storable ('0000-00-00' marks an unpaid line) whatever the server's default.
 const QString sessionSqlMode = QStringLiteral(
     "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
 
+constexpr int cannotConnect = 2002;
+constexpr int serverGoneAway = 2006;
+constexpr int lostConnection = 2013;
+
+Class1::Reviver& reviver()
+{
+    static Class1::Reviver stored;
+    return stored;
+}
+
+bool serverUnreachable(const DbError& error)
+{
+    return error.number() == cannotConnect || error.number() == serverGoneAway || error.number() == lostConnection;
+}
+
 } // namespace
+
+void Class1::setReviver(Reviver reviver)
+{
+    ::reviver() = std::move(reviver);
+}
 
 Class1::~Class1()
 {
@@ -52,8 +74,17 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
 
 void Class1::open(QSqlDatabase& db)
 {
-    if (!db.open())
-        throw DbError::from(db.lastError());
+    if (!db.open()) {
+        const DbError error = DbError::from(db.lastError());
+        if (!reviver() || !serverUnreachable(error))
+            throw error;
+        QString why;
+        if (!reviver()(why))
+            throw DbError(error.number(),
+                          QStringLiteral("La base de datos del programa se detuvo y no se pudo iniciar de nuevo. ") + why);
+        if (!db.open())
+            throw DbError::from(db.lastError());
+    }
     QSqlQuery setup(db);
     if (!setup.exec(QStringLiteral("SET NAMES utf8mb4")) || !setup.exec(sessionSqlMode))
         throw DbError::from(setup.lastError());

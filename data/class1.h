@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 struct ConnectionSettings;
 
 // Holds the program's one database connection.
@@ -26,9 +28,15 @@ public:
     // A connection of the given name made from the settings, not yet open. Throws DbError when
     // the QMYSQL driver is missing.
     static QSqlDatabase prepare(const QString& connectionName, const ConnectionSettings& settings);
-    // Opens a prepared connection and sets up its session as the program needs it. Throws
-    // DbError.
+    // Opens a prepared connection, bringing back an unreachable server first when a reviver is
+    // set, and sets up its session as the program needs it. Throws DbError.
     static void open(QSqlDatabase& db);
+
+    // Brings back a server that can no longer be reached (the program's own server, when it
+    // died) before the connection is tried once more. Returns false, with the reason, when it
+    // cannot. Empty: an unreachable server is reported as it is.
+    using Reviver = std::function<bool(QString& why)>;
+    static void setReviver(Reviver reviver);
 
 private:
     void release();

@@ -1,12 +1,17 @@
 #include "data/localserver.h"
 
 #include "data/dberror.h"
+#include "data/osaccount.h"
 #include "data/schema.h"
+#include "data/serveraccess.h"
+#include "data/serverfolder.h"
+#include "data/serverprocess.h"
 #include "data/socketgreeting.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
@@ -14,7 +19,6 @@
 #include <QUuid>
 
 #include <csignal>
-#include <pwd.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -22,29 +26,6 @@ namespace {
 
 constexpr int startTimeoutMs = 120000;
 constexpr int stopTimeoutMs = 60000;
-
-bool processAlive(qint64 pid)
-{
-    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
-}
-
-// True when the process is a MariaDB server (so that a recycled pid is never signalled).
-bool isMariadbProcess(qint64 pid)
-{
-    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-    if (!comm.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray name = comm.readAll().trimmed();
-    return name == "mariadbd" || name == "mysqld";
-}
-
-bool waitForExit(qint64 pid, int timeoutMs)
-{
-    QDeadlineTimer deadline(timeoutMs);
-    while (processAlive(pid) && !deadline.hasExpired())
-        QThread::msleep(50);
-    return !processAlive(pid);
-}
 
 QString findProgram(const QString& name)
 {
@@ -54,10 +35,16 @@ QString findProgram(const QString& name)
     return found;
 }
 
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() ? info.size() : 0;
+}
+
 } // namespace
 
 LocalServer::LocalServer(const QString& baseDir, Lifetime lifetime)
-    : baseDir_(baseDir), lifetime_(lifetime)
+    : baseDir_(QDir::cleanPath(baseDir)), lifetime_(lifetime)
 {
 }
 
@@ -71,6 +58,7 @@ QString LocalServer::socketPath() const { return baseDir_ + QStringLiteral("/mar
 QString LocalServer::dataDir() const { return baseDir_ + QStringLiteral("/mariadb"); }
 QString LocalServer::logPath() const { return baseDir_ + QStringLiteral("/mariadb.err"); }
 QString LocalServer::pidPath() const { return baseDir_ + QStringLiteral("/mariadb.pid"); }
+QString LocalServer::fileExchangeDir() const { return baseDir_ + QStringLiteral("/archivos"); }
 
 bool LocalServer::answers(const QString& socketPath)
 {
@@ -80,18 +68,36 @@ bool LocalServer::answers(const QString& socketPath)
 bool LocalServer::start()
 {
     errorMessage_.clear();
+    // The folder is closed to other accounts before anything else, also on folders that
+    // earlier versions left open.
+    if (const QString problem = ServerFolder::makePrivate(baseDir_); !problem.isEmpty())
+        return fail(problem);
     if (answers(socketPath()))
         return true;
-    if (!QDir().mkpath(baseDir_))
-        return fail(QStringLiteral("No se pudo crear la carpeta %1.").arg(baseDir_));
+    if (const QString problem = ServerFolder::checkWritable(baseDir_); !problem.isEmpty())
+        return fail(problem);
     removeLeftovers();
     const bool firstStart = !QDir(dataDir() + QStringLiteral("/mysql")).exists();
     if (firstStart && !initialise())
         return false;
+    if (const QString problem = ServerFolder::makePrivate(fileExchangeDir()); !problem.isEmpty())
+        return fail(problem);
     if (!launch())
         return false;
     startedHere_ = true;
-    return !firstStart || loadSchema();
+    return prepareAccounts(firstStart);
+}
+
+bool LocalServer::revive()
+{
+    errorMessage_.clear();
+    if (answers(socketPath()))
+        return true;
+    // A server of ours that still runs but no longer answers is replaced.
+    if (process_.state() != QProcess::NotRunning && !process_.waitForFinished(1000))
+        stop();
+    startedHere_ = false;
+    return start();
 }
 
 bool LocalServer::fail(const QString& what)
@@ -108,16 +114,18 @@ QStringList LocalServer::userOption() const
     return {QStringLiteral("--user=root")};
 }
 
-// A server left behind by an unclean end that no longer answers holds the data directory's
-// locks: stop it. Stale socket and pid files are removed.
+// A server of this folder left behind by an unclean end that no longer answers holds the
+// data directory's locks: stop it. A pid file may be older than the last power cut and name a
+// process that has nothing to do with this folder: such a process is left alone. Stale socket
+// and pid files are removed.
 void LocalServer::removeLeftovers()
 {
     const qint64 pid = pidFromFile();
-    if (processAlive(pid) && isMariadbProcess(pid)) {
+    if (ServerProcess::alive(pid) && ServerProcess::servesDataDir(pid, dataDir())) {
         ::kill(static_cast<pid_t>(pid), SIGTERM);
-        if (!waitForExit(pid, stopTimeoutMs))
+        if (!ServerProcess::waitForExit(pid, stopTimeoutMs))
             ::kill(static_cast<pid_t>(pid), SIGKILL);
-        waitForExit(pid, 5000);
+        ServerProcess::waitForExit(pid, 5000);
     }
     QFile::remove(socketPath());
     QFile::remove(socketPath() + QStringLiteral(".lock"));
@@ -138,12 +146,15 @@ bool LocalServer::initialise()
     if (installDb.isEmpty())
         return fail(QStringLiteral("No se encontró mariadb-install-db: instale el paquete mariadb-server."));
     QDir(dataDir()).removeRecursively();
+    const qint64 logStart = fileSize(logPath());
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
+    // root and the operator's own account, both let in only by the socket's peer check.
     install.start(installDb, QStringList{
         QStringLiteral("--no-defaults"),
         QStringLiteral("--datadir=") + dataDir(),
-        QStringLiteral("--auth-root-authentication-method=normal"),
+        QStringLiteral("--auth-root-authentication-method=socket"),
+        QStringLiteral("--auth-root-socket-user=") + OsAccount::name(),
         QStringLiteral("--skip-test-db"),
         QStringLiteral("--skip-name-resolve"),
     } + userOption());
@@ -153,8 +164,7 @@ bool LocalServer::initialise()
         if (log.open(QIODevice::Append))
             log.write(install.readAll());
         QDir(dataDir()).removeRecursively();
-        return fail(QStringLiteral("No se pudo crear la base de datos en %1. Vea el registro %2.")
-                        .arg(dataDir(), logPath()));
+        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
     }
     return true;
 }
@@ -171,19 +181,24 @@ bool LocalServer::launch()
         QStringLiteral("--pid-file=") + pidPath(),
         QStringLiteral("--log-error=") + logPath(),
         QStringLiteral("--skip-networking"),
+        // The server reads and writes files only here, never elsewhere with the operator's rights.
+        QStringLiteral("--secure-file-priv=") + fileExchangeDir(),
+        QStringLiteral("--local-infile=0"),
         QStringLiteral("--character-set-server=utf8mb4"),
         QStringLiteral("--collation-server=utf8mb4_unicode_ci"),
     } + userOption() + extraOptions_;
 
+    logStart_ = fileSize(logPath());
     qint64 pid = 0;
     if (lifetime_ == Lifetime::WithProgram) {
-        // The server receives SIGTERM (a clean shutdown) when this program dies in any way.
+        // The server receives SIGTERM (a clean shutdown) when the thread that starts it ends,
+        // and so when this program dies in any way.
         process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(logPath(), QIODevice::Append);
         process_.start(mariadbd, arguments);
         if (!process_.waitForStarted(10000))
-            return fail(QStringLiteral("No se pudo iniciar el servidor mariadbd. Vea el registro %1.").arg(logPath()));
+            return fail(QStringLiteral("No se pudo iniciar el servidor %1.").arg(mariadbd));
         pid = process_.processId();
     } else {
         QProcess detached;
@@ -192,7 +207,7 @@ bool LocalServer::launch()
         detached.setStandardOutputFile(QProcess::nullDevice());
         detached.setStandardErrorFile(logPath(), QIODevice::Append);
         if (!detached.startDetached(&pid))
-            return fail(QStringLiteral("No se pudo iniciar el servidor mariadbd. Vea el registro %1.").arg(logPath()));
+            return fail(QStringLiteral("No se pudo iniciar el servidor %1.").arg(mariadbd));
         detachedPid_ = pid;
     }
     return waitUntilReady(pid);
@@ -204,39 +219,82 @@ bool LocalServer::waitUntilReady(qint64 pid)
     while (!deadline.hasExpired()) {
         if (answers(socketPath()))
             return true;
-        if (lifetime_ == Lifetime::WithProgram ? process_.state() == QProcess::NotRunning : !processAlive(pid))
+        if (lifetime_ == Lifetime::WithProgram ? process_.state() == QProcess::NotRunning : !ServerProcess::alive(pid))
             break;
+        // Short steps: the menu waits for this once the operator has pressed the key.
         if (lifetime_ == Lifetime::WithProgram)
-            process_.waitForFinished(100);
+            process_.waitForFinished(20);
         else
-            QThread::msleep(100);
+            QThread::msleep(20);
     }
     stop();
-    return fail(QStringLiteral("El servidor de base de datos no arrancó. Vea el registro %1.").arg(logPath()));
+    return fail(diagnose(QStringLiteral("El servidor de base de datos no arrancó"), logStart_));
 }
 
-bool LocalServer::loadSchema()
+// What went wrong, in the operator's words where the folder or the disk is the cause;
+// otherwise the server's own first error of this attempt and where the whole log is.
+QString LocalServer::diagnose(const QString& what, qint64 logStart) const
 {
-    const QString name = QStringLiteral("tarquel-schema-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    for (const QString& folder : {baseDir_, dataDir()}) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        if (const QString problem = ServerFolder::checkWritable(folder); !problem.isEmpty())
+            return problem;
+    }
+    if (ServerFolder::diskNearlyFull(baseDir_))
+        return ServerFolder::diskFull(baseDir_);
+    const QString cause = firstLoggedError(logStart);
+    if (cause.isEmpty())
+        return QStringLiteral("%1. Vea el registro %2.").arg(what, logPath());
+    return QStringLiteral("%1: %2\nVea el final del registro %3.").arg(what, cause, logPath());
+}
+
+// The first error the server logged since the given offset: older errors in the log belong to
+// earlier starts and say nothing about this one.
+QString LocalServer::firstLoggedError(qint64 logStart) const
+{
+    QFile log(logPath());
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(logStart))
+        return {};
+    while (!log.atEnd()) {
+        const QString line = QString::fromUtf8(log.readLine()).trimmed();
+        const qsizetype at = line.indexOf(QLatin1String("[ERROR]"));
+        if (at >= 0)
+            return line.mid(at + 7).trimmed();
+    }
+    return {};
+}
+
+bool LocalServer::prepareAccounts(bool firstStart)
+{
+    const QString name = QStringLiteral("tarquel-setup-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     bool ok = true;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setUserName(QStringLiteral("root"));
-        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + socketPath());
-        try {
-            if (!db.open())
-                throw DbError::from(db.lastError());
-            Schema::load(db);
-        } catch (const DbError& error) {
-            errorMessage_ = QStringLiteral("No se pudieron crear las tablas (%1: %2).").arg(error.number()).arg(error.text());
+        const QString refused = ServerAccess::open(name, socketPath());
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!refused.isEmpty()) {
+            errorMessage_ = refused;
             ok = false;
+        } else {
+            try {
+                ServerAccess::secure(db);
+                if (firstStart)
+                    Schema::load(db);
+            } catch (const DbError& error) {
+                errorMessage_ = (firstStart ? QStringLiteral("No se pudieron crear las tablas (%1: %2).")
+                                            : QStringLiteral("No se pudieron ajustar las cuentas del servidor (%1: %2)."))
+                                    .arg(error.number())
+                                    .arg(error.text());
+                ok = false;
+            }
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     if (!ok) {
         stop();
-        QDir(dataDir()).removeRecursively();
+        if (firstStart)
+            QDir(dataDir()).removeRecursively();
     }
     return ok;
 }
@@ -251,9 +309,9 @@ void LocalServer::stop()
             process_.kill();
             process_.waitForFinished(5000);
         }
-    } else if (detachedPid_ > 0 && processAlive(detachedPid_)) {
+    } else if (detachedPid_ > 0 && ServerProcess::servesDataDir(detachedPid_, dataDir())) {
         ::kill(static_cast<pid_t>(detachedPid_), SIGTERM);
-        waitForExit(detachedPid_, stopTimeoutMs);
+        ServerProcess::waitForExit(detachedPid_, stopTimeoutMs);
     }
     detachedPid_ = 0;
     startedHere_ = false;
@@ -262,8 +320,8 @@ void LocalServer::stop()
 bool LocalServer::stopAny()
 {
     const qint64 pid = pidFromFile();
-    if (!processAlive(pid) || !isMariadbProcess(pid))
+    if (!ServerProcess::alive(pid) || !ServerProcess::servesDataDir(pid, dataDir()))
         return true;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
-    return waitForExit(pid, stopTimeoutMs);
+    return ServerProcess::waitForExit(pid, stopTimeoutMs);
 }

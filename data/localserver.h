@@ -4,9 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// The program's own MariaDB server: a data directory, a Unix socket and no TCP port.
+// The program's own MariaDB server: a data directory, a Unix socket and no TCP port, all in a
+// folder that only this account can enter; inside the server only this account gets in.
 // The first start creates the data directory and loads the schema; later starts reuse it.
 // A server already answering on the socket is used as it is and left running.
+// Every call blocks until it is done; PrivateServer runs them away from the screens.
 class LocalServer {
 public:
     enum class Lifetime {
@@ -26,6 +28,9 @@ public:
     // and sets errorMessage() to a Spanish text for the operator.
     bool start();
 
+    // Starts the server again when it no longer answers (it was killed or crashed).
+    bool revive();
+
     // Stops the server if this object started it.
     void stop();
 
@@ -36,6 +41,8 @@ public:
     QString dataDir() const;
     QString logPath() const;
     QString pidPath() const;
+    // The one folder where the server may read or write files (secure_file_priv).
+    QString fileExchangeDir() const;
     bool startedHere() const { return startedHere_; }
     QString errorMessage() const { return errorMessage_; }
 
@@ -45,7 +52,9 @@ private:
     bool initialise();
     bool launch();
     bool waitUntilReady(qint64 pid);
-    bool loadSchema();
+    bool prepareAccounts(bool firstStart);
+    QString diagnose(const QString& what, qint64 logStart) const;
+    QString firstLoggedError(qint64 logStart) const;
     void removeLeftovers();
     qint64 pidFromFile() const;
     QStringList userOption() const;
@@ -56,6 +65,7 @@ private:
     QStringList extraOptions_;
     QProcess process_;
     qint64 detachedPid_ = 0;
+    qint64 logStart_ = 0;
     bool startedHere_ = false;
     QString errorMessage_;
 };

@@ -1,5 +1,7 @@
 #include "data/settings.h"
 
+#include "data/osaccount.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -33,8 +35,12 @@ ConnectionSettings Settings::connection()
     s.name = file.value(QStringLiteral("database/name"), s.name).toString();
     s.user = file.value(QStringLiteral("database/user"), s.user).toString();
     s.password = file.value(QStringLiteral("database/password"), s.password).toString();
-    if (s.usesPrivateServer())
+    if (s.usesPrivateServer()) {
+        // The private server lets in only this operating-system account, and no password.
         s.socket.clear();
+        s.user = OsAccount::name();
+        s.password.clear();
+    }
     return s;
 }
 

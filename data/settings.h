@@ -9,8 +9,8 @@ struct ConnectionSettings {
     int port = 3306;
     QString socket;    // a Unix socket of an existing server, used instead of host
     QString name = QStringLiteral("tarquel");
-    QString user = QStringLiteral("root");
-    QString password;  // never logged or shown
+    QString user = QStringLiteral("root");  // the private server: always this OS account
+    QString password;  // never logged or shown; none for the private server
 
     // True when neither a host nor a socket is configured.
     bool usesPrivateServer() const { return host.isEmpty() && socket.isEmpty(); }

@@ -208,6 +208,11 @@ write_client_options() {
     user=$SETTING
     setting password ''
     password=$SETTING
+    if [[ -z $host && -z $socket ]]; then
+        # The private server lets in only this account, by its socket, with no password.
+        user=$(id -un)
+        password=''
+    fi
     DB_PASSWORD=$password
 
     {

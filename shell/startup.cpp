@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
-#include "data/localserver.h"
+#include "data/class1.h"
+#include "data/privateserver.h"
 #include "data/settings.h"
 #include "shell/frmSplash.h"
 #include "shell/inicio.h"
@@ -10,32 +11,69 @@
 #include <QApplication>
 #include <QScreen>
 
+const QString Startup::alreadyOpen = QStringLiteral("El programa ya está abierto en esta cuenta.");
+
 Startup::Startup(QObject* parent) : QObject(parent)
 {
     Fonts::install();
 }
 
-Startup::~Startup() = default;
+Startup::~Startup()
+{
+    Class1::setReviver({});
+}
 
 bool Startup::begin()
 {
+    const bool privateServer = Settings::connection().usesPrivateServer();
+    // A second copy would use the first one's server and lose it when the first one ends.
+    if (privateServer && folderLock_.take(Settings::dataHome()) == FolderLock::Result::HeldByAnother) {
+        MsgBox::show(alreadyOpen, MsgBox::Critical, QStringLiteral("Tarquel"));
+        return false;
+    }
+
     splash_ = std::make_unique<frmSplash>();
-    connect(splash_.get(), &frmSplash::Form_KeyPress, this, &Startup::openMenu, Qt::QueuedConnection);
+    connect(splash_.get(), &frmSplash::Form_KeyPress, this, &Startup::keyPressed, Qt::QueuedConnection);
     splash_->show();
     splash_->activateWindow();
     splash_->setFocus();
-    QApplication::processEvents();
 
-    if (Settings::connection().usesPrivateServer()) {
-        server_ = std::make_unique<LocalServer>(Settings::dataHome());
-        if (!server_->start()) {
-            MsgBox::show(QStringLiteral("No se pudo iniciar la base de datos del programa.\n\n") + server_->errorMessage(),
-                         MsgBox::Critical, QStringLiteral("Tarquel"), splash_.get());
-            splash_.reset();
-            return false;
-        }
+    if (!privateServer) {
+        serverReady_ = true;
+        return true;
     }
+    // The server (and, the first time, its data folder) is made while the splash waits for a key.
+    server_ = std::make_unique<PrivateServer>(Settings::dataHome());
+    connect(server_.get(), &PrivateServer::ready, this, &Startup::serverStarted);
+    connect(server_.get(), &PrivateServer::failed, this, &Startup::serverFailed);
+    server_->startInBackground();
     return true;
+}
+
+void Startup::keyPressed()
+{
+    keyPressed_ = true;
+    if (serverReady_)
+        openMenu();
+}
+
+void Startup::serverStarted()
+{
+    serverReady_ = true;
+    // From now on a server that dies is started again when a statement finds it gone.
+    PrivateServer* server = server_.get();
+    Class1::setReviver([server](QString& why) { return server->revive(why); });
+    if (keyPressed_)
+        openMenu();
+}
+
+void Startup::serverFailed(const QString& message)
+{
+    MsgBox::show(QStringLiteral("No se pudo iniciar la base de datos del programa.\n\n") + message,
+                 MsgBox::Critical, QStringLiteral("Tarquel"), splash_.get());
+    splash_.reset();
+    // The server object is still delivering this signal: it goes with the Startup.
+    end(1);
 }
 
 void Startup::openMenu()
@@ -61,7 +99,9 @@ void Startup::openMenu()
 
 void Startup::end(int exitCode)
 {
+    Class1::setReviver({});
     if (server_)
         server_->stop();
+    folderLock_.release();
     Q_EMIT finished(exitCode);
 }

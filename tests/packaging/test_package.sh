@@ -17,29 +17,8 @@ APP_ID=io.github.tarquel.Tarquel
 ICON_SIZES=(16 22 24 32 48 64 128 256)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/test_package.XXXXXX")
 
-failures=0
-checks=0
-
-ok() {
-    checks=$((checks + 1))
-    printf 'ok   - %s\n' "$1"
-}
-
-fail() {
-    checks=$((checks + 1))
-    failures=$((failures + 1))
-    printf 'FAIL - %s\n' "$1" >&2
-    if [[ $# -gt 1 ]]; then
-        printf '       %s\n' "${@:2}" >&2
-    fi
-}
-
-# check DESCRIPTION COMMAND...: passes when the command succeeds.
-check() {
-    local description=$1
-    shift
-    if "$@"; then ok "$description"; else fail "$description"; fi
-}
+# shellcheck source=tests/support/checks.sh
+source "$SOURCE_DIR/tests/support/checks.sh"
 
 # same DESCRIPTION EXPECTED ACTUAL
 same() {
@@ -223,5 +202,4 @@ else
 fi
 
 # ---------------------------------------------------------------------------------------
-printf '\n%d checks, %d failed\n' "$checks" "$failures"
-[[ $failures -eq 0 ]]
+checks_summary

@@ -23,29 +23,8 @@ DB_PASSWORD='@Cl4ve #1 "secreta";x,y \ ñ $(id) it'"'"'s '
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/test_guarda.XXXXXX")
 COPY_PATTERN='tarquel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9][0-9][0-9][0-9][0-9]*.sql.gz'
 
-failures=0
-checks=0
-
-ok() {
-    checks=$((checks + 1))
-    printf 'ok   - %s\n' "$1"
-}
-
-fail() {
-    checks=$((checks + 1))
-    failures=$((failures + 1))
-    printf 'FAIL - %s\n' "$1" >&2
-    if [[ $# -gt 1 ]]; then
-        printf '       %s\n' "${@:2}" >&2
-    fi
-}
-
-# check DESCRIPTION COMMAND...: passes when the command succeeds.
-check() {
-    local description=$1
-    shift
-    if "$@"; then ok "$description"; else fail "$description"; fi
-}
+# shellcheck source=tests/support/checks.sh
+source "$SOURCE_DIR/tests/support/checks.sh"
 
 matches() {
     [[ $1 =~ $2 ]]
@@ -465,5 +444,4 @@ check 'the log does not hold the password' \
     test -z "$(grep -F -e 'secreta' "$secret_home/tarquel-respaldos/tarquel-respaldos.log")"
 
 # ---------------------------------------------------------------------------------------
-printf '\n%d checks, %d failed\n' "$checks" "$failures"
-[[ $failures -eq 0 ]]
+checks_summary

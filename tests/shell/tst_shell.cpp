@@ -279,6 +279,8 @@ void tst_shell::privateServerFromStartToEnd()
     QVERIFY2(start, boxes.calls().isEmpty() ? "" : qPrintable(boxes.calls().first().text));
     const QString socket = Settings::privateSocketPath();
     QVERIFY(socket.startsWith(db->dataHome()));
+    // The server starts behind the splash.
+    QTRY_VERIFY_WITH_TIMEOUT(start->serverReady(), 60000);
     QVERIFY(LocalServer::answers(socket));
 
     QSignalSpy finished(start, &Startup::finished);

@@ -1,6 +1,10 @@
 // Starts or stops the private MariaDB server that serves a whole test run.
 #include "data/localserver.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
 #include <QCoreApplication>
 #include <QTextStream>
 
@@ -9,8 +13,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
-    if (args.size() != 3 || (args[1] != QLatin1String("start") && args[1] != QLatin1String("stop"))) {
-        err << "usage: tarquel_testserver start|stop <dir>\n";
+    // start-private: the server exactly as the program keeps it, for tests that run it as
+    // another account.
+    const QStringList commands{QStringLiteral("start"), QStringLiteral("start-private"), QStringLiteral("stop")};
+    if (args.size() != 3 || !commands.contains(args[1])) {
+        err << "usage: tarquel_testserver start|start-private|stop <dir>\n";
         return 2;
     }
     LocalServer server(args[2], LocalServer::Lifetime::Detached);
@@ -27,5 +34,24 @@ int main(int argc, char** argv)
         err << server.errorMessage() << '\n';
         return 1;
     }
-    return 0;
+    if (args[1] == QLatin1String("start-private"))
+        return 0;
+    // The tests use this server as a configured server, where root logs in with a password
+    // (empty here) and a wrong one is refused; the program's own server lets root in only by
+    // the socket's account check, which would take any password.
+    bool passwordLogin = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), QStringLiteral("setup"));
+        db.setUserName(QStringLiteral("root"));
+        db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.socketPath());
+        QSqlQuery query(db);
+        passwordLogin = db.open()
+                        && query.exec(QStringLiteral("ALTER USER root@localhost IDENTIFIED VIA mysql_native_password "
+                                                     "USING PASSWORD('')"));
+        if (!passwordLogin)
+            err << (db.isOpen() ? query.lastError() : db.lastError()).text() << '\n';
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("setup"));
+    return passwordLogin ? 0 : 1;
 }
