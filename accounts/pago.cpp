@@ -1,12 +1,12 @@
 #include "accounts/pago.h"
 
 #include "accounts/calculodepago.h"
+#include "data/datetext.h"
 #include "data/dberror.h"
+#include "data/numbertext.h"
 #include "data/operacion.h"
 #include "data/salelinerecords.h"
 #include "data/sql.h"
-#include "data/datetext.h"
-#include "data/numbertext.h"
 
 namespace {
 

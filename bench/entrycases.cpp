@@ -5,11 +5,11 @@
 #include "bench/casecontext.h"
 #include "bench/statements.h"
 #include "data/class1.h"
-#include "data/dberror.h"
-#include "data/sql.h"
-#include "data/module1.h"
-#include "sales/ventas.h"
 #include "data/datetext.h"
+#include "data/dberror.h"
+#include "data/module1.h"
+#include "data/sql.h"
+#include "sales/ventas.h"
 #include "toolkit/flexgrid.h"
 
 #include <QChildEvent>

@@ -1,11 +1,11 @@
 #include "bench/floors.h"
 
 #include "bench/measure.h"
-#include "data/dberror.h"
-#include "data/sql.h"
 #include "data/class1.h"
+#include "data/dberror.h"
 #include "data/module1.h"
 #include "data/settings.h"
+#include "data/sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "catalogue/articulos.h"
 
 #include "data/articlerecords.h"
-#include "toolkit/editablecombo.h"
 #include "data/module1.h"
 #include "printing/pricelist.h"
+#include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"

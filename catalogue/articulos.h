@@ -3,7 +3,6 @@
 #include "toolkit/form.h"
 
 class FlexGrid;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;

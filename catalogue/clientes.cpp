@@ -1,8 +1,8 @@
 #include "catalogue/clientes.h"
 
 #include "data/customerrecords.h"
-#include "toolkit/editablecombo.h"
 #include "data/module1.h"
+#include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"

@@ -1,12 +1,12 @@
 #include "printing/paidtodaystatement.h"
 
-#include "printing/frame/listingframe.h"
-#include "printing/frame/printjob.h"
-#include "printing/frame/printvalue.h"
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/salelinerecords.h"
 #include "data/writtensum.h"
+#include "printing/frame/listingframe.h"
+#include "printing/frame/printjob.h"
+#include "printing/frame/printvalue.h"
 
 PaidTodayStatement::PaidTodayStatement(const QString& customerId, const QString& customerName, const QDate& today)
     : customerId_(customerId), customerName_(customerName), today_(today)

@@ -1,8 +1,8 @@
 #include "printing/pricelist.h"
 
+#include "data/datetext.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
-#include "data/datetext.h"
 
 PriceList::PriceList(const QList<QStringList>& rows, const QDate& today) : rows_(rows), today_(today) {}
 

@@ -1,8 +1,8 @@
 #include "printing/unpaidstatement.h"
 
+#include "data/datetext.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
-#include "data/datetext.h"
 
 UnpaidStatement::UnpaidStatement(const QList<QStringList>& rows, const QString& customerName, const QString& owed,
                                  const QDate& today)

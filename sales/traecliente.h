@@ -5,9 +5,6 @@
 
 class FlexGrid;
 class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;

@@ -1,16 +1,16 @@
 #include "sales/ventas.h"
 
+#include "data/datetext.h"
+#include "data/numbertext.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
 #include "shell/navigator.h"
 #include "toolkit/beep.h"
-#include "data/datetext.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
-#include "data/numbertext.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"
-#include "tests/support/pdfreadback.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfreadback.h"
 
 #include <QDir>
 #include <QElapsedTimer>

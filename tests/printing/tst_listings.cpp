@@ -1,13 +1,13 @@
+#include "data/datetext.h"
 #include "data/dberror.h"
 #include "printing/frame/printtarget.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/pricelist.h"
 #include "printing/unpaidstatement.h"
+#include "tests/support/messagerecorder.h"
 #include "tests/support/pdfcapture.h"
 #include "tests/support/printedpage.h"
-#include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
-#include "data/datetext.h"
 #include "toolkit/errorreport.h"
 
 #include <QDate>

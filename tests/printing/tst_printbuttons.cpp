@@ -1,12 +1,12 @@
 #include "accounts/saldos.h"
 #include "catalogue/articulos.h"
+#include "data/datetext.h"
 #include "data/module1.h"
 #include "printing/frame/printtarget.h"
-#include "tests/support/pdfcapture.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfcapture.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
-#include "data/datetext.h"
 #include "toolkit/flexgrid.h"
 
 #include <QApplication>

@@ -4,12 +4,12 @@
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"
+#include "tests/support/messagerecorder.h"
 #include "tests/support/pdfreadback.h"
 #include "tests/support/printedpage.h"
-#include "tests/support/testqueue.h"
-#include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
+#include "tests/support/testqueue.h"
 
 #include <QFileInfo>
 #include <QLabel>
