@@ -1,12 +1,12 @@
 #include "accounts/pago.h"
 
 #include "accounts/calculodepago.h"
-#include "accounts/cuentacliente.h"
+#include "data/datetext.h"
 #include "data/dberror.h"
+#include "data/numbertext.h"
 #include "data/operacion.h"
+#include "data/salelinerecords.h"
 #include "data/sql.h"
-#include "toolkit/datetext.h"
-#include "toolkit/numbertext.h"
 
 namespace {
 
@@ -41,7 +41,7 @@ Pago::Resultado Pago::registrar(const QString& idCliente, float monto, const QDa
     const QString fechaPago = DateText::paymentDate(dia);
     try {
         const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
-            const QList<ItemImpago> items = CuentaCliente::impagosBloqueados(idCliente);
+            const QList<ItemImpago> items = SaleLineRecords::impagosBloqueados(idCliente);
             if (mostrados && !sameItems(idsOf(items), *mostrados))
                 throw AccountChanged{};
             QList<float> totales;
@@ -53,7 +53,7 @@ Pago::Resultado Pago::registrar(const QString& idCliente, float monto, const QDa
             for (const int i : resultado.pagados) {
                 // Under the lock no other till can settle the item; where the tables hold no
                 // lock (MyISAM) the condition still keeps an item from being settled twice.
-                if (Sql::cambio(statement(), {fechaPago, items[i].id}) != 1)
+                if (!SaleLineRecords::marcarPagado(items[i].id, fechaPago))
                     throw AccountChanged{};
             }
             // The change goes with the key, exactly, for a payment found again later.
@@ -70,9 +70,4 @@ Pago::Resultado Pago::registrar(const QString& idCliente, float monto, const QDa
 double Pago::registrar(const QString& idCliente, float monto, const QDate& dia)
 {
     return registrar(idCliente, monto, dia, Operacion::nuevaClave()).vuelto;
-}
-
-QString Pago::statement()
-{
-    return QStringLiteral("UPDATE clientesxarticulos SET fechapago=?  WHERE id=? AND fechapago='0000-00-00';");
 }

@@ -30,7 +30,4 @@ public:
 
     // A payment under a key of its own, not checked against a list on screen. Returns the change.
     static double registrar(const QString& idCliente, float monto, const QDate& dia);
-
-    // The statement that marks one item paid, if it is still unpaid: the day, then the item's id.
-    static QString statement();
 };

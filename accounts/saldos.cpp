@@ -1,18 +1,17 @@
 #include "accounts/saldos.h"
 
 #include "accounts/calculodepago.h"
-#include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
-#include "data/module1.h"
+#include "data/numbertext.h"
 #include "data/operacion.h"
+#include "data/salelinerecords.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
-#include "sales/traecliente.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
-#include "toolkit/numbertext.h"
 
 #include <QDate>
 #include <QLabel>
@@ -36,8 +35,9 @@ QLineEdit* asAmountBox(QLineEdit* box, const QFont& font, const QColor& colour)
 
 } // namespace
 
-saldos::saldos(QWidget* parent)
-    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/saldos.jpg"), false}, parent)
+saldos::saldos(const Customer& customer, QWidget* over)
+    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/saldos.jpg"), false}, over),
+      customer_(customer)
 {
     setObjectName(QStringLiteral("saldos"));
     // Shown maximised over a black ground; the picture stays unscaled at the top left.
@@ -51,7 +51,7 @@ saldos::saldos(QWidget* parent)
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
-    Label1 = addLabel(QStringLiteral("Label1"), QStringLiteral("Aca Trae el Nombre del Cliente"), 240, 360, 9135, 735,
+    Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Aca Trae el Nombre del Cliente"), 240, 360, 9135, 735,
                       Fonts::verdana(20.25, true), Qt::AlignLeft | Qt::AlignTop, highlightText);
     addLabel(QStringLiteral("Label2"), QStringLiteral("Fecha"), 480, 1200, 705, 270, Fonts::verdana(12));
     addLabel(QStringLiteral("Label4"), QStringLiteral("Detalle Artículo"), 1920, 1200, 1905, 270, Fonts::verdana(12));
@@ -59,47 +59,49 @@ saldos::saldos(QWidget* parent)
     addLabel(QStringLiteral("Label5"), QStringLiteral("Px Un"), 9600, 1200, 705, 270, Fonts::verdana(12));
     addLabel(QStringLiteral("Label6"), QStringLiteral("Total"), 10560, 1200, 630, 270, Fonts::verdana(12));
 
-    Grid1 = new FlexGrid(6, this);
-    place(Grid1, QStringLiteral("Grid1"), 240, 1440, 11175, 5295);
-    Grid1->setFont(Fonts::tahoma(11.25));
-    Grid1->setBackColorSel(rojo);
-    Grid1->setForeColorSel(Qt::white);
+    Grid1_ = new FlexGrid(6, this);
+    place(Grid1_, QStringLiteral("Grid1"), 240, 1440, 11175, 5295);
+    Grid1_->setFont(Fonts::tahoma(11.25));
+    Grid1_->setBackColorSel(rojo);
+    Grid1_->setForeColorSel(Qt::white);
 
     addLabel(QStringLiteral("Label8"), QStringLiteral("Vuelto $"), 3645, 6960, 1380, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    Favor = asAmountBox(add<QLineEdit>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
+    Favor_ = asAmountBox(add<QLineEdit>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
                         verde);
-    Favor->setText(QStringLiteral("0.00"));
+    Favor_->setText(QStringLiteral("0.00"));
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 8490, 6960, 1140, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    debe = asAmountBox(add<QLineEdit>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
-    debe->setText(QStringLiteral("0.00"));
-    debe->setReadOnly(true);
+    debe_ = asAmountBox(add<QLineEdit>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
+    debe_->setText(QStringLiteral("0.00"));
+    debe_->setReadOnly(true);
 
-    Command3 = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
-    Command4 = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
-    Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
-    ingresar = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
+    Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
+    ingresar_ = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
                            rojo);
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     // Carried values, never seen.
-    totalpagado = add<QLineEdit>(QStringLiteral("totalpagado"), 120, 360, 615, 555);
-    totalpagado->setFont(Fonts::verdana(9.75));
-    totalpagado->setText(QStringLiteral("0"));
-    totalpagado->hide();
-    id2 = add<QLineEdit>(QStringLiteral("id2"), 11520, 480, 375, 285);
-    id2->setFont(Fonts::verdana(9.75));
-    id2->hide();
+    totalpagado_ = add<QLineEdit>(QStringLiteral("totalpagado"), 120, 360, 615, 555);
+    totalpagado_->setFont(Fonts::verdana(9.75));
+    totalpagado_->setText(QStringLiteral("0"));
+    totalpagado_->hide();
+    id2_ = add<QLineEdit>(QStringLiteral("id2"), 11520, 480, 375, 285);
+    id2_->setFont(Fonts::verdana(9.75));
+    id2_->hide();
 
-    setTabOrderOf({ingresar, Favor, id2, debe, Grid1, Command2, Command1, Command3, Command4, totalpagado});
+    setTabOrderOf({ingresar_, Favor_, id2_, debe_, Grid1_, Command2_, Command1_, Command3_, Command4_, totalpagado_});
 
-    connect(Command1, &QPushButton::clicked, this, &saldos::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &saldos::Command2_Click);
-    connect(Command3, &QPushButton::clicked, this, &saldos::Command3_Click);
-    connect(Command4, &QPushButton::clicked, this, &saldos::Command4_Click);
+    connect(Command1_, &QPushButton::clicked, this, &saldos::Command1_Click);
+    connect(Command2_, &QPushButton::clicked, this, &saldos::Command2_Click);
+    connect(Command3_, &QPushButton::clicked, this, &saldos::Command3_Click);
+    connect(Command4_, &QPushButton::clicked, this, &saldos::Command4_Click);
 
-    ingresar->setFocus();
+    Label1_->setText(customer_.nombre);
+    id2_->setText(customer_.id);
+    ingresar_->setFocus();
     Form_Load();
 }
 
@@ -117,29 +119,21 @@ void saldos::actualizar()
 void saldos::recargar()
 {
     // Read first: a failing query leaves the list as it was.
-    CuentaCliente::Lista items = CuentaCliente::lista(Module1::id_seleccionado());
+    SaleLineRecords::Lista items = SaleLineRecords::lista(customer_.id);
 
-    Grid1->setRows(0);
-    Grid1->Clear();
-    Grid1->setRedraw(true);
-    Grid1->setColWidth(0, 1300);
-    Grid1->setColWidth(1, 6800);
-    Grid1->setColWidth(2, 900);
-    Grid1->setColWidth(3, 950);
-    Grid1->setColWidth(4, 950);
-    Grid1->AddItems(std::move(items.filas));
-    debe->setText(items.debe);
+    Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
+    debe_->setText(items.debe);
     mostrados_ = std::move(items.ids);
 }
 
 void saldos::Command1_Click()
 {
-    handOver(std::make_unique<traecliente>(parentWidget()));
+    handOver(Navigator::customerPicker(over()));
 }
 
 void saldos::Command2_Click()
 {
-    const double leido = NumberText::leadingNumber(ingresar->text());
+    const double leido = NumberText::leadingNumber(ingresar_->text());
     if (!CalculoDePago::cabeEnMonto(leido)) {
         // An amount beyond what the payment arithmetic holds: reported, nothing paid.
         ErrorReport::show(6, QStringLiteral("Desbordamiento"), this);
@@ -150,8 +144,7 @@ void saldos::Command2_Click()
         clavePago_ = Operacion::nuevaClave();
     Pago::Resultado pago;
     const bool registrado = ErrorReport::guard(
-        [&] { pago = Pago::registrar(Module1::id_seleccionado(), monto, QDate::currentDate(), clavePago_, &mostrados_); },
-        this);
+        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_); }, this);
     if (!registrado) {
         // The list is read again, so that it never shows an item another till or a payment
         // whose answer was lost has settled. The failure was reported once already.
@@ -169,9 +162,9 @@ void saldos::Command2_Click()
         return;
     }
     clavePago_.clear();
-    Favor->setText(NumberText::fromDouble(pago.vuelto));
-    ingresar->clear();
-    ingresar->setFocus();
+    Favor_->setText(NumberText::fromDouble(pago.vuelto));
+    ingresar_->clear();
+    ingresar_->setFocus();
     actualizar();
     if (pago.desenlace == Pago::Desenlace::PagadoTrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero el pago quedó registrado."),
@@ -181,7 +174,7 @@ void saldos::Command2_Click()
 void saldos::Command3_Click()
 {
     // The unpaid items as the grid lists them, with the amount owed.
-    const PrintResult printed = UnpaidStatement(*Grid1, Label1->text(), debe->text()).print();
+    const PrintResult printed = UnpaidStatement(Grid1_->rowTexts(), Label1_->text(), debe_->text()).print();
     if (!printed)
         MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }
@@ -190,9 +183,9 @@ void saldos::Command4_Click()
 {
     ErrorReport::guard(
         [this] {
-            PaidTodayStatement statement(Module1::id_seleccionado(), Label1->text());
+            PaidTodayStatement statement(customer_.id, Label1_->text());
             const PrintResult printed = statement.print();
-            totalpagado->setText(statement.totalpagado());
+            totalpagado_->setText(statement.totalpagado());
             if (!printed)
                 MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
         },

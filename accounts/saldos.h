@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/customerrecords.h"
 #include "toolkit/form.h"
 
 #include <QVariantList>
@@ -10,11 +11,12 @@ class QLineEdit;
 class QPushButton;
 
 // A customer's account: every unpaid item with the amount owed, the payment that settles whole
-// items, and the way back to the customer picker. The customer is Module1::id_seleccionado().
+// items, and the way back to the customer picker. The customer is handed over by whoever opens
+// the screen; its name heads the screen and its id stays in the hidden id2 box.
 class saldos : public Form {
     Q_OBJECT
 public:
-    explicit saldos(QWidget* parent = nullptr);
+    explicit saldos(const Customer& customer, QWidget* over = nullptr);
 
     void Form_Load();
     // Rebuilds the list and the amount owed from the database.
@@ -33,17 +35,18 @@ private:
     // Reads the list and the amount owed; a failure is thrown as DbError.
     void recargar();
 
-    QLabel* Label1;
-    FlexGrid* Grid1;
-    QLineEdit* Favor;
-    QLineEdit* debe;
-    QLineEdit* ingresar;
-    QLineEdit* totalpagado;
-    QLineEdit* id2;
-    QPushButton* Command1;
-    QPushButton* Command2;
-    QPushButton* Command3;
-    QPushButton* Command4;
+    Customer customer_;
+    QLabel* Label1_ = nullptr;
+    FlexGrid* Grid1_ = nullptr;
+    QLineEdit* Favor_ = nullptr;
+    QLineEdit* debe_ = nullptr;
+    QLineEdit* ingresar_ = nullptr;
+    QLineEdit* totalpagado_ = nullptr;
+    QLineEdit* id2_ = nullptr;
+    QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
+    QPushButton* Command3_ = nullptr;
+    QPushButton* Command4_ = nullptr;
 
     // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
     QVariantList mostrados_;

@@ -5,11 +5,11 @@
 #include "bench/casecontext.h"
 #include "bench/statements.h"
 #include "data/class1.h"
+#include "data/datetext.h"
 #include "data/dberror.h"
-#include "data/sql.h"
 #include "data/module1.h"
+#include "data/sql.h"
 #include "sales/ventas.h"
-#include "toolkit/datetext.h"
 #include "toolkit/flexgrid.h"
 
 #include <QChildEvent>
@@ -65,8 +65,7 @@ private:
 // Starts a sale for the benchmark's customer, as the picker does.
 std::unique_ptr<ventas> newSale(QWidget* host)
 {
-    auto sale = std::make_unique<ventas>(host);
-    sale->findChild<QLineEdit*>(QStringLiteral("id"))->setText(QString::number(BenchData::saleCustomer));
+    auto sale = std::make_unique<ventas>(Customer{QString::number(BenchData::saleCustomer), {}}, host);
     sale->show();
     Measure::settle(gridOf(sale.get())->viewport());
     return sale;
@@ -166,8 +165,7 @@ CaseResult EntryCases::payment()
     }
     const QString amountText = QString::number(static_cast<double>(amount), 'g', 9);
 
-    Module1::id_seleccionado() = customer;
-    auto account = std::make_unique<saldos>(context_.host);
+    auto account = std::make_unique<saldos>(Customer{customer, {}}, context_.host);
     account->show();
     FlexGrid* grid = gridOf(account.get());
     Measure::settle(grid->viewport());

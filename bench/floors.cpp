@@ -1,11 +1,11 @@
 #include "bench/floors.h"
 
 #include "bench/measure.h"
-#include "data/dberror.h"
-#include "data/sql.h"
 #include "data/class1.h"
+#include "data/dberror.h"
 #include "data/module1.h"
 #include "data/settings.h"
+#include "data/sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -68,21 +68,8 @@ double Floors::connectionOpening()
     const QString name = QStringLiteral("bench-floor-connection");
     double ms = 0;
     {
-        const ConnectionSettings settings = Settings::connection();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setDatabaseName(settings.name);
-        db.setUserName(settings.user);
-        db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10;UNIX_SOCKET=") + Settings::privateSocketPath());
-        db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        ms = Measure::time([&] {
-            if (!db.open())
-                throw DbError::from(db.lastError());
-            QSqlQuery setup(db);
-            if (!setup.exec(QStringLiteral("SET NAMES utf8mb4"))
-                || !setup.exec(QStringLiteral("SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,"
-                                              "NO_ENGINE_SUBSTITUTION'")))
-                throw DbError::from(setup.lastError());
-        });
+        QSqlDatabase db = Class1::prepare(name, Settings::connection());
+        ms = Measure::time([&] { Class1::open(db); });
         db.close();
     }
     QSqlDatabase::removeDatabase(name);

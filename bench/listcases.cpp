@@ -23,11 +23,11 @@ FlexGrid* gridOf(QWidget* screen)
 }
 
 // Builds a screen, shows it and waits until its list has been painted; returns the milliseconds.
-template <typename Screen>
-double open(std::unique_ptr<Screen>& screen, QWidget* host)
+template <typename Screen, typename... Args>
+double open(std::unique_ptr<Screen>& screen, QWidget* host, const Args&... args)
 {
     return Measure::time([&] {
-        screen = std::make_unique<Screen>(host);
+        screen = std::make_unique<Screen>(args..., host);
         screen->show();
         Measure::settle(gridOf(screen.get())->viewport());
     });
@@ -42,15 +42,15 @@ void expectRows(const QString& what, int shown, int read)
 }
 
 // A screen opened again and again, against its list's statement run bare.
-template <typename Screen>
+template <typename Screen, typename... Args>
 CaseResult opening(const CaseContext& context, CaseResult result, int repetitions, const QString& statement,
-                   const QVariantList& values, const QStringList& columns)
+                   const QVariantList& values, const QStringList& columns, const Args&... args)
 {
     std::unique_ptr<Screen> screen;
     int shown = 0;
     const Measure::Medians medians = Measure::compare(
         context.plan(repetitions),
-        {[&] { return open(screen, context.host); }, {},
+        {[&] { return open(screen, context.host, args...); }, {},
          [&] {
              shown = gridOf(screen.get())->Rows();
              screen.reset();
@@ -66,11 +66,11 @@ const CaseResult::Target withinFloor{CaseResult::Target::Kind::TimesFloor, 1.3};
 
 // A screen's list refilled again and again on the open screen (as every keystroke in its
 // search box does), against its list's statement run bare.
-template <typename Screen>
+template <typename Screen, typename... Args>
 CaseResult refill(const CaseContext& context, CaseResult result, const QString& statement, const QVariantList& values,
-                  const QStringList& columns)
+                  const QStringList& columns, const Args&... args)
 {
-    auto screen = std::make_unique<Screen>(context.host);
+    auto screen = std::make_unique<Screen>(args..., context.host);
     screen->show();
     FlexGrid* grid = gridOf(screen.get());
     Measure::settle(grid->viewport());
@@ -109,10 +109,10 @@ CaseResult ListCases::articlesOpening()
 CaseResult ListCases::accountOpening()
 {
     const QString customer = QString::number(BenchData::heavyCustomer);
-    Module1::id_seleccionado() = customer;
     return opening<saldos>(context_,
                            {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinFloor, {}},
-                           41, Statements::unpaidItems(), {customer}, Statements::unpaidListColumns());
+                           41, Statements::unpaidItems(), {customer}, Statements::unpaidListColumns(),
+                           Customer{customer, {}});
 }
 
 CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before, QChar key)
@@ -157,11 +157,11 @@ CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before
 CaseResult ListCases::accountRefresh()
 {
     const QString customer = QString::number(BenchData::heavyCustomer);
-    Module1::id_seleccionado() = customer;
     return refill<saldos>(context_,
                           {QStringLiteral("Account list refilled (`saldos::actualizar`), 5,000 unpaid items"), 0, 0, 0,
                            withinFloor, {}},
-                          Statements::unpaidItems(), {customer}, Statements::unpaidListColumns());
+                          Statements::unpaidItems(), {customer}, Statements::unpaidListColumns(),
+                          Customer{customer, {}});
 }
 
 CaseResult ListCases::articlesRefresh()

@@ -1,5 +1,6 @@
 // The benchmark: a school's worth of data in a private server, and the time the operator waits
 // on each screen, set against what the database and the driver alone take.
+#include "bench/benchdata.h"
 #include "bench/casecontext.h"
 #include "bench/entrycases.h"
 #include "bench/listcases.h"
@@ -8,7 +9,6 @@
 #include "bench/resultstable.h"
 #include "bench/seeder.h"
 #include "bench/startcase.h"
-#include "bench/benchdata.h"
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/localserver.h"

@@ -1,38 +1,48 @@
 #include "bench/statements.h"
 
-#include "accounts/cuentacliente.h"
-#include "accounts/pago.h"
-#include "catalogue/articlerecords.h"
-#include "catalogue/customerrecords.h"
-#include "sales/articlelookup.h"
-#include "sales/salesaver.h"
+#include "data/articlerecords.h"
+#include "data/customerrecords.h"
+#include "data/queryrows.h"
+#include "data/salelinerecords.h"
 
 // Taken from the program itself, so that a floor never runs a statement the screens gave up.
 namespace Statements {
 
+namespace {
+
+QStringList namesOf(const QList<QueryRows::Column>& columns)
+{
+    QStringList names;
+    for (const QueryRows::Column& column : columns)
+        names << column.name;
+    return names;
+}
+
+} // namespace
+
 QString customers()
 {
-    return CustomerRecords::searchStatement(QStringLiteral("nombre"));
+    return CustomerRecords::pickerListing().statement(QStringLiteral("nombre"));
 }
 
 QStringList customerColumns()
 {
-    return {QStringLiteral("id"), QStringLiteral("nombre"), QStringLiteral("telefono")};
+    return namesOf(CustomerRecords::pickerListing().columns);
 }
 
 QString articles()
 {
-    return ArticleRecords::listStatement(QStringLiteral("codigo"));
+    return ArticleRecords::listing().statement(QStringLiteral("codigo"));
 }
 
 QStringList articleColumns()
 {
-    return {QStringLiteral("id"), QStringLiteral("codigo"), QStringLiteral("nombre"), QStringLiteral("preciovta")};
+    return namesOf(ArticleRecords::listing().columns);
 }
 
 QString articleByCode()
 {
-    return ArticleLookup::statement();
+    return ArticleRecords::withCodeStatement();
 }
 
 QStringList articleByCodeColumns()
@@ -42,28 +52,27 @@ QStringList articleByCodeColumns()
 
 QString unpaidItems()
 {
-    return CuentaCliente::statement();
+    return SaleLineRecords::statement();
 }
 
 QStringList unpaidListColumns()
 {
-    return {QStringLiteral("fecha"), QStringLiteral("nombre"), QStringLiteral("cantidad"), QStringLiteral("preciovta"),
-            QStringLiteral("total")};
+    return SaleLineRecords::listColumns();
 }
 
 QStringList unpaidPaymentColumns()
 {
-    return {QStringLiteral("id"), QStringLiteral("total")};
+    return SaleLineRecords::paymentColumns();
 }
 
 QString payItem()
 {
-    return Pago::statement();
+    return SaleLineRecords::payStatement();
 }
 
 QString saleLine()
 {
-    return SaleSaver::lineStatement();
+    return SaleLineRecords::lineStatement();
 }
 
 } // namespace Statements

@@ -1,13 +1,14 @@
 #include "catalogue/articulos.h"
 
-#include "catalogue/articlerecords.h"
-#include "catalogue/editablecombo.h"
+#include "data/articlerecords.h"
 #include "data/module1.h"
 #include "printing/pricelist.h"
+#include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/searchlist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,23 +20,35 @@ namespace {
 const FormLayout screenLayout{9435, 7455, QPoint(1245, 1020), QStringLiteral(":/pictures/articulos.jpg"), false};
 
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-
 QString blanks(int count)
 {
     return QString(count, QLatin1Char(' '));
 }
 
-// One line of headings spaced to stand over the visible columns (bar code, description, price).
-QString headings()
+// The id column is hidden; the headings stand over the bar code, description and price.
+SearchList::Description listDescription()
 {
-    return blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Descripción") + blanks(45)
-           + QStringLiteral("Precio");
+    return {
+        ArticleRecords::listing(),
+        QStringLiteral("Código"),
+        blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Descripción") + blanks(45)
+            + QStringLiteral("Precio"),
+        {0, 1000, 3600, 1100},
+        SearchList::FieldTrigger::Typing,
+        {{480, 360, 1560, 315},
+         {480, 600, 1455, 315},
+         {2520, 360, 840, 315},
+         {3360, 360, 1200, 315},
+         {2520, 600, 2175, 270},
+         {360, 1080, 5895, 255},
+         {480, 1320, 6375, 4095}},
+    };
 }
 
 } // namespace
 
-articulos::articulos(QWidget* parent)
-    : Form(screenLayout, parent)
+articulos::articulos(QWidget* over)
+    : Form(screenLayout, over)
 {
     // The window has no title bar; its caption only names it to the desktop.
     setWindowTitle(QStringLiteral("Form1"));
@@ -47,23 +60,10 @@ articulos::articulos(QWidget* parent)
 void articulos::buildControls()
 {
     const QFont caption = Fonts::verdana(9.75);
-    const QFont small = Fonts::verdana(8.25);
     const QFont button = Fonts::tahoma(9.75);
 
-    Label7_ = addLabel(QStringLiteral("Label7"), QStringLiteral("Buscar por:"), 480, 360, 1560, 315, caption, centred);
-    Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 480, 600, 1455, 315);
-    Combo1_->setFont(small);
-    EditableCombo::prepare(Combo1_, ArticleRecords::searchFields().captions(), QStringLiteral("Código"));
-    Label9_ = addLabel(QStringLiteral("Label9"), QStringLiteral("Ingrese"), 2520, 360, 840, 315, caption, centred);
-    Label8_ = addLabel(QStringLiteral("Label8"), QStringLiteral("Código"), 3360, 360, 1200, 315, caption);
-    buscar1_ = add<QLineEdit>(QStringLiteral("buscar1"), 2520, 600, 2175, 270);
-    buscar1_->setFont(caption);
-    Label1_ = addLabel(QStringLiteral("Label1"), headings(), 360, 1080, 5895, 255, small);
-
-    Grid1_ = new FlexGrid(4, this);
-    place(Grid1_, QStringLiteral("Grid1"), 480, 1320, 6375, 4095);
-    Grid1_->setFont(Fonts::tahoma(9.75));
-    Grid1_->setColWidth(0, 0);
+    list_ = new SearchList(*this, listDescription());
+    Grid1_ = list_->Grid1();
 
     Command5_ = addButton(QStringLiteral("Command5"), QStringLiteral("Imprimir Lista"), 7320, 4920, 1695, 375, button);
     Label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("Código de Barras"), 480, 5520, 2160, 315, caption);
@@ -83,17 +83,17 @@ void articulos::buildControls()
 
     // The search field holds the focus when the screen opens; the entry fields come after the
     // buttons, backwards, and "Imprimir Lista" last.
-    setTabOrderOf({Combo1_, buscar1_, Grid1_, Command1_, Command2_, Command3_, Command4_, precio_, descripcion_,
+    setTabOrderOf({list_->Combo1(), list_->buscar1(), Grid1_, Command1_, Command2_, Command3_, Command4_, precio_, descripcion_,
                    codigo_, Command5_});
-    Combo1_->setFocus();
+    list_->Combo1()->setFocus();
 }
 
 void articulos::connectHandlers()
 {
-    connect(buscar1_, &QLineEdit::textChanged, this, &articulos::buscar1_Change);
-    // Only typing in the box counts; choosing an item from its list takes effect at the next
-    // refresh.
-    connect(Combo1_->lineEdit(), &QLineEdit::textEdited, this, &articulos::Combo1_Change);
+    connect(list_, &SearchList::prefixChanged, this, &articulos::buscar1_Change);
+    // Only typing in the field box counts; choosing an item from its list takes effect at the
+    // next refresh.
+    connect(list_, &SearchList::fieldChanged, this, &articulos::Combo1_Change);
     connect(Grid1_, &FlexGrid::DblClick, this, &articulos::Grid1_DblClick);
     connect(Command1_, &QPushButton::clicked, this, &articulos::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &articulos::Command2_Click);
@@ -104,25 +104,12 @@ void articulos::connectHandlers()
 
 void articulos::actualizar()
 {
-    ErrorReport::guard(
-        [&] {
-            // A search field that names no column (a field name half typed) runs no statement:
-            // the list stays.
-            std::optional<TabRows> rows = ArticleRecords::list(Combo1_->currentText(), buscar1_->text());
-            if (rows) {
-                Grid1_->setRows(0);
-                Grid1_->Clear();
-                Grid1_->setRedraw(true);
-                Grid1_->setColWidth(0, 0);
-                Grid1_->setColWidth(1, 1000);
-                Grid1_->setColWidth(2, 3600);
-                Grid1_->setColWidth(3, 1100);
-                Grid1_->AddItems(std::move(*rows));
-            }
-            borracampos();
-            Module1::id_seleccionado().clear();
-        },
-        this);
+    // A search field that names no column (a field name half typed) runs no statement: the
+    // list stays, but the screen still returns to entering a new article.
+    if (list_->actualizar() == SearchList::Outcome::Failed)
+        return;
+    borracampos();
+    Module1::id_seleccionado().clear();
 }
 
 void articulos::borracampos()
@@ -145,17 +132,12 @@ void articulos::buscar1_Change()
 void articulos::Combo1_Change()
 {
     actualizar();
-    Label8_->setText(Combo1_->currentText());
-}
-
-bool articulos::hasCurrentRow() const
-{
-    return Grid1_->Row() >= 0 && Grid1_->Row() < Grid1_->Rows();
+    list_->showField();
 }
 
 void articulos::Grid1_DblClick()
 {
-    if (!hasCurrentRow())
+    if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
     codigo_->setText(Grid1_->TextMatrix(row, 1));
@@ -174,7 +156,7 @@ void articulos::Command2_Click()
     // Without a description the button only chooses the article under the current row; the
     // next save with a description changes it.
     if (descripcion_->text().isEmpty()) {
-        if (hasCurrentRow())
+        if (list_->hasCurrentRow())
             Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
         return;
     }
@@ -192,7 +174,7 @@ void articulos::Command2_Click()
 
 void articulos::Command3_Click()
 {
-    if (!hasCurrentRow())
+    if (!list_->hasCurrentRow())
         return;
     Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
     const bool confirmed = MsgBox::show(QStringLiteral("Desea borrar el Artículo?"), MsgBox::YesNo,
@@ -214,7 +196,7 @@ void articulos::Command4_Click()
 void articulos::Command5_Click()
 {
     // What the grid lists at this moment, in its order: a search narrows the printed list too.
-    const PrintResult printed = PriceList(*Grid1_).print();
+    const PrintResult printed = PriceList(Grid1_->rowTexts()).print();
     if (!printed)
         MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
 }

@@ -3,10 +3,10 @@
 #include "toolkit/form.h"
 
 class FlexGrid;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SearchList;
 
 // The article list with bar codes and prices: narrowed by a search field and a typed prefix,
 // always in bar code order; a double-click on a row fills the entry fields, from which an
@@ -15,7 +15,7 @@ class QPushButton;
 class articulos : public Form {
     Q_OBJECT
 public:
-    explicit articulos(QWidget* parent = nullptr);
+    explicit articulos(QWidget* over = nullptr);
 
     // Refills the list for the search field and prefix, clears the entry fields and returns to
     // entering a new article.
@@ -36,14 +36,8 @@ public:
 private:
     void buildControls();
     void connectHandlers();
-    bool hasCurrentRow() const;
 
-    QLabel* Label7_ = nullptr;
-    QComboBox* Combo1_ = nullptr;
-    QLabel* Label9_ = nullptr;
-    QLabel* Label8_ = nullptr;
-    QLineEdit* buscar1_ = nullptr;
-    QLabel* Label1_ = nullptr;
+    SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QPushButton* Command5_ = nullptr;
     QLabel* Label2_ = nullptr;

@@ -1,12 +1,13 @@
 #include "catalogue/clientes.h"
 
-#include "catalogue/customerrecords.h"
-#include "catalogue/editablecombo.h"
+#include "data/customerrecords.h"
 #include "data/module1.h"
+#include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/searchlist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -24,11 +25,23 @@ QString blanks(int count)
     return QString(count, QLatin1Char(' '));
 }
 
-// One line of headings spaced to stand over the grid's columns.
-QString headings()
+SearchList::Description listDescription()
 {
-    return blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Apellido y Nombre") + blanks(33)
-           + QStringLiteral("Teléfono") + blanks(16) + QStringLiteral("Cargo");
+    return {
+        CustomerRecords::listing(),
+        QStringLiteral("Código"),
+        blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Apellido y Nombre") + blanks(33)
+            + QStringLiteral("Teléfono") + blanks(16) + QStringLiteral("Cargo"),
+        {1000, 3600, 1100, 2100},
+        SearchList::FieldTrigger::Choosing,
+        {{1200, 840, 1560, 315},
+         {1200, 1080, 1455, 315},
+         {3240, 840, 840, 315},
+         {4080, 840, 1200, 315},
+         {3240, 1080, 2175, 285},
+         {360, 1680, 8175, 255},
+         {360, 1920, 7575, 3855}},
+    };
 }
 
 const QStringList groups{QStringLiteral("Docentes"), QStringLiteral("No Docentes"), QStringLiteral("Celadores"),
@@ -48,8 +61,8 @@ void makeIdBox(QLineEdit* box)
 
 } // namespace
 
-clientes::clientes(QWidget* parent)
-    : Form(screenLayout, parent)
+clientes::clientes(QWidget* over)
+    : Form(screenLayout, over)
 {
     buildControls();
     connectHandlers();
@@ -62,19 +75,8 @@ void clientes::buildControls()
     const QFont small = Fonts::verdana(8.25);
     const QFont button = Fonts::tahoma(9.75);
 
-    Label7_ = addLabel(QStringLiteral("Label7"), QStringLiteral("Buscar por:"), 1200, 840, 1560, 315, caption, centred);
-    Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 1200, 1080, 1455, 315);
-    Combo1_->setFont(small);
-    EditableCombo::prepare(Combo1_, CustomerRecords::searchFields().captions(), QStringLiteral("Código"));
-    Label9_ = addLabel(QStringLiteral("Label9"), QStringLiteral("Ingrese"), 3240, 840, 840, 315, caption, centred);
-    Label8_ = addLabel(QStringLiteral("Label8"), QStringLiteral("Código"), 4080, 840, 1200, 315, caption);
-    buscar1_ = add<QLineEdit>(QStringLiteral("buscar1"), 3240, 1080, 2175, 285);
-    buscar1_->setFont(caption);
-    Label1_ = addLabel(QStringLiteral("Label1"), headings(), 360, 1680, 8175, 255, small);
-
-    Grid1_ = new FlexGrid(4, this);
-    place(Grid1_, QStringLiteral("Grid1"), 360, 1920, 7575, 3855);
-    Grid1_->setFont(Fonts::tahoma(9.75));
+    list_ = new SearchList(*this, listDescription());
+    Grid1_ = list_->Grid1();
 
     Label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("Código"), 360, 6120, 1440, 315, caption, centred);
     codigo_ = add<QLineEdit>(QStringLiteral("codigo"), 360, 6360, 1455, 285);
@@ -100,15 +102,15 @@ void clientes::buildControls()
 
     // The grid comes first, so it holds the focus when the screen opens; the group box comes
     // after the buttons.
-    setTabOrderOf({Grid1_, buscar1_, Combo1_, codigo_, apellido_, telefono_, Command4_, Command3_, Command2_,
+    setTabOrderOf({Grid1_, list_->buscar1(), list_->Combo1(), codigo_, apellido_, telefono_, Command4_, Command3_, Command2_,
                    Command1_, cargobox_});
     Grid1_->setFocus();
 }
 
 void clientes::connectHandlers()
 {
-    connect(buscar1_, &QLineEdit::textChanged, this, &clientes::buscar1_Change);
-    connect(Combo1_, &QComboBox::activated, this, &clientes::Combo1_Click);
+    connect(list_, &SearchList::prefixChanged, this, &clientes::buscar1_Change);
+    connect(list_, &SearchList::fieldChanged, this, &clientes::Combo1_Click);
     connect(Grid1_, &FlexGrid::Click, this, &clientes::Grid1_Click);
     connect(Command1_, &QPushButton::clicked, this, &clientes::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &clientes::Command2_Click);
@@ -118,24 +120,12 @@ void clientes::connectHandlers()
 
 void clientes::actualizar()
 {
-    ErrorReport::guard(
-        [&] {
-            // A search field that names no column runs no statement: the list stays.
-            std::optional<TabRows> rows = CustomerRecords::list(Combo1_->currentText(), buscar1_->text());
-            if (rows) {
-                Grid1_->setRows(0);
-                Grid1_->Clear();
-                Grid1_->setRedraw(true);
-                Grid1_->setColWidth(0, 1000);
-                Grid1_->setColWidth(1, 3600);
-                Grid1_->setColWidth(2, 1100);
-                Grid1_->setColWidth(3, 2100);
-                Grid1_->AddItems(std::move(*rows));
-            }
-            borracampos();
-            Module1::id_seleccionado().clear();
-        },
-        this);
+    // A search field that names no column runs no statement: the list stays, but the screen
+    // still returns to entering a new customer.
+    if (list_->actualizar() == SearchList::Outcome::Failed)
+        return;
+    borracampos();
+    Module1::id_seleccionado().clear();
 }
 
 void clientes::borracampos()
@@ -158,17 +148,12 @@ void clientes::buscar1_Change()
 void clientes::Combo1_Click()
 {
     actualizar();
-    Label8_->setText(Combo1_->currentText());
-}
-
-bool clientes::hasCurrentRow() const
-{
-    return Grid1_->Row() >= 0 && Grid1_->Row() < Grid1_->Rows();
+    list_->showField();
 }
 
 void clientes::Grid1_Click()
 {
-    if (!hasCurrentRow())
+    if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
     codigo_->setText(Grid1_->TextMatrix(row, 0));
@@ -202,7 +187,7 @@ void clientes::Command2_Click()
 
 void clientes::Command3_Click()
 {
-    if (!hasCurrentRow())
+    if (!list_->hasCurrentRow())
         return;
     Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
     const bool confirmed = MsgBox::show(QStringLiteral("Desea borrar al Cliente?"), MsgBox::YesNo,

@@ -7,6 +7,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class SearchList;
 
 // The customer list: narrowed by a search field and a typed prefix; a click on a row fills the
 // entry fields, from which a customer is added or the chosen one changed; the customer under
@@ -14,7 +15,7 @@ class QPushButton;
 class clientes : public Form {
     Q_OBJECT
 public:
-    explicit clientes(QWidget* parent = nullptr);
+    explicit clientes(QWidget* over = nullptr);
 
     // Refills the list for the search field and prefix, clears the entry fields and returns to
     // entering a new customer.
@@ -34,14 +35,8 @@ public:
 private:
     void buildControls();
     void connectHandlers();
-    bool hasCurrentRow() const;
 
-    QLabel* Label7_ = nullptr;
-    QComboBox* Combo1_ = nullptr;
-    QLabel* Label9_ = nullptr;
-    QLabel* Label8_ = nullptr;
-    QLineEdit* buscar1_ = nullptr;
-    QLabel* Label1_ = nullptr;
+    SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLabel* Label2_ = nullptr;
     QLineEdit* codigo_ = nullptr;

@@ -46,8 +46,13 @@ void Class1::Conectar()
     release();
     const ConnectionSettings settings = Settings::connection();
     connectionName_ = QStringLiteral("tarquel-%1").arg(++generation_);
+    QSqlDatabase db = prepare(connectionName_, settings);
+    open(db);
+}
 
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName_);
+QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSettings& settings)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     if (!db.isValid())
         throw DbError(-1, QStringLiteral("No está instalado el controlador QMYSQL de Qt (libqt6sql6-mysql)."));
     db.setDatabaseName(settings.name);
@@ -64,7 +69,11 @@ void Class1::Conectar()
     db.setConnectOptions(options);
     // Decimals arrive as their exact text, not as binary doubles.
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return db;
+}
 
+void Class1::open(QSqlDatabase& db)
+{
     if (!db.open()) {
         const DbError error = DbError::from(db.lastError());
         if (!reviver() || !serverUnreachable(error))

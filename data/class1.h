@@ -5,6 +5,8 @@
 
 #include <functional>
 
+struct ConnectionSettings;
+
 // Holds the program's one database connection.
 class Class1 {
 public:
@@ -22,6 +24,13 @@ public:
 
     // Closes the connection; the holder keeps it and Conectar may open a new one.
     void Cerrar();
+
+    // A connection of the given name made from the settings, not yet open. Throws DbError when
+    // the QMYSQL driver is missing.
+    static QSqlDatabase prepare(const QString& connectionName, const ConnectionSettings& settings);
+    // Opens a prepared connection, bringing back an unreachable server first when a reviver is
+    // set, and sets up its session as the program needs it. Throws DbError.
+    static void open(QSqlDatabase& db);
 
     // Brings back a server that can no longer be reached (the program's own server, when it
     // died) before the connection is tried once more. Returns false, with the reason, when it

@@ -6,12 +6,12 @@
 #include "data/serveraccess.h"
 #include "data/serverfolder.h"
 #include "data/serverprocess.h"
+#include "data/socketgreeting.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QStandardPaths>
@@ -62,14 +62,7 @@ QString LocalServer::fileExchangeDir() const { return baseDir_ + QStringLiteral(
 
 bool LocalServer::answers(const QString& socketPath)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(2000))
-        return false;
-    // A MariaDB server greets first; a socket nobody serves gives nothing.
-    const bool greeted = socket.waitForReadyRead(5000) && socket.bytesAvailable() > 0;
-    socket.abort();
-    return greeted;
+    return SocketGreeting::received(socketPath, 2000, 5000);
 }
 
 bool LocalServer::start()

@@ -2,16 +2,24 @@
 
 #include "data/dberror.h"
 #include "data/sql.h"
-#include "toolkit/resources.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QtCore/qresource.h>
+
+// The schema file is compiled into a static library: its registration is pulled in before the
+// first read. Outside any namespace, as the registration function is global.
+static void registerSchemaFile()
+{
+    Q_INIT_RESOURCE(data);
+}
 
 QStringList Schema::statements(const QString& databaseName)
 {
-    Resources::load();
+    static const bool registered = (registerSchemaFile(), true);
+    (void)registered;
     QFile file(QStringLiteral(":/data/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         return {};

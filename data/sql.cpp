@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSqlError>
 
+#include <stdexcept>
+
 namespace {
 
 constexpr int serverGoneAway = 2006;
@@ -157,6 +159,10 @@ void FaultPoint::set(Hook hook)
 
 Transaccion::Transaccion()
 {
+    // The server would take a second start as the end of the first transaction, committing it
+    // half done.
+    if (transactionOpen)
+        throw std::logic_error("Transaccion inside a Transaccion");
     QSqlDatabase db = openConnection();
     if (!db.transaction()) {
         // The connection may have been dropped while idle: open it once more and retry.

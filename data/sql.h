@@ -43,6 +43,7 @@ void set(Hook hook);
 } // namespace Sql
 
 // Several changes that stand or fall together. Without confirmar() the destructor rolls back.
+// One at a time: opening one while another is open throws std::logic_error.
 class Transaccion {
 public:
     Transaccion();

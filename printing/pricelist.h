@@ -4,20 +4,21 @@
 #include "printing/frame/printresult.h"
 
 #include <QDate>
+#include <QList>
+#include <QStringList>
 
-class FlexGrid;
-
-// The article price list: bar code, description and price of every row the article grid
-// holds at that moment, in the grid's order, under a title with the day's date.
+// The article price list: bar code, description and price of every row given, in their order,
+// under a title with the day's date.
 class PriceList {
 public:
-    explicit PriceList(const FlexGrid& grid, const QDate& today = QDate::currentDate());
+    // Rows as the article list holds them: id (not printed), bar code, description, price.
+    explicit PriceList(const QList<QStringList>& rows, const QDate& today = QDate::currentDate());
 
     PrintDocument document() const;
     // Prints on the default printer; the result says why when it could not.
     PrintResult print() const;
 
 private:
-    const FlexGrid& grid_;
+    QList<QStringList> rows_;
     QDate today_;
 };

@@ -1,13 +1,12 @@
 #include "printing/unpaidstatement.h"
 
+#include "data/datetext.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
-#include "toolkit/datetext.h"
-#include "toolkit/flexgrid.h"
 
-UnpaidStatement::UnpaidStatement(const FlexGrid& grid, const QString& customerName, const QString& owed,
+UnpaidStatement::UnpaidStatement(const QList<QStringList>& rows, const QString& customerName, const QString& owed,
                                  const QDate& today)
-    : grid_(grid), customerName_(customerName), owed_(owed), today_(today)
+    : rows_(rows), customerName_(customerName), owed_(owed), today_(today)
 {
 }
 
@@ -20,13 +19,8 @@ PrintDocument UnpaidStatement::document() const
                         {60, QStringLiteral("Cant.")},
                         {70, QStringLiteral("P.Unid.")},
                         {90, QStringLiteral("Total")}});
-    const int rows = grid_.Rows();
-    for (int row = 0; row < rows; ++row) {
-        frame.addRow({{4, grid_.TextMatrix(row, 0)},
-                      {20, grid_.TextMatrix(row, 1)},
-                      {60, grid_.TextMatrix(row, 2)},
-                      {70, grid_.TextMatrix(row, 3)},
-                      {90, grid_.TextMatrix(row, 4)}});
+    for (const QStringList& row : rows_) {
+        frame.addRow({{4, row.value(0)}, {20, row.value(1)}, {60, row.value(2)}, {70, row.value(3)}, {90, row.value(4)}});
     }
     frame.setTotal(owed_);
     return frame.document();

@@ -4,15 +4,16 @@
 #include "printing/frame/printresult.h"
 
 #include <QDate>
+#include <QList>
+#include <QStringList>
 #include <QString>
 
-class FlexGrid;
-
-// A customer's unpaid items as the account grid shows them (date of sale, article, quantity,
-// unit price, line total), with the amount owed as the total.
+// A customer's unpaid items as the account screen lists them, with the amount owed as the total.
 class UnpaidStatement {
 public:
-    UnpaidStatement(const FlexGrid& grid, const QString& customerName, const QString& owed,
+    // Rows as the account list holds them: date of sale, article, quantity, unit price, line
+    // total.
+    UnpaidStatement(const QList<QStringList>& rows, const QString& customerName, const QString& owed,
                     const QDate& today = QDate::currentDate());
 
     PrintDocument document() const;
@@ -20,7 +21,7 @@ public:
     PrintResult print() const;
 
 private:
-    const FlexGrid& grid_;
+    QList<QStringList> rows_;
     QString customerName_;
     QString owed_;
     QDate today_;

@@ -1,37 +1,22 @@
 #include "sales/articlelookup.h"
 
-#include "data/sql.h"
-#include "toolkit/numbertext.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "data/articlerecords.h"
+#include "data/numbertext.h"
 
 QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {
-    QSqlQuery query = Sql::consulta(statement(), {code});
-    const QSqlRecord columns = query.record();
-    const int id = columns.indexOf(QStringLiteral("id"));
-    const int codigo = columns.indexOf(QStringLiteral("codigo"));
-    const int nombre = columns.indexOf(QStringLiteral("nombre"));
-    const int preciovta = columns.indexOf(QStringLiteral("preciovta"));
     QStringList lines;
-    while (query.next()) {
-        const QString price = NumberText::fromValue(query.value(preciovta));
-        const double amount = NumberText::leadingNumber(price) * NumberText::leadingNumber(quantity);
+    for (const Article& article : ArticleRecords::withCode(code)) {
+        const double amount = NumberText::leadingNumber(article.preciovta) * NumberText::leadingNumber(quantity);
         const QStringList cells{
-            query.value(id).toString(),
-            query.value(codigo).toString(),
-            QStringLiteral("  ") + query.value(nombre).toString(),
+            article.id,
+            article.codigo,
+            QStringLiteral("  ") + article.nombre,
             quantity,
-            price,
+            article.preciovta,
             NumberText::fromDouble(amount),
         };
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines;
-}
-
-QString ArticleLookup::statement()
-{
-    return QStringLiteral("SELECT * FROM articulos where codigo=?;");
 }

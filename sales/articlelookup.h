@@ -10,7 +10,4 @@ public:
     // article's id, its code, two blanks and its name, the quantity as given, the unit price
     // and the price times the quantity. Throws DbError when the lookup fails.
     static QStringList linesFor(const QString& code, const QString& quantity);
-
-    // The lookup, bound to the code.
-    static QString statement();
 };

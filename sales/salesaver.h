@@ -28,7 +28,4 @@ public:
     // sale behind.
     static Guardada save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day,
                          const QString& clave = Operacion::nuevaClave());
-
-    // The statement that stores one line: customer, article, day, quantity.
-    static QString lineStatement();
 };

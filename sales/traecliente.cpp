@@ -1,14 +1,12 @@
 #include "sales/traecliente.h"
 
-#include "accounts/saldos.h"
-#include "catalogue/customerrecords.h"
-#include "catalogue/editablecombo.h"
+#include "data/customerrecords.h"
 #include "data/module1.h"
-#include "data/queryrows.h"
-#include "sales/ventas.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
+#include "toolkit/searchlist.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -18,36 +16,35 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlQuery>
 
 namespace {
 
 const FormLayout pickerLayout{6420, 4470, QPoint(2940, 2415), QStringLiteral(":/pictures/traecliente.jpg"), false};
 
-// The headings over the grid's columns, spaced to stand over them.
-QString columnHeadings()
+// The picker searches the customers by the customer screen's fields but the group.
+SearchList::Description listDescription()
 {
-    return QString(2, QLatin1Char(' ')) + QStringLiteral("Código") + QString(10, QLatin1Char(' '))
-        + QStringLiteral("Apellido y Nombre") + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono");
-}
-
-// The picker searches by the customer screen's fields but the group.
-const SearchFields& searchFields()
-{
-    static const SearchFields fields{
-        {QStringLiteral("Código"), QStringLiteral("id")},
-        {QStringLiteral("Apellido"), QStringLiteral("nombre")},
-        {QStringLiteral("Telefono"), QStringLiteral("telefono")},
+    return {
+        CustomerRecords::pickerListing(),
+        QStringLiteral("Apellido"),
+        QString(2, QLatin1Char(' ')) + QStringLiteral("Código") + QString(10, QLatin1Char(' '))
+            + QStringLiteral("Apellido y Nombre") + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono"),
+        {1000, 3600, 1100},
+        SearchList::FieldTrigger::Typing,
+        {{360, 360, 1560, 315},
+         {360, 600, 1455, 315},
+         {1920, 360, 840, 315},
+         {2760, 360, 1200, 315},
+         {1920, 600, 2175, 285},
+         {120, 1320, 5895, 255},
+         {240, 1560, 6015, 1815}},
     };
-    return fields;
 }
-
-constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 
 } // namespace
 
-traecliente::traecliente(QWidget* parent)
-    : Form(pickerLayout, parent)
+traecliente::traecliente(QWidget* over)
+    : Form(pickerLayout, over)
 {
     buildControls();
     buildMenu();
@@ -57,26 +54,10 @@ traecliente::traecliente(QWidget* parent)
 
 void traecliente::buildControls()
 {
-    const QFont captions = Fonts::verdana(9.75);
     const QFont buttons = Fonts::tahoma(9.75);
 
-    addLabel(QStringLiteral("Label7"), QStringLiteral("Buscar por:"), 360, 360, 1560, 315, captions, centred);
-
-    Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 360, 600, 1455, 315);
-    Combo1_->setFont(Fonts::verdana(8.25));
-    EditableCombo::prepare(Combo1_, searchFields().captions(), QStringLiteral("Apellido"));
-
-    addLabel(QStringLiteral("Label9"), QStringLiteral("Ingrese"), 1920, 360, 840, 315, captions, centred);
-    Label8_ = addLabel(QStringLiteral("Label8"), QStringLiteral("Apellido"), 2760, 360, 1200, 315, captions);
-
-    buscar1_ = add<QLineEdit>(QStringLiteral("buscar1"), 1920, 600, 2175, 285);
-    buscar1_->setFont(captions);
-
-    addLabel(QStringLiteral("Label1"), columnHeadings(), 120, 1320, 5895, 255, Fonts::verdana(8.25));
-
-    Grid1_ = new FlexGrid(3, this);
-    place(Grid1_, QStringLiteral("Grid1"), 240, 1560, 6015, 1815);
-    Grid1_->setFont(Fonts::tahoma(9.75));
+    list_ = new SearchList(*this, listDescription());
+    Grid1_ = list_->Grid1();
     Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
     Grid1_->setBackColorSel(QColor(0, 0, 192));
     Grid1_->setForeColorSel(palette().color(QPalette::HighlightedText));
@@ -85,8 +66,8 @@ void traecliente::buildControls()
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Slados (F6)"), 2280, 3720, 1695, 375, buttons);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver al menu"), 4320, 3720, 1695, 375, buttons);
 
-    setTabOrderOf({buscar1_, Combo1_, Grid1_, Command2_, Command3_, Command1_});
-    buscar1_->setFocus();
+    setTabOrderOf({list_->buscar1(), list_->Combo1(), Grid1_, Command2_, Command3_, Command1_});
+    list_->buscar1()->setFocus();
 }
 
 void traecliente::buildMenu()
@@ -113,9 +94,9 @@ void traecliente::buildMenu()
 
 void traecliente::connectHandlers()
 {
-    connect(buscar1_, &QLineEdit::textChanged, this, &traecliente::buscar1_Change);
+    connect(list_, &SearchList::prefixChanged, this, &traecliente::buscar1_Change);
     // Only typing raises the change: choosing an entry from the list does not refresh.
-    connect(Combo1_->lineEdit(), &QLineEdit::textEdited, this, &traecliente::Combo1_Change);
+    connect(list_, &SearchList::fieldChanged, this, &traecliente::Combo1_Change);
     connect(Command2_, &QPushButton::clicked, this, &traecliente::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &traecliente::Command3_Click);
     connect(Command1_, &QPushButton::clicked, this, &traecliente::Command1_Click);
@@ -127,37 +108,22 @@ void traecliente::Saldo()
 {
     if (!chooseCustomer())
         return;
-    // The account screen builds its list from id_seleccionado while it loads.
-    ErrorReport::guard([&] { openFor(std::make_unique<saldos>(parentWidget()), QStringLiteral("id2")); }, this);
+    ErrorReport::guard([&] { handOver(Navigator::account(chosenCustomer(), over())); }, this);
 }
 
 void traecliente::nueva_venta()
 {
     if (!chooseCustomer())
         return;
-    openFor(std::make_unique<ventas>(parentWidget()), QStringLiteral("id"));
+    handOver(Navigator::sale(chosenCustomer(), over()));
 }
 
 void traecliente::actualizar()
 {
-    const std::optional<QString> column = searchFields().columnOf(Combo1_->currentText());
-    // A text that names no field leaves the list as it is until it names one again.
-    if (!column)
-        return;
-    ErrorReport::guard(
-        [&] {
-            QSqlQuery query = CustomerRecords::search(*column, buscar1_->text());
-            Grid1_->setRows(0);
-            Grid1_->Clear();
-            Grid1_->setRedraw(true);
-            Grid1_->setColWidth(0, 1000);
-            Grid1_->setColWidth(1, 3600);
-            Grid1_->setColWidth(2, 1100);
-            Grid1_->AddItems(QueryRows::read(
-                query, {{QStringLiteral("id")}, {QStringLiteral("nombre")}, {QStringLiteral("telefono")}}));
-            Module1::id_seleccionado().clear();
-        },
-        this);
+    // A text that names no field leaves the list, and the chosen customer, as they are until it
+    // names one again.
+    if (list_->actualizar() == SearchList::Outcome::Listed)
+        Module1::id_seleccionado().clear();
 }
 
 void traecliente::Form_Load()
@@ -173,7 +139,7 @@ void traecliente::buscar1_Change()
 void traecliente::Combo1_Change()
 {
     actualizar();
-    Label8_->setText(Combo1_->currentText());
+    list_->showField();
 }
 
 void traecliente::Command2_Click()
@@ -209,11 +175,7 @@ bool traecliente::chooseCustomer()
     return true;
 }
 
-void traecliente::openFor(std::unique_ptr<Form> screen, const QString& idBox)
+Customer traecliente::chosenCustomer() const
 {
-    if (auto* id = screen->findChild<QLineEdit*>(idBox))
-        id->setText(Module1::id_seleccionado());
-    if (auto* name = screen->findChild<QLabel*>(QStringLiteral("Label1")))
-        name->setText(Grid1_->TextMatrix(Grid1_->Row(), 1));
-    handOver(std::move(screen));
+    return {Module1::id_seleccionado(), Grid1_->TextMatrix(Grid1_->Row(), 1)};
 }

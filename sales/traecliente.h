@@ -1,22 +1,21 @@
 #pragma once
 
+#include "data/customerrecords.h"
 #include "toolkit/form.h"
 
 class FlexGrid;
 class QAction;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class SearchList;
 
 // The customer picker: lists the customers, narrowed by a search field and a typed prefix, and
 // opens a new sale or the account of the customer under the grid's current row.
 class traecliente : public Form {
     Q_OBJECT
 public:
-    explicit traecliente(QWidget* parent = nullptr);
+    explicit traecliente(QWidget* over = nullptr);
 
     // Opens the account screen for the customer under the current row.
     void Saldo();
@@ -40,12 +39,10 @@ private:
     void connectHandlers();
     // Sets id_seleccionado to the customer under the current row; false on an empty list.
     bool chooseCustomer();
-    // Writes the chosen customer into the next screen's boxes and hands over to it.
-    void openFor(std::unique_ptr<Form> screen, const QString& idBox);
+    // The customer chooseCustomer chose, as the next screen receives it.
+    Customer chosenCustomer() const;
 
-    QComboBox* Combo1_ = nullptr;
-    QLabel* Label8_ = nullptr;
-    QLineEdit* buscar1_ = nullptr;
+    SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QPushButton* Command2_ = nullptr;
     QPushButton* Command3_ = nullptr;

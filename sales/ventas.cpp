@@ -1,16 +1,16 @@
 #include "sales/ventas.h"
 
+#include "data/datetext.h"
+#include "data/numbertext.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
-#include "sales/traecliente.h"
+#include "shell/navigator.h"
 #include "toolkit/beep.h"
-#include "toolkit/datetext.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
-#include "toolkit/numbertext.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,8 +39,8 @@ void setColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 
 } // namespace
 
-ventas::ventas(QWidget* parent)
-    : Form(saleLayout, parent)
+ventas::ventas(const Customer& customer, QWidget* over)
+    : Form(saleLayout, over), customer_(customer)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
@@ -52,6 +52,8 @@ ventas::ventas(QWidget* parent)
 
     buildControls();
     connectHandlers();
+    Label1_->setText(customer_.nombre);
+    id_->setText(customer_.id);
     Form_Load();
 }
 
@@ -203,10 +205,8 @@ void ventas::borraultimo()
 
 void ventas::borratodos()
 {
-    Grid1_->setRows(0);
-    Grid1_->Clear();
-    Grid1_->setRedraw(true);
-    setColumnWidths();
+    // The id column is hidden.
+    Grid1_->reload({0, 1800, 6600, 500, 950, 950});
     cant_->setText(QStringLiteral("1"));
     Text1_->clear();
     Text2_->setText(QStringLiteral("0"));
@@ -230,7 +230,7 @@ void ventas::Command4_Click()
 
 void ventas::Command1_Click()
 {
-    handOver(std::make_unique<traecliente>(parentWidget()));
+    handOver(Navigator::customerPicker(over()));
 }
 
 void ventas::Command2_Click()
@@ -250,22 +250,12 @@ void ventas::Command2_Click()
         claveVenta_ = Operacion::nuevaClave();
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
-    if (!ErrorReport::guard([&] { guardada = SaleSaver::save(id_->text(), lines, today, claveVenta_); }, this))
+    if (!ErrorReport::guard([&] { guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_); }, this))
         return;
     if (guardada == SaleSaver::Guardada::TrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
                      MsgBox::OkOnly, {}, this);
-    handOver(std::make_unique<traecliente>(parentWidget()));
-}
-
-void ventas::setColumnWidths()
-{
-    Grid1_->setColWidth(0, 0);
-    Grid1_->setColWidth(1, 1800);
-    Grid1_->setColWidth(2, 6600);
-    Grid1_->setColWidth(3, 500);
-    Grid1_->setColWidth(4, 950);
-    Grid1_->setColWidth(5, 950);
+    handOver(Navigator::customerPicker(over()));
 }
 
 void ventas::addToTotal(double amount)

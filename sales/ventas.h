@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/customerrecords.h"
 #include "toolkit/form.h"
 
 class FlexGrid;
@@ -9,11 +10,12 @@ class QPushButton;
 
 // The sale entry screen: the operator scans or types bar codes for one customer; every article
 // found becomes a line of the grid and its amount is added to the running total. The sale
-// reaches the database only when it is saved.
+// reaches the database only when it is saved. The customer is handed over by whoever opens the
+// screen; its name heads the screen and its id stays in the hidden id box.
 class ventas : public Form {
     Q_OBJECT
 public:
-    explicit ventas(QWidget* parent = nullptr);
+    explicit ventas(const Customer& customer, QWidget* over = nullptr);
 
     // Removes the current line and takes its amount off the total.
     void borraultimo();
@@ -34,13 +36,12 @@ protected:
 
 private:
     void buildControls();
-    // The four buttons along the bottom, tall enough for a caption of two lines.
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();
-    void setColumnWidths();
     void addToTotal(double amount);
 
+    Customer customer_;
     QLabel* Label1_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLineEdit* Text1_ = nullptr;

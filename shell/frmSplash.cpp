@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-frmSplash::frmSplash(QWidget* parent)
-    : Form(FormLayout{7500, 4485, std::nullopt, QStringLiteral(":/pictures/splash.jpg"), false}, parent)
+frmSplash::frmSplash(QWidget* over)
+    : Form(FormLayout{7500, 4485, std::nullopt, QStringLiteral(":/pictures/splash.jpg"), false}, over)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setFocusPolicy(Qt::StrongFocus);

@@ -6,7 +6,7 @@
 class frmSplash : public Form {
     Q_OBJECT
 public:
-    explicit frmSplash(QWidget* parent = nullptr);
+    explicit frmSplash(QWidget* over = nullptr);
 
 Q_SIGNALS:
     // A key that yields a character was pressed: the program goes on to the main menu.

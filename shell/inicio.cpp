@@ -6,8 +6,8 @@
 #include "data/module1.h"
 #include "data/schema.h"
 #include "data/settings.h"
-#include "sales/traecliente.h"
 #include "shell/backupcommand.h"
+#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
 #include "toolkit/hotzone.h"
@@ -32,8 +32,8 @@ constexpr HotZoneRect hotZones[] = {
 
 } // namespace
 
-inicio::inicio(QWidget* parent)
-    : Form(FormLayout{11970, 8970, QPoint(0, 0), QStringLiteral(":/pictures/inicio.jpg"), false}, parent)
+inicio::inicio(QWidget* over)
+    : Form(FormLayout{11970, 8970, QPoint(0, 0), QStringLiteral(":/pictures/inicio.jpg"), false}, over)
 {
     setObjectName(QStringLiteral("inicio"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
@@ -41,12 +41,12 @@ inicio::inicio(QWidget* parent)
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
                          Fonts::msSansSerif(8.25));
     // The only control that takes the focus: Enter or Space on the menu leaves the program.
-    Command1->setAutoDefault(true);
-    Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &inicio::Command1_Click);
+    Command1_->setAutoDefault(true);
+    Command1_->setDefault(true);
+    connect(Command1_, &QPushButton::clicked, this, &inicio::Command1_Click);
 
     for (const HotZoneRect& zone : hotZones)
         add<HotZone>(QString::fromUtf16(zone.name), zone.left, zone.top, zone.width, zone.height);
@@ -54,7 +54,7 @@ inicio::inicio(QWidget* parent)
     connect(hotZone(2), &HotZone::clicked, this, &inicio::Image2_Click);
     connect(hotZone(3), &HotZone::clicked, this, &inicio::Image3_Click);
     connect(hotZone(4), &HotZone::clicked, this, &inicio::Image4_Click);
-    Command1->setFocus();
+    Command1_->setFocus();
 }
 
 HotZone* inicio::hotZone(int number) const
@@ -78,7 +78,7 @@ bool inicio::Form_Load()
 void inicio::showScreen(std::unique_ptr<Form> screen)
 {
     ScreenLoop::run(std::move(screen));
-    Command1->setFocus();
+    Command1_->setFocus();
 }
 
 void inicio::Image1_Click()
@@ -93,7 +93,7 @@ void inicio::Image2_Click()
 
 void inicio::Image3_Click()
 {
-    showScreen(std::make_unique<traecliente>(this));
+    showScreen(Navigator::customerPicker(this));
 }
 
 void inicio::Image4_Click()

@@ -11,7 +11,7 @@ class QPushButton;
 class inicio : public Form {
     Q_OBJECT
 public:
-    explicit inicio(QWidget* parent = nullptr);
+    explicit inicio(QWidget* over = nullptr);
 
     // Opens the shared connection; on failure shows the error report and returns false.
     bool Form_Load();
@@ -31,5 +31,5 @@ Q_SIGNALS:
 private:
     void showScreen(std::unique_ptr<Form> screen);
 
-    QPushButton* Command1;
+    QPushButton* Command1_ = nullptr;
 };

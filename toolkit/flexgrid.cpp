@@ -118,6 +118,20 @@ QString FlexGrid::TextMatrix(int row, int column) const
     return model_->text(row, column);
 }
 
+QList<QStringList> FlexGrid::rowTexts() const
+{
+    QList<QStringList> rows;
+    rows.reserve(Rows());
+    for (int row = 0; row < Rows(); ++row) {
+        QStringList cells;
+        cells.reserve(Cols());
+        for (int column = 0; column < Cols(); ++column)
+            cells << TextMatrix(row, column);
+        rows << cells;
+    }
+    return rows;
+}
+
 void FlexGrid::setTextMatrix(int row, int column, const QString& text)
 {
     model_->setText(row, column, text);
@@ -133,6 +147,17 @@ void FlexGrid::AddItems(TabRows rows)
 {
     model_->addItems(std::move(rows));
     scheduleFlush();
+}
+
+void FlexGrid::reload(const QList<int>& widthsTwips, TabRows rows)
+{
+    setRows(0);
+    Clear();
+    setRedraw(true);
+    int column = 0;
+    for (const int twips : widthsTwips)
+        setColWidth(column++, twips);
+    AddItems(std::move(rows));
 }
 
 void FlexGrid::RemoveItem(int index)

@@ -1,8 +1,11 @@
 #pragma once
 
-#include "toolkit/tabrows.h"
+#include "data/tabrows.h"
 
 #include <QTableView>
+
+#include <QList>
+#include <QStringList>
 
 class FlexGridModel;
 
@@ -33,6 +36,8 @@ public:
     void setColWidth(int column, int twips);
 
     QString TextMatrix(int row, int column) const;
+    // Every row's cells, one text per column, in the grid's order.
+    QList<QStringList> rowTexts() const;
     void setTextMatrix(int row, int column, const QString& text);
 
     void AddItem(const QString& tabSeparated, int index = -1);
@@ -41,6 +46,9 @@ public:
     void RemoveItem(int index);
     // Empties every cell; the rows stay.
     void Clear();
+    // Drops every row, sets the column widths (in twips, from the first column on) and appends
+    // the rows: the way every list screen fills its grid afresh.
+    void reload(const QList<int>& widthsTwips, TabRows rows = {});
 
     // Whether the grid repaints itself.
     bool Redraw() const { return updatesEnabled(); }

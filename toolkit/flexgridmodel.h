@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/tabrows.h"
+#include "data/tabrows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

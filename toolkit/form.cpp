@@ -9,9 +9,10 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
-Form::Form(const FormLayout& layout, QWidget* parent)
-    : QDialog(parent), background_((Resources::load(), layout.background)), layout_(layout)
+Form::Form(const FormLayout& layout, QWidget* over)
+    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background)), layout_(layout)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     if (!layout.titleBar)
@@ -101,6 +102,9 @@ void Form::paintEvent(QPaintEvent* event)
 void Form::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    // Kept above the window it was opened over, as a dialog of that window would be.
+    if (over_ && windowHandle() && over_->window()->windowHandle())
+        windowHandle()->setTransientParent(over_->window()->windowHandle());
     if (layout_.positionTwips) {
         move(Twips::toPixels(layout_.positionTwips->x()), Twips::toPixels(layout_.positionTwips->y()));
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {

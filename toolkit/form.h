@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 
 #include <memory>
 #include <optional>
@@ -22,10 +23,12 @@ struct FormLayout {
 
 // The base of every screen: a fixed-size window over its background picture. A screen ends by
 // unloading itself; it may name the screen that comes next, which the screen loop then shows.
+// Whoever made a screen owns it (the screen loop, a test); the window it was opened over, if
+// any, only keeps it on top.
 class Form : public QDialog {
     Q_OBJECT
 public:
-    explicit Form(const FormLayout& layout, QWidget* parent = nullptr);
+    explicit Form(const FormLayout& layout, QWidget* over = nullptr);
     ~Form() override;
 
     // Hides the window and ends its modal loop.
@@ -38,8 +41,11 @@ public:
     // Screens are left through their own buttons only: Esc does not close them.
     void reject() override;
 
-protected:
-    // Places a child at a rectangle given in twips and names it for lookup.
+    // The window this screen was opened over; the next screen opens over it too.
+    QWidget* over() const { return over_; }
+
+    // Places a child at a rectangle given in twips and names it for lookup. Public, so that a
+    // part shared by several screens builds its controls on the screen it belongs to.
     template <typename Widget>
     Widget* add(const QString& name, int left, int top, int width, int height)
     {
@@ -56,6 +62,7 @@ protected:
 
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
 
+protected:
     // The keyboard order of the controls, lowest tab index first.
     void setTabOrderOf(std::initializer_list<QWidget*> widgets);
 
@@ -63,6 +70,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QPointer<QWidget> over_;
     QPixmap background_;
     FormLayout layout_;
     std::unique_ptr<Form> next_;

@@ -6,7 +6,6 @@
 static void registerAll()
 {
     Q_INIT_RESOURCE(resources);
-    Q_INIT_RESOURCE(data);
 }
 
 void Resources::load()

@@ -1,7 +1,7 @@
 #include "printing/frame/printvalue.h"
 
-#include "toolkit/datetext.h"
-#include "toolkit/numbertext.h"
+#include "data/datetext.h"
+#include "data/numbertext.h"
 
 namespace PrintValue {
 

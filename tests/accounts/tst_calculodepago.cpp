@@ -1,5 +1,5 @@
 #include "accounts/calculodepago.h"
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <QTest>
 

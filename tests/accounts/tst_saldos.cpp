@@ -57,10 +57,11 @@ void tst_saldos::cleanup()
 
 std::unique_ptr<saldos> tst_saldos::abrir(int cliente, const QString& nombre)
 {
-    Module1::id_seleccionado() = QString::number(cliente);
-    auto screen = std::make_unique<saldos>();
-    control<QLineEdit>(screen.get(), "id2")->setText(QString::number(cliente));
-    control<QLabel>(screen.get(), "Label1")->setText(nombre);
+    auto screen = std::make_unique<saldos>(Customer{QString::number(cliente), nombre});
+    // The customer handed over shows on the screen as the operator sees it.
+    if (control<QLineEdit>(screen.get(), "id2")->text() != QString::number(cliente)
+        || control<QLabel>(screen.get(), "Label1")->text() != nombre)
+        qFatal("the account screen does not show the customer it was given");
     screen->show();
     if (!QTest::qWaitForWindowActive(screen.get()))
         qWarning("the account screen did not become active");
@@ -242,13 +243,18 @@ void tst_saldos::payment()
     auto* ingresar = control<QLineEdit>(screen.get(), "ingresar");
 
     QTest::keyClicks(ingresar, monto);
+    const QDate antes = QDate::currentDate();
     press(screen.get(), "Command2");
+    const QDate despues = QDate::currentDate();
 
-    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QStringList esperadas;
-    for (const QChar flag : pagados)
-        esperadas << (flag == QLatin1Char('1') ? hoy : impago);
-    QCOMPARE(fechasDePago(), esperadas);
+    // Paid on the day the payment was taken, even across midnight.
+    QStringList esperadas[2];
+    for (const QChar flag : pagados) {
+        esperadas[0] << (flag == QLatin1Char('1') ? antes.toString(QStringLiteral("yyyy-MM-dd")) : impago);
+        esperadas[1] << (flag == QLatin1Char('1') ? despues.toString(QStringLiteral("yyyy-MM-dd")) : impago);
+    }
+    const QStringList fechas = fechasDePago();
+    QVERIFY2(fechas == esperadas[0] || fechas == esperadas[1], qPrintable(fechas.join(QLatin1Char(' '))));
     QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), vuelto);
     QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), debe);
     QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), static_cast<int>(pagados.count(QLatin1Char('0'))));

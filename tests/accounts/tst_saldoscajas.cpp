@@ -56,10 +56,7 @@ void tst_saldoscajas::cleanup()
 
 std::unique_ptr<saldos> tst_saldoscajas::abrir()
 {
-    Module1::id_seleccionado() = QString::number(cliente);
-    auto screen = std::make_unique<saldos>();
-    control<QLineEdit>(screen.get(), "id2")->setText(QString::number(cliente));
-    control<QLabel>(screen.get(), "Label1")->setText(u"Garcia Ana"_s);
+    auto screen = std::make_unique<saldos>(Customer{QString::number(cliente), u"Garcia Ana"_s});
     if (!showActive(*screen))
         qWarning("the account screen did not become active");
     return screen;

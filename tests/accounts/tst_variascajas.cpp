@@ -1,14 +1,14 @@
-#include "accounts/cuentacliente.h"
 #include "accounts/pago.h"
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
 #include "data/operacion.h"
+#include "data/salelinerecords.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "sales/salesaver.h"
-#include "tests/support/faults.h"
 #include "shell/inicio.h"
+#include "tests/support/faults.h"
 #include "tests/support/lockwaits.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
@@ -140,7 +140,7 @@ void tst_variascajas::twoTillsPayOneCustomer()
     bool otherWaited = false;
     ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
         if (otherFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
-            || statement != CuentaCliente::lockStatement())
+            || statement != SaleLineRecords::lockStatement())
             return;
         // This till holds the customer's items and has settled nothing yet: the other one
         // starts and must wait.
@@ -189,7 +189,7 @@ void tst_variascajas::saleAndPaymentAtOnce()
     bool otherWaited = false;
     ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
         if (saleFirst || other || stage != Sql::FaultPoint::Stage::AfterStatement
-            || statement != CuentaCliente::lockStatement())
+            || statement != SaleLineRecords::lockStatement())
             return;
         other = startTill(saleArgs);
         otherWaited = LockWaits::waitForWaiter(Module1::conexion().db(), [&] {
@@ -320,7 +320,7 @@ void tst_variascajas::olderDatabaseKeepsWorking()
              u"InnoDB"_s);
     QCOMPARE(Schema::prepararBase(Module1::conexion().db()), aviso);
 
-    const CuentaCliente::Lista lista = CuentaCliente::lista(munoz);
+    const SaleLineRecords::Lista lista = SaleLineRecords::lista(munoz);
     QCOMPARE(lista.ids.size(), 3);
     QCOMPARE(lista.debe, u"55.3"_s);
 
@@ -331,13 +331,13 @@ void tst_variascajas::olderDatabaseKeepsWorking()
 
     QCOMPARE(SaleSaver::save(munoz, {{u"1"_s, u"1"_s}, {u"2"_s, u"2"_s}}, QDate(2005, 3, 11)),
              SaleSaver::Guardada::Ahora);
-    QCOMPARE(CuentaCliente::lista(munoz).debe, u"12.7"_s);
+    QCOMPARE(SaleLineRecords::lista(munoz).debe, u"12.7"_s);
 
     // Without locks, another till may settle an item between the read and the change: the
     // change then finds it paid, and the payment stops without settling it again.
     const QString primero = db->value(u"SELECT MIN(id) FROM clientesxarticulos WHERE fechapago='0000-00-00'"_s);
     ScopedFault fault([&](Sql::FaultPoint::Stage stage, const QString& statement) {
-        if (stage == Sql::FaultPoint::Stage::AfterStatement && statement == CuentaCliente::statement())
+        if (stage == Sql::FaultPoint::Stage::AfterStatement && statement == SaleLineRecords::statement())
             db->exec(u"UPDATE clientesxarticulos SET fechapago='2005-3-11' WHERE id=?"_s, {primero});
     });
     QCOMPARE(Pago::registrar(munoz, 100.0f, QDate(2005, 3, 12), Operacion::nuevaClave()).desenlace,

@@ -1,8 +1,6 @@
 #include "catalogue/articulos.h"
 #include "data/module1.h"
-#include "tests/support/messagerecorder.h"
-#include "tests/support/screendriver.h"
-#include "tests/support/testdatabase.h"
+#include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -18,23 +16,16 @@ using namespace ScreenDriver;
 using namespace Qt::StringLiterals;
 
 // The article screen driven as an operator drives it, against a fresh database each case.
-class tst_articulos : public QObject {
+// What it shares with the customer screen is tested for both in tst_listscreens.
+class tst_articulos : public QObject, private ScreenFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
 
-    void window();
-    void controls_data();
-    void controls();
-    void keyboardOrder();
     void openingListsByBarCode();
-    void search_data();
-    void search();
     void choosingFieldWaitsForNextChange();
     void typingFieldNameRefreshesOnEveryKey();
-    void singleClickOnlyMovesRow();
-    void doubleClickFillsFields();
     void insertPrice_data();
     void insertPrice();
     void insertTexts_data();
@@ -43,24 +34,11 @@ private Q_SLOTS:
     void update();
     void saveAfterClearingFieldsOverwritesChosen();
     void emptyDescriptionChoosesCurrentRow();
-    void remove_data();
-    void remove();
-    void emptyListDoesNothing();
-    void failingStatementIsReported();
-    void backLeavesChoice();
 
 private:
     void open();
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return ScreenDriver::control<Widget>(screen_.get(), name);
-    }
-    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
     QComboBox* searchField() const { return control<QComboBox>("Combo1"); }
     QString label8() const { return control<QLabel>("Label8")->text(); }
-    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const { return {box("codigo")->text(), box("descripcion")->text(), box("precio")->text()}; }
     QList<QStringList> stored()
     {
@@ -69,29 +47,21 @@ private:
     // Articles whose bar code order differs from their id and description order.
     void seedSearchable();
 
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<MessageRecorder> boxes_;
-    std::unique_ptr<articulos> screen_;
 };
 
 void tst_articulos::init()
 {
-    db_ = std::make_unique<TestDatabase>();
-    boxes_ = std::make_unique<MessageRecorder>();
+    startFixture();
 }
 
 void tst_articulos::cleanup()
 {
-    screen_.reset();
-    boxes_.reset();
-    db_.reset();
+    stopFixture();
 }
 
 void tst_articulos::open()
 {
-    screen_ = std::make_unique<articulos>();
-    QVERIFY(showActive(*screen_));
-    settle();
+    openScreen<articulos>();
 }
 
 void tst_articulos::seedSearchable()
@@ -113,82 +83,9 @@ void tst_articulos::seedSearchable()
     }
 }
 
-void tst_articulos::window()
-{
-    open();
-    QVERIFY(screen_->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(screen_->size(), QSize(629, 497));
-    QCOMPARE(screen_->pos(), QPoint(83, 68));
-    QCOMPARE(screen_->windowTitle(), QStringLiteral("Form1"));
-}
 
-void tst_articulos::controls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<double>("points");
 
-    auto row = [](const char* name, const char* text, QRect twips, const char* family, double points) {
-        QTest::newRow(name) << QString::fromLatin1(name) << QString::fromUtf8(text) << twips
-                            << QString::fromLatin1(family) << points;
-    };
-    const QByteArray headings = "  Código          Descripción" + QByteArray(45, ' ') + "Precio";
-    row("Label7", "Buscar por:", {480, 360, 1560, 315}, "Verdana", 9.75);
-    row("Combo1", "Código", {480, 600, 1455, 315}, "Verdana", 8.25);
-    row("Label9", "Ingrese", {2520, 360, 840, 315}, "Verdana", 9.75);
-    row("Label8", "Código", {3360, 360, 1200, 315}, "Verdana", 9.75);
-    row("buscar1", "", {2520, 600, 2175, 270}, "Verdana", 9.75);
-    row("Label1", headings.constData(), {360, 1080, 5895, 255}, "Verdana", 8.25);
-    row("Grid1", "", {480, 1320, 6375, 4095}, "Tahoma", 9.75);
-    row("Command5", "Imprimir Lista", {7320, 4920, 1695, 375}, "Tahoma", 9.75);
-    row("Label2", "Código de Barras", {480, 5520, 2160, 315}, "Verdana", 9.75);
-    row("codigo", "", {480, 5760, 2175, 285}, "Verdana", 9.75);
-    row("Label4", "Precio", {3120, 5520, 840, 315}, "Verdana", 9.75);
-    row("precio", "", {3120, 5760, 855, 285}, "Verdana", 9.75);
-    row("Label3", "Detalle", {480, 6120, 2160, 315}, "Verdana", 9.75);
-    row("descripcion", "", {480, 6360, 6255, 285}, "Verdana", 9.75);
-    row("Command2", "Guardar/Modificar", {480, 6720, 1695, 375}, "Tahoma", 9.75);
-    row("Command3", "Borrar Articulo", {2640, 6720, 1695, 375}, "Tahoma", 9.75);
-    row("Command4", "Borrar Campos", {5040, 6720, 1695, 375}, "Tahoma", 9.75);
-    row("Command1", "Volver", {7440, 6720, 1695, 375}, "Tahoma", 9.75);
-}
 
-void tst_articulos::controls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QRect, twips);
-    QFETCH(QString, family);
-    QFETCH(double, points);
-
-    open();
-    auto* widget = screen_->findChild<QWidget*>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->geometry(), Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QCOMPARE(widget->font().family(), family);
-    QCOMPARE(widget->font().pointSizeF(), points);
-    QString shown;
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        shown = label->text();
-    else if (auto* button = qobject_cast<QPushButton*>(widget))
-        shown = button->text();
-    else if (auto* line = qobject_cast<QLineEdit*>(widget))
-        shown = line->text();
-    else if (auto* comboBox = qobject_cast<QComboBox*>(widget))
-        shown = comboBox->currentText();
-    QCOMPARE(shown, text);
-}
-
-void tst_articulos::keyboardOrder()
-{
-    open();
-    QCOMPARE(searchField()->count(), 2);
-    QVERIFY(box("codigo")->isEnabled());
-    QCOMPARE(tabOrder(12), texts({"Combo1", "buscar1", "Grid1", "Command1", "Command2", "Command3", "Command4",
-                                  "precio", "descripcion", "codigo", "Command5", "Combo1"}));
-}
 
 void tst_articulos::openingListsByBarCode()
 {
@@ -207,38 +104,7 @@ void tst_articulos::openingListsByBarCode()
     QCOMPARE(grid()->Row(), 0);
 }
 
-void tst_articulos::search_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QStringList>("ids");
 
-    QTest::newRow("bar code") << "Código" << "77" << texts({"2", "1", "4"});
-    QTest::newRow("bar code, longer") << "Código" << "77900" << texts({"1", "4"});
-    QTest::newRow("bar code with quote") << "Código" << "O'" << texts({"5"});
-    QTest::newRow("bar code with backslash") << "Código" << "AB\\" << texts({"6"});
-    QTest::newRow("bar code, _ wildcard") << "Código" << "7_0" << texts({"2"});
-    QTest::newRow("description, sorted by bar code") << "Descripción" << "al" << texts({"2", "1", "6", "9"});
-    QTest::newRow("description, % wildcard") << "Descripción" << "C%e" << texts({"3", "8"});
-    QTest::newRow("description with backslash") << "Descripción" << "Alas\\" << texts({"6"});
-    QTest::newRow("description with quote") << "Descripción" << "Galleta O'" << texts({"5"});
-    QTest::newRow("nothing found") << "Descripción" << "zzz" << QStringList{};
-}
-
-void tst_articulos::search()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, prefix);
-    QFETCH(QStringList, ids);
-
-    seedSearchable();
-    open();
-    QVERIFY(chooseFromList(searchField(), field));
-    type(box("buscar1"), prefix);
-
-    QCOMPARE(columnTexts(grid(), 0), ids);
-    QVERIFY(boxes_->calls().isEmpty());
-}
 
 void tst_articulos::choosingFieldWaitsForNextChange()
 {
@@ -280,28 +146,7 @@ void tst_articulos::typingFieldNameRefreshesOnEveryKey()
     QVERIFY(boxes_->calls().isEmpty());
 }
 
-void tst_articulos::singleClickOnlyMovesRow()
-{
-    seedSearchable();
-    open();
-    clickRow(grid(), 3, 2);
 
-    QCOMPARE(grid()->Row(), 3);
-    QCOMPARE(entryFields(), QStringList(3));
-    QVERIFY(Module1::id_seleccionado().isEmpty());
-}
-
-void tst_articulos::doubleClickFillsFields()
-{
-    seedSearchable();
-    open();
-    QVERIFY(chooseFromList(searchField(), QStringLiteral("Descripción")));
-    type(box("buscar1"), QStringLiteral("Alas"));
-    doubleClickRow(grid(), 0);
-
-    QCOMPARE(entryFields(), texts({"AB\\1", "Alas\\Dobles", "7"}));
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("6"));
-}
 
 void tst_articulos::insertPrice_data()
 {
@@ -452,98 +297,10 @@ void tst_articulos::emptyDescriptionChoosesCurrentRow()
                               {"3", "300", "Turrón", "3.00"}}));
 }
 
-void tst_articulos::remove_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("remaining");
 
-    QTest::newRow("yes") << int(MsgBox::Yes) << texts({"Agua", "Turrón"});
-    QTest::newRow("no") << int(MsgBox::No) << texts({"Agua", "Muestra", "Turrón"});
-}
 
-void tst_articulos::remove()
-{
-    QFETCH(int, answer);
-    QFETCH(QStringList, remaining);
 
-    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
-    db_->addArticulo(QStringLiteral("300"), QStringLiteral("Turrón"), QStringLiteral("3.00"));
-    const int muestra = db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("1.00"));
-    const int customer = db_->addCliente(QStringLiteral("Acosta, Ana"));
-    db_->addLinea(customer, muestra, QStringLiteral("2026-03-02"), QStringLiteral("1"));
-    open();
-    doubleClickRow(grid(), 0);
-    // The arrow key moves the current row; the fields still show the first article.
-    QTest::keyClick(grid(), Qt::Key_Down);
-    QCOMPARE(box("descripcion")->text(), QStringLiteral("Agua"));
-    boxes_->answerNext(answer);
-    press("Command3");
 
-    QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(boxes_->calls().first().text, QStringLiteral("Desea borrar el Artículo?"));
-    QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
-    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Ayuda"));
-    QCOMPARE(columnTexts(grid(), 2), remaining);
-    QStringList names;
-    for (const QStringList& row : db_->rows(QStringLiteral("SELECT nombre FROM articulos ORDER BY codigo")))
-        names << row.first();
-    QCOMPARE(names, remaining);
-    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos")), QStringLiteral("1"));
-    QCOMPARE(entryFields(), QStringList(3));
-    QVERIFY(Module1::id_seleccionado().isEmpty());
-}
-
-void tst_articulos::emptyListDoesNothing()
-{
-    open();
-    QCOMPARE(grid()->Rows(), 0);
-    Module1::id_seleccionado() = QStringLiteral("7");
-    box("codigo")->setText(QStringLiteral("779"));
-
-    doubleClickEmptyArea(grid());
-    press("Command3");
-    press("Command2");
-
-    QVERIFY(boxes_->calls().isEmpty());
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("7"));
-    QCOMPARE(entryFields(), texts({"779", "", ""}));
-    QVERIFY(stored().isEmpty());
-}
-
-void tst_articulos::failingStatementIsReported()
-{
-    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
-    open();
-    db_->exec(QStringLiteral("RENAME TABLE articulos TO articulos_fuera"));
-    type(box("descripcion"), QStringLiteral("Soda"));
-    press("Command2");
-
-    QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Tarquel"));
-    QCOMPARE(boxes_->calls().first().style, int(MsgBox::Critical));
-    QVERIFY2(boxes_->calls().first().text.contains(QStringLiteral("1146")), qPrintable(boxes_->calls().first().text));
-    QCOMPARE(columnTexts(grid(), 2), texts({"Agua"}));
-    QCOMPARE(box("descripcion")->text(), QStringLiteral("Soda"));
-
-    // The program goes on: the same press works once the table is back.
-    db_->exec(QStringLiteral("RENAME TABLE articulos_fuera TO articulos"));
-    press("Command2");
-    QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(columnTexts(grid(), 2), texts({"Soda", "Agua"}));
-}
-
-void tst_articulos::backLeavesChoice()
-{
-    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
-    open();
-    doubleClickRow(grid(), 0);
-    press("Command1");
-
-    QVERIFY(!screen_->isVisible());
-    QCOMPARE(screen_->result(), int(QDialog::Accepted));
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("1"));
-    QVERIFY(!screen_->takeNext());
-}
 
 QTEST_MAIN(tst_articulos)
 #include "tst_articulos.moc"

@@ -1,8 +1,6 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
-#include "tests/support/messagerecorder.h"
-#include "tests/support/screendriver.h"
-#include "tests/support/testdatabase.h"
+#include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -18,23 +16,18 @@ using namespace ScreenDriver;
 using namespace Qt::StringLiterals;
 
 // The customer screen driven as an operator drives it, against a fresh database each case.
-class tst_clientes : public QObject {
+// What it shares with the article screen is tested for both in tst_listscreens.
+class tst_clientes : public QObject, private ScreenFixture {
     Q_OBJECT
 private Q_SLOTS:
     void init();
     void cleanup();
 
-    void window();
-    void controls_data();
-    void controls();
-    void keyboardOrder();
+    void groupBoxOffersTheGroups();
     void openingListsEveryoneByCode();
-    void search_data();
-    void search();
     void choosingFieldRefreshesAtOnce();
     void typingFieldNameWaitsForNextRefresh();
     void unknownSearchFieldLeavesList();
-    void clickFillsFields();
     void refreshClearsFields();
     void insert_data();
     void insert();
@@ -43,25 +36,11 @@ private Q_SLOTS:
     void update();
     void saveAfterClearingFieldsChangesNothing();
     void groupBoxKeepsItsText();
-    void remove_data();
-    void remove();
     void deleteActsOnCurrentRow();
-    void emptyListDoesNothing();
-    void failingStatementIsReported();
-    void backLeavesChoice();
 
 private:
     // The screen, opened and shown, with the controls the cases use.
     void open();
-    template <typename Widget>
-    Widget* control(const char* name) const
-    {
-        return ScreenDriver::control<Widget>(screen_.get(), name);
-    }
-    FlexGrid* grid() const { return control<FlexGrid>("Grid1"); }
-    QLineEdit* box(const char* name) const { return control<QLineEdit>(name); }
-    QComboBox* combo(const char* name) const { return control<QComboBox>(name); }
-    void press(const char* button) { ScreenDriver::press(screen_.get(), button); }
     QStringList entryFields() const
     {
         return {box("codigo")->text(), box("apellido")->text(), box("telefono")->text()};
@@ -69,29 +48,21 @@ private:
     // Customers with ids chosen so that searching the id as text shows.
     void seedSearchable();
 
-    std::unique_ptr<TestDatabase> db_;
-    std::unique_ptr<MessageRecorder> boxes_;
-    std::unique_ptr<clientes> screen_;
 };
 
 void tst_clientes::init()
 {
-    db_ = std::make_unique<TestDatabase>();
-    boxes_ = std::make_unique<MessageRecorder>();
+    startFixture();
 }
 
 void tst_clientes::cleanup()
 {
-    screen_.reset();
-    boxes_.reset();
-    db_.reset();
+    stopFixture();
 }
 
 void tst_clientes::open()
 {
-    screen_ = std::make_unique<clientes>();
-    QVERIFY(showActive(*screen_));
-    settle();
+    openScreen<clientes>();
 }
 
 void tst_clientes::seedSearchable()
@@ -114,87 +85,17 @@ void tst_clientes::seedSearchable()
     }
 }
 
-void tst_clientes::window()
+
+
+
+void tst_clientes::groupBoxOffersTheGroups()
 {
     open();
-    QVERIFY(screen_->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(screen_->size(), QSize(627, 490));
-    QCOMPARE(screen_->pos(), QPoint(91, 71));
-    QVERIFY(screen_->windowTitle().isEmpty());
-}
-
-void tst_clientes::controls_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QRect>("twips");
-    QTest::addColumn<QString>("family");
-    QTest::addColumn<double>("points");
-
-    auto row = [](const char* name, const QString& text, QRect twips, const char* family, double points) {
-        QTest::newRow(name) << QString::fromLatin1(name) << text << twips << QString::fromLatin1(family) << points;
-    };
-    const QString headings = QStringLiteral("  Código          Apellido y Nombre")
-                             + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono")
-                             + QString(16, QLatin1Char(' ')) + QStringLiteral("Cargo");
-    row("Label7", "Buscar por:", {1200, 840, 1560, 315}, "Verdana", 9.75);
-    row("Combo1", "Código", {1200, 1080, 1455, 315}, "Verdana", 8.25);
-    row("Label9", "Ingrese", {3240, 840, 840, 315}, "Verdana", 9.75);
-    row("Label8", "Código", {4080, 840, 1200, 315}, "Verdana", 9.75);
-    row("buscar1", "", {3240, 1080, 2175, 285}, "Verdana", 9.75);
-    row("Label1", headings, {360, 1680, 8175, 255}, "Verdana", 8.25);
-    row("Grid1", "", {360, 1920, 7575, 3855}, "Tahoma", 9.75);
-    row("Label2", "Código", {360, 6120, 1440, 315}, "Verdana", 9.75);
-    row("codigo", "", {360, 6360, 1455, 285}, "Verdana", 9.75);
-    row("Label3", "Apellido y Nombre", {2040, 6120, 1920, 315}, "Verdana", 9.75);
-    row("apellido", "", {2040, 6360, 1815, 285}, "Verdana", 9.75);
-    row("Label4", "Telefono", {4080, 6120, 1785, 315}, "Verdana", 9.75);
-    row("telefono", "", {4080, 6360, 1815, 285}, "Verdana", 9.75);
-    row("cargolabel", "Cargos", {6120, 6120, 1425, 315}, "Verdana", 9.75);
-    row("cargobox", "Docentes", {6120, 6360, 1455, 315}, "Verdana", 8.25);
-    row("Command2", "Guardar/Modificar", {360, 6840, 1695, 375}, "Tahoma", 9.75);
-    row("Command3", "Borrar Cliente", {2280, 6840, 1695, 375}, "Tahoma", 9.75);
-    row("Command4", "Borrar Campos", {4200, 6840, 1695, 375}, "Tahoma", 9.75);
-    row("Command1", "Volver", {6840, 6840, 1695, 375}, "Tahoma", 9.75);
-}
-
-void tst_clientes::controls()
-{
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QRect, twips);
-    QFETCH(QString, family);
-    QFETCH(double, points);
-
-    open();
-    auto* widget = screen_->findChild<QWidget*>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->geometry(), Twips::rect(twips.x(), twips.y(), twips.width(), twips.height()));
-    QCOMPARE(widget->font().family(), family);
-    QCOMPARE(widget->font().pointSizeF(), points);
-    QString shown;
-    if (auto* label = qobject_cast<QLabel*>(widget))
-        shown = label->text();
-    else if (auto* button = qobject_cast<QPushButton*>(widget))
-        shown = button->text();
-    else if (auto* line = qobject_cast<QLineEdit*>(widget))
-        shown = line->text();
-    else if (auto* comboBox = qobject_cast<QComboBox*>(widget))
-        shown = comboBox->currentText();
-    QCOMPARE(shown, text);
-}
-
-void tst_clientes::keyboardOrder()
-{
-    open();
-    QCOMPARE(QApplication::focusWidget(), grid());
-    QVERIFY(!box("codigo")->isEnabled());
-    QVERIFY(box("codigo")->isReadOnly());
-    QCOMPARE(combo("Combo1")->count(), 4);
+    // The order of the keys and the id box are checked with the article screen's
+    // (tst_listscreens); the group box is the customer screen's own.
     QCOMPARE(combo("cargobox")->count(), 7);
     QCOMPARE(combo("cargobox")->itemText(5), QStringLiteral("Hijos de"));
-    QCOMPARE(tabOrder(11), (texts({"Grid1", "buscar1", "Combo1", "apellido", "telefono", "Command4", "Command3",
-                                        "Command2", "Command1", "cargobox", "Grid1"})));
+    QCOMPARE(combo("cargobox")->currentText(), QStringLiteral("Docentes"));
 }
 
 void tst_clientes::openingListsEveryoneByCode()
@@ -216,46 +117,7 @@ void tst_clientes::openingListsEveryoneByCode()
     QVERIFY(boxes_->calls().isEmpty());
 }
 
-void tst_clientes::search_data()
-{
-    QTest::addColumn<QString>("field");
-    QTest::addColumn<QString>("prefix");
-    QTest::addColumn<QStringList>("ids");
 
-    QTest::newRow("id as text") << "Código" << "1" << texts({"1", "10", "15", "19", "100", "101", "1000"});
-    QTest::newRow("id, two digits") << "Código" << "20" << texts({"20", "200"});
-    QTest::newRow("every id") << "Código" << ""
-                              << texts({"1", "2", "10", "15", "19", "20", "100", "101", "200", "1000"});
-    QTest::newRow("name, sorted by name") << "Apellido" << "gar" << texts({"15", "1"});
-    QTest::newRow("name, % wildcard") << "Apellido" << "%ez" << texts({"10", "19", "2", "20"});
-    QTest::newRow("name, _ wildcard") << "Apellido" << "_a" << texts({"15", "1", "20"});
-    QTest::newRow("name with quote") << "Apellido" << "O'B" << texts({"101"});
-    QTest::newRow("name with backslash") << "Apellido" << "Ruiz\\D" << texts({"1000"});
-    QTest::newRow("name, nothing found") << "Apellido" << "xyz" << QStringList{};
-    QTest::newRow("phone, sorted by phone") << "Telefono" << "42" << texts({"100", "15", "2"});
-    QTest::newRow("phone, four digits") << "Telefono" << "452" << texts({"1", "19"});
-    QTest::newRow("phone with quote") << "Telefono" << "5'" << texts({"101"});
-    QTest::newRow("phone with backslash") << "Telefono" << "4\\" << texts({"1000"});
-    QTest::newRow("group, sorted by group") << "Cargo" << "A" << texts({"19", "2", "200"});
-    QTest::newRow("group with backslash") << "Cargo" << "Pa\\" << texts({"101"});
-    QTest::newRow("group with quote") << "Cargo" << "Ex'" << texts({"1000"});
-}
-
-void tst_clientes::search()
-{
-    QFETCH(QString, field);
-    QFETCH(QString, prefix);
-    QFETCH(QStringList, ids);
-
-    seedSearchable();
-    open();
-    QVERIFY(chooseFromList(combo("Combo1"), field));
-    QCOMPARE(control<QLabel>("Label8")->text(), field);
-    type(box("buscar1"), prefix);
-
-    QCOMPARE(columnTexts(grid(), 0), ids);
-    QVERIFY(boxes_->calls().isEmpty());
-}
 
 void tst_clientes::choosingFieldRefreshesAtOnce()
 {
@@ -314,16 +176,6 @@ void tst_clientes::unknownSearchFieldLeavesList()
     QCOMPARE(columnTexts(grid(), 1), QStringList{QStringLiteral("Nuevo, Nadie")});
 }
 
-void tst_clientes::clickFillsFields()
-{
-    seedSearchable();
-    open();
-    clickRow(grid(), 7, 2);
-
-    QCOMPARE(entryFields(), (texts({"101", "O'Brien, Sean", "5'5"})));
-    QCOMPARE(combo("cargobox")->currentText(), QStringLiteral("Pa\\dres"));
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("101"));
-}
 
 void tst_clientes::refreshClearsFields()
 {
@@ -475,44 +327,7 @@ void tst_clientes::groupBoxKeepsItsText()
     QCOMPARE(combo("cargobox")->currentText(), QStringLiteral("Hijos de"));
 }
 
-void tst_clientes::remove_data()
-{
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<QStringList>("remaining");
 
-    QTest::newRow("yes") << int(MsgBox::Yes) << texts({"Acosta, Ana", "Luna, Sol"});
-    QTest::newRow("no") << int(MsgBox::No) << texts({"Acosta, Ana", "Gómez, Luis", "Luna, Sol"});
-}
-
-void tst_clientes::remove()
-{
-    QFETCH(int, answer);
-    QFETCH(QStringList, remaining);
-
-    db_->addCliente(QStringLiteral("Acosta, Ana"));
-    const int gomez = db_->addCliente(QStringLiteral("Gómez, Luis"));
-    db_->addCliente(QStringLiteral("Luna, Sol"));
-    const int article = db_->addArticulo(QStringLiteral("77"), QStringLiteral("Alfajor"), QStringLiteral("1.50"));
-    db_->addLinea(gomez, article, QStringLiteral("2026-03-02"), QStringLiteral("1"));
-    open();
-    clickRow(grid(), 1);
-    boxes_->answerNext(answer);
-    press("Command3");
-
-    QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(boxes_->calls().first().text, QStringLiteral("Desea borrar al Cliente?"));
-    QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
-    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Ayuda"));
-    QCOMPARE(columnTexts(grid(), 1), remaining);
-    QStringList stored;
-    for (const QStringList& row : db_->rows(QStringLiteral("SELECT nombre FROM clientes ORDER BY id")))
-        stored << row.first();
-    QCOMPARE(stored, remaining);
-    // The customer's lines stay.
-    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos")), QStringLiteral("1"));
-    QCOMPARE(entryFields(), QStringList(3));
-    QVERIFY(Module1::id_seleccionado().isEmpty());
-}
 
 void tst_clientes::deleteActsOnCurrentRow()
 {
@@ -530,63 +345,8 @@ void tst_clientes::deleteActsOnCurrentRow()
     QCOMPARE(columnTexts(grid(), 1), (texts({"Acosta, Ana", "Gómez, Luis"})));
 }
 
-void tst_clientes::emptyListDoesNothing()
-{
-    open();
-    QCOMPARE(grid()->Rows(), 0);
-    Module1::id_seleccionado() = QStringLiteral("7");
-    box("apellido")->setText(QStringLiteral("Escrito"));
 
-    clickEmptyArea(grid());
-    QCOMPARE(box("apellido")->text(), QStringLiteral("Escrito"));
-    press("Command3");
 
-    QVERIFY(boxes_->calls().isEmpty());
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("7"));
-    QCOMPARE(box("apellido")->text(), QStringLiteral("Escrito"));
-}
-
-void tst_clientes::failingStatementIsReported()
-{
-    db_->addCliente(QStringLiteral("Acosta, Ana"));
-    open();
-    const QList<QStringList> before = gridTexts(grid());
-    db_->exec(QStringLiteral("RENAME TABLE clientes TO clientes_fuera"));
-
-    type(box("buscar1"), QStringLiteral("A"));
-    QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(boxes_->calls().first().title, QStringLiteral("Tarquel"));
-    QCOMPARE(boxes_->calls().first().style, int(MsgBox::Critical));
-    QVERIFY2(boxes_->calls().first().text.contains(QStringLiteral("1146")), qPrintable(boxes_->calls().first().text));
-    QCOMPARE(gridTexts(grid()), before);
-
-    type(box("apellido"), QStringLiteral("Nuevo"));
-    press("Command2");
-    QCOMPARE(boxes_->calls().size(), 2);
-    QVERIFY(screen_->isVisible());
-
-    // The program goes on once the table is back.
-    db_->exec(QStringLiteral("RENAME TABLE clientes_fuera TO clientes"));
-    retype(box("buscar1"), QString());
-    type(box("apellido"), QStringLiteral("Nuevo"));
-    press("Command2");
-    QCOMPARE(boxes_->calls().size(), 2);
-    QCOMPARE(columnTexts(grid(), 1), texts({"Acosta, Ana", "Nuevo"}));
-    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE nombre = 'Nuevo'")), QStringLiteral("1"));
-}
-
-void tst_clientes::backLeavesChoice()
-{
-    db_->addCliente(QStringLiteral("Acosta, Ana"));
-    open();
-    clickRow(grid(), 0);
-    press("Command1");
-
-    QVERIFY(!screen_->isVisible());
-    QCOMPARE(screen_->result(), int(QDialog::Accepted));
-    QCOMPARE(Module1::id_seleccionado(), grid()->TextMatrix(0, 0));
-    QVERIFY(!screen_->takeNext());
-}
 
 QTEST_MAIN(tst_clientes)
 #include "tst_clientes.moc"

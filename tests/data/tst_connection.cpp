@@ -25,6 +25,7 @@ private Q_SLOTS:
     void failedStatementCarriesTheServerError();
     void droppedConnectionIsOpenedAgain();
     void transactionIsAllOrNothing();
+    void nestedTransactionIsRefused();
     void datesAreDaysAndZeroDateIsStorable();
     void zeroDateWorksWhateverTheServerDefault();
 
@@ -51,7 +52,18 @@ void tst_connection::openAndClose()
 
 void tst_connection::oneSharedHolder()
 {
-    QCOMPARE(&Module1::conexion(), &Module1::conexion());
+    // AbrirConexion, the statements and CerrarConexion all act on the one holder.
+    Class1& holder = Module1::conexion();
+    QVERIFY(!holder.db().isOpen());
+    Module1::AbrirConexion();
+    QVERIFY(holder.db().isOpen());
+    const QString opened = holder.db().connectionName();
+    const QString server = connectionId();
+    QVERIFY(!server.isEmpty());
+    QCOMPARE(Module1::conexion().db().connectionName(), opened);
+    QCOMPARE(connectionId(), server);
+    Module1::CerrarConexion();
+    QVERIFY(!holder.db().isOpen());
     QVERIFY(Module1::id_seleccionado().isEmpty());
 }
 
@@ -154,6 +166,27 @@ void tst_connection::droppedConnectionIsOpenedAgain()
     Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES (NULL,?,?,0.00,0.00,?);"),
                 {QStringLiteral("Luna"), QString(), QStringLiteral("Otros")});
     QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM clientes")), QStringLiteral("2"));
+}
+
+void tst_connection::nestedTransactionIsRefused()
+{
+    Module1::AbrirConexion();
+    const QString insert = QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);");
+    {
+        Transaccion outer;
+        Sql::cambio(insert, {QStringLiteral("1"), QStringLiteral("Alfajor"), QStringLiteral("2.5")});
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, Transaccion());
+        QVERIFY(Transaccion::enCurso());
+        // Not committed by the refused one: the outer one still rolls back.
+    }
+    QVERIFY(!Transaccion::enCurso());
+    QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM articulos")), QStringLiteral("0"));
+    {
+        Transaccion next;
+        Sql::cambio(insert, {QStringLiteral("2"), QStringLiteral("Jugo"), QStringLiteral("1")});
+        next.confirmar();
+    }
+    QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM articulos")), QStringLiteral("1"));
 }
 
 void tst_connection::transactionIsAllOrNothing()

@@ -1,8 +1,7 @@
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"
-#include "tests/printing/pdfreadback.h"
 #include "tests/support/messagerecorder.h"
-#include "toolkit/flexgrid.h"
+#include "tests/support/pdfreadback.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -105,8 +104,8 @@ void tst_cupsprinter::priceListPrintsOnTheDefaultPrinter()
     const int lastJobBefore = before->isEmpty() ? 0 : before->lastKey();
 
     const QString code = QUuid::createUuid().toString(QUuid::Id128).left(12);
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("1\t") + code + QStringLiteral("\tAlfajor triple\t12.5"));
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("1\t") + code + QStringLiteral("\tAlfajor triple\t12.5")).split(QLatin1Char('\t'));
     MessageRecorder boxes;
     QVERIFY(PriceList(grid).print());
     QVERIFY(boxes.calls().isEmpty());

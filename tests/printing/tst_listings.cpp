@@ -1,15 +1,14 @@
+#include "data/datetext.h"
 #include "data/dberror.h"
 #include "printing/frame/printtarget.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/pricelist.h"
 #include "printing/unpaidstatement.h"
-#include "tests/printing/pdfreadback.h"
-#include "tests/printing/printedpage.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfcapture.h"
+#include "tests/support/printedpage.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/datetext.h"
 #include "toolkit/errorreport.h"
-#include "toolkit/flexgrid.h"
 
 #include <QDate>
 #include <QFontDatabase>
@@ -43,38 +42,37 @@ private Q_SLOTS:
     void wideScriptsMeasuredWithTheFontThatDrawsThem();
 
 private:
-    bool readBack(PdfReadback& pdf) const { return pdf.load(pdfFile()); }
-    QString pdfFile() const { return dir_->filePath(QStringLiteral("listado.pdf")); }
-    static QString today() { return DateText::shortDate(QDate::currentDate()); }
+    bool readBack(PdfReadback& pdf) const { return capture_->readBack(pdf); }
+    // The day every listing is printed on: fixed, so that no case depends on the clock.
+    static QDate day() { return QDate(2026, 3, 9); }
+    static QString today() { return DateText::shortDate(day()); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<PdfCapture> capture_;
     std::unique_ptr<TestDatabase> db_;
 };
 
 void tst_listings::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    PrintTarget::printToPdf(pdfFile());
+    capture_ = std::make_unique<PdfCapture>();
+    QVERIFY(capture_->isValid());
     db_ = std::make_unique<TestDatabase>();
 }
 
 void tst_listings::cleanup()
 {
     db_.reset();
-    PrintTarget::printToDefaultPrinter();
-    dir_.reset();
+    capture_.reset();
 }
 
 void tst_listings::priceListPrintsTheGridInItsOrder()
 {
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("31\t7790003\tGalletitas de agua\t1.5"));
-    grid.AddItem(QStringLiteral("17\t7790001\tAlfajor triple\t12.5"));
-    grid.AddItem(QStringLiteral("25\t7790002\tJugo\t20"));
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("31\t7790003\tGalletitas de agua\t1.5")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("17\t7790001\tAlfajor triple\t12.5")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("25\t7790002\tJugo\t20")).split(QLatin1Char('\t'));
 
     MessageRecorder boxes;
-    QVERIFY(PriceList(grid).print());
+    QVERIFY(PriceList(grid, day()).print());
     QVERIFY(boxes.calls().isEmpty());
 
     PdfReadback pdf;
@@ -123,8 +121,8 @@ void tst_listings::priceListPrintsTheGridInItsOrder()
 
 void tst_listings::priceListOfAnEmptyGrid()
 {
-    FlexGrid grid(4);
-    QVERIFY(PriceList(grid).print());
+    QList<QStringList> grid;
+    QVERIFY(PriceList(grid, day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
@@ -135,11 +133,11 @@ void tst_listings::priceListOfAnEmptyGrid()
 
 void tst_listings::priceListLongNamePushesPriceToNextLine()
 {
-    FlexGrid grid(4);
+    QList<QStringList> grid;
     const QString longName = QStringLiteral("Caja de bombones surtidos con relleno de dulce de leche y almendras");
-    grid.AddItem(QStringLiteral("1\t7790009\t") + longName + QStringLiteral("\t99.9"));
-    grid.AddItem(QStringLiteral("2\t7790010\tChicle\t0.5"));
-    QVERIFY(PriceList(grid).print());
+    grid << QString(QStringLiteral("1\t7790009\t") + longName + QStringLiteral("\t99.9")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("2\t7790010\tChicle\t0.5")).split(QLatin1Char('\t'));
+    QVERIFY(PriceList(grid, day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
@@ -161,19 +159,19 @@ namespace {
 
 // An account grid as the account screen fills it: date, three blanks and the name, quantity,
 // unit price, total; six columns, the last one empty.
-void fillAccountGrid(FlexGrid& grid)
+void fillAccountGrid(QList<QStringList>& grid)
 {
-    grid.AddItem(QStringLiteral("05/03/2026\t   Alfajor triple\t2\t12.5\t25"));
-    grid.AddItem(QStringLiteral("06/03/2026\t   Jugo\t1\t12.5\t12.5"));
+    grid << QString(QStringLiteral("05/03/2026\t   Alfajor triple\t2\t12.5\t25")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("06/03/2026\t   Jugo\t1\t12.5\t12.5")).split(QLatin1Char('\t'));
 }
 
 } // namespace
 
 void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
 {
-    FlexGrid grid(6);
+    QList<QStringList> grid;
     fillAccountGrid(grid);
-    QVERIFY(UnpaidStatement(grid, QStringLiteral("Perez, Juan"), QStringLiteral("37.5")).print());
+    QVERIFY(UnpaidStatement(grid, QStringLiteral("Perez, Juan"), QStringLiteral("37.5"), day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
@@ -216,8 +214,8 @@ void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
 
 void tst_listings::unpaidStatementOfCustomerWhoOwesNothing()
 {
-    FlexGrid grid(6);
-    QVERIFY(UnpaidStatement(grid, QStringLiteral("Gomez"), QStringLiteral("0")).print());
+    QList<QStringList> grid;
+    QVERIFY(UnpaidStatement(grid, QStringLiteral("Gomez"), QStringLiteral("0"), day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
@@ -229,7 +227,7 @@ void tst_listings::unpaidStatementOfCustomerWhoOwesNothing()
 
 void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = day();
     const QString paidToday = DateText::paymentDate(today);
     const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
     const int other = db_->addCliente(QStringLiteral("Otro"));
@@ -244,7 +242,7 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
     db_->addLinea(perez, chicle, QStringLiteral("2026-03-02"), QStringLiteral("5"));
     db_->addLinea(other, chicle, QStringLiteral("2026-03-03"), QStringLiteral("6"), paidToday);
 
-    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"), day());
     QVERIFY(statement.print());
     QCOMPARE(statement.totalpagado(), QStringLiteral("29.5"));
 
@@ -304,9 +302,9 @@ void tst_listings::paidTodayWithNothingPaid()
     const int jugo = db_->addArticulo(QStringLiteral("7790002"), QStringLiteral("Jugo"), QStringLiteral("1.50"));
     db_->addLinea(perez, jugo, QStringLiteral("2026-03-01"), QStringLiteral("1"));
     db_->addLinea(perez, jugo, QStringLiteral("2026-03-01"), QStringLiteral("1"),
-                  DateText::paymentDate(QDate::currentDate().addDays(-1)));
+                  DateText::paymentDate(day().addDays(-1)));
 
-    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"), day());
     QVERIFY(statement.print());
     QCOMPARE(statement.totalpagado(), QStringLiteral("0"));
 
@@ -324,12 +322,12 @@ void tst_listings::paidTodayQueryFailurePrintsNothing()
     db_->exec(QStringLiteral("DROP TABLE clientesxarticulos"));
 
     MessageRecorder boxes;
-    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"));
+    PaidTodayStatement statement(QString::number(perez), QStringLiteral("Perez, Juan"), day());
     QVERIFY(!ErrorReport::guard([&] { statement.print(); }));
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("clientesxarticulos")));
     // Not even the title and the headings went to the printer.
-    QVERIFY(!QFile::exists(pdfFile()));
+    QVERIFY(!QFile::exists(capture_->file()));
 }
 
 namespace {
@@ -395,19 +393,19 @@ void tst_listings::textStaysInsideTheRightMarginAndWhole()
     QStringList amounts{amount, today()};
     switch (Listing(listing)) {
     case Listing::PriceList: {
-        FlexGrid grid(4);
-        grid.AddItem(QStringLiteral("1	7790001234567	") + name + QLatin1Char('	') + amount);
-        grid.AddItem(QStringLiteral("2	7790002	Chicle	0.5"));
-        QVERIFY(PriceList(grid).print());
+        QList<QStringList> grid;
+        grid << QString(QStringLiteral("1	7790001234567	") + name + QLatin1Char('	') + amount).split(QLatin1Char('\t'));
+        grid << QString(QStringLiteral("2	7790002	Chicle	0.5")).split(QLatin1Char('\t'));
+        QVERIFY(PriceList(grid, day()).print());
         whole = QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(), name,
                             QStringLiteral("Chicle")};
         amounts.append(QStringLiteral("7790001234567"));
         break;
     }
     case Listing::Unpaid: {
-        FlexGrid grid(6);
-        grid.AddItem(QStringLiteral("05/03/2026	   Alfajor triple	3	") + amount + QLatin1Char('	') + amount);
-        QVERIFY(UnpaidStatement(grid, name, amount).print());
+        QList<QStringList> grid;
+        grid << QString(QStringLiteral("05/03/2026	   Alfajor triple	3	") + amount + QLatin1Char('	') + amount).split(QLatin1Char('\t'));
+        QVERIFY(UnpaidStatement(grid, name, amount, day()).print());
         whole = QStringList{QStringLiteral("Listado Total de Articulos de ") + name + QStringLiteral(" al día ") + today(),
                             QStringLiteral("Total: $ ") + amount};
         amounts.append(QStringLiteral("05/03/2026"));
@@ -417,8 +415,8 @@ void tst_listings::textStaysInsideTheRightMarginAndWhole()
         const int customer = db_->addCliente(name);
         const int box = db_->addArticulo(QStringLiteral("7790001"), QStringLiteral("Caja"), amount);
         db_->addLinea(customer, box, QStringLiteral("2026-03-05"), QStringLiteral("100"),
-                      DateText::paymentDate(QDate::currentDate()));
-        PaidTodayStatement statement(QString::number(customer), name);
+                      DateText::paymentDate(day()));
+        PaidTodayStatement statement(QString::number(customer), name, day());
         QVERIFY(statement.print());
         const QString sum = QStringLiteral("99999900");
         QCOMPARE(statement.totalpagado(), sum);
@@ -435,11 +433,11 @@ void tst_listings::textStaysInsideTheRightMarginAndWhole()
 
 void tst_listings::storedLineBreakPrintsAsABlank()
 {
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("1	7790001	Linea1\nLinea2	1.5"));
-    grid.AddItem(QStringLiteral("2	7790002	Dos\r\nlineas	2.5"));
-    grid.AddItem(QStringLiteral("3	7790003	Viejo\rMac	3.5"));
-    QVERIFY(PriceList(grid).print());
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("1	7790001	Linea1\nLinea2	1.5")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("2	7790002	Dos\r\nlineas	2.5")).split(QLatin1Char('\t'));
+    grid << QString(QStringLiteral("3	7790003	Viejo\rMac	3.5")).split(QLatin1Char('\t'));
+    QVERIFY(PriceList(grid, day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
@@ -475,9 +473,9 @@ void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem()
                  && QFontDatabase::families().contains(QStringLiteral("Symbola")),
              "the fonts that draw these names are missing (packages fonts-wqy-microhei, fonts-symbola)");
 
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("1	7790001	") + name + QStringLiteral("	12.5"));
-    QVERIFY(PriceList(grid).print());
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("1	7790001	") + name + QStringLiteral("	12.5")).split(QLatin1Char('\t'));
+    QVERIFY(PriceList(grid, day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));

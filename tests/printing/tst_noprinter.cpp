@@ -9,7 +9,6 @@
 #include "printing/unpaidstatement.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/flexgrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -68,10 +67,10 @@ void tst_noprinter::noPrinterIsFound()
 void tst_noprinter::everyListingTellsTheOperatorAndGoesOn()
 {
     const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
-    FlexGrid articles(4);
-    articles.AddItem(QStringLiteral("1\t7790001\tAlfajor\t12.5"));
-    FlexGrid account(6);
-    account.AddItem(QStringLiteral("05/03/2026\t   Alfajor\t2\t12.5\t25"));
+    QList<QStringList> articles;
+    articles << QString(QStringLiteral("1\t7790001\tAlfajor\t12.5")).split(QLatin1Char('\t'));
+    QList<QStringList> account;
+    account << QString(QStringLiteral("05/03/2026\t   Alfajor\t2\t12.5\t25")).split(QLatin1Char('\t'));
 
     MessageRecorder boxes;
     PaidTodayStatement paid(QString::number(perez), QStringLiteral("Perez, Juan"));
@@ -110,8 +109,7 @@ void tst_noprinter::printButtonsTellTheOperatorAndTheScreenStays()
     QVERIFY(articles.isVisible());
     articles.Command1_Click();
 
-    Module1::id_seleccionado() = QString::number(perez);
-    saldos account;
+    saldos account(Customer{QString::number(perez), QStringLiteral("Perez, Juan")});
     account.show();
     QVERIFY(QTest::qWaitForWindowExposed(&account));
     QTest::mouseClick(account.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);

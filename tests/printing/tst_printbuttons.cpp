@@ -1,12 +1,12 @@
 #include "accounts/saldos.h"
 #include "catalogue/articulos.h"
+#include "data/datetext.h"
 #include "data/module1.h"
 #include "printing/frame/printtarget.h"
-#include "tests/printing/pdfreadback.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfcapture.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/datetext.h"
 #include "toolkit/flexgrid.h"
 
 #include <QApplication>
@@ -21,6 +21,13 @@
 
 using namespace ScreenDriver;
 
+// A case that runs across midnight cannot know which day the screen printed: it is skipped.
+#define SKIP_IF_THE_DAY_CHANGED()                                                                  \
+    do {                                                                                           \
+        if (QDate::currentDate() != day_)                                                          \
+            QSKIP("the day changed while the case ran");                                          \
+    } while (false)
+
 // The print buttons of the article and account screens, pressed as the operator does.
 class tst_printbuttons : public QObject {
     Q_OBJECT
@@ -33,36 +40,28 @@ private Q_SLOTS:
     void statementsAfterTwoPaymentsToday();
 
 private:
-    QString pdfFile() const { return dir_->filePath(QStringLiteral("listado.pdf")); }
-    QStringList printedLines();
-    static QString today() { return DateText::shortDate(QDate::currentDate()); }
+    QStringList printedLines() { return capture_->takeLines(); }
+    QString today() const { return DateText::shortDate(day_); }
 
-    std::unique_ptr<QTemporaryDir> dir_;
+    // The day the case started on; the screens print the day it is when they print.
+    QDate day_;
+
+    std::unique_ptr<PdfCapture> capture_;
     std::unique_ptr<TestDatabase> db_;
 };
 
 void tst_printbuttons::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    PrintTarget::printToPdf(pdfFile());
+    day_ = QDate::currentDate();
+    capture_ = std::make_unique<PdfCapture>();
+    QVERIFY(capture_->isValid());
     db_ = std::make_unique<TestDatabase>();
 }
 
 void tst_printbuttons::cleanup()
 {
     db_.reset();
-    PrintTarget::printToDefaultPrinter();
-    dir_.reset();
-}
-
-QStringList tst_printbuttons::printedLines()
-{
-    PdfReadback pdf;
-    if (!pdf.load(pdfFile()))
-        return {QStringLiteral("(nothing printed)")};
-    QFile::remove(pdfFile());
-    return pdf.textLines();
+    capture_.reset();
 }
 
 void tst_printbuttons::priceListPrintsOnlyTheFoundArticles()
@@ -79,6 +78,7 @@ void tst_printbuttons::priceListPrintsOnlyTheFoundArticles()
 
     // Everything listed: everything printed, in bar code order.
     press(&screen, "Command5");
+    SKIP_IF_THE_DAY_CHANGED();
     QCOMPARE(printedLines(), (QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(),
                                           QStringLiteral("Codigo. Detalle Precio"),
                                           QStringLiteral("7790001 Alfajor 12.5"),
@@ -91,6 +91,7 @@ void tst_printbuttons::priceListPrintsOnlyTheFoundArticles()
     QApplication::processEvents();
     QCOMPARE(screen.findChild<FlexGrid*>(QStringLiteral("Grid1"))->Rows(), 3);
     press(&screen, "Command5");
+    SKIP_IF_THE_DAY_CHANGED();
     QCOMPARE(printedLines(), (QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(),
                                           QStringLiteral("Codigo. Detalle Precio"),
                                           QStringLiteral("7790001 Alfajor 12.5"),
@@ -108,13 +109,14 @@ void tst_printbuttons::priceListOfASearchThatFoundNothing()
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QTest::keyClicks(screen.findChild<QLineEdit*>(QStringLiteral("buscar1")), QStringLiteral("999"));
     press(&screen, "Command5");
+    SKIP_IF_THE_DAY_CHANGED();
     QCOMPARE(printedLines(), (QStringList{QStringLiteral("Listado Total de Articulos al día ") + today(),
                                           QStringLiteral("Codigo. Detalle Precio")}));
 }
 
 void tst_printbuttons::statementsAfterTwoPaymentsToday()
 {
-    const QDate day = QDate::currentDate();
+    const QDate day = day_;
     const QString todayText = today();
     const int perez = db_->addCliente(QStringLiteral("Perez, Juan"));
     const int otro = db_->addCliente(QStringLiteral("Otro"));
@@ -129,9 +131,7 @@ void tst_printbuttons::statementsAfterTwoPaymentsToday()
     db_->addLinea(otro, alfajor, QStringLiteral("2026-03-01"), QStringLiteral("1"), DateText::paymentDate(day));
 
     MessageRecorder boxes;
-    Module1::id_seleccionado() = QString::number(perez);
-    saldos screen;
-    screen.findChild<QLabel*>(QStringLiteral("Label1"))->setText(QStringLiteral("Perez, Juan"));
+    saldos screen(Customer{QString::number(perez), QStringLiteral("Perez, Juan")});
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     auto* ingresar = screen.findChild<QLineEdit*>(QStringLiteral("ingresar"));
@@ -141,6 +141,7 @@ void tst_printbuttons::statementsAfterTwoPaymentsToday()
 
     // Nothing paid today yet.
     press(&screen, "Command4");
+    SKIP_IF_THE_DAY_CHANGED();
     QCOMPARE(printedLines(), (QStringList{QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + todayText,
                                           QStringLiteral("Fecha Vta. Fecha Pgo. Detalle Cant. P.Unid. Total"),
                                           QStringLiteral("Total: $ 0")}));
@@ -154,6 +155,7 @@ void tst_printbuttons::statementsAfterTwoPaymentsToday()
     QCOMPARE(debe->text(), QStringLiteral("10"));
 
     press(&screen, "Command4");
+    SKIP_IF_THE_DAY_CHANGED();
     QStringList paid = printedLines();
     QCOMPARE(paid.size(), 5);
     QCOMPARE(paid.takeFirst(), QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + todayText);
@@ -166,6 +168,7 @@ void tst_printbuttons::statementsAfterTwoPaymentsToday()
 
     // What is still owed, from the grid and the amount owed.
     press(&screen, "Command3");
+    SKIP_IF_THE_DAY_CHANGED();
     QCOMPARE(printedLines(), (QStringList{QStringLiteral("Listado Total de Articulos de Perez, Juan al día ") + todayText,
                                           QStringLiteral("Fecha Vta. Detalle Cant. P.Unid. Total"),
                                           QStringLiteral("04/03/2026 Chicle 4 2.5 10"),

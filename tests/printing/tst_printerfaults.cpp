@@ -4,13 +4,12 @@
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"
-#include "tests/printing/pdfreadback.h"
-#include "tests/printing/printedpage.h"
-#include "tests/printing/testqueue.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfreadback.h"
+#include "tests/support/printedpage.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
-#include "toolkit/flexgrid.h"
+#include "tests/support/testqueue.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -100,9 +99,7 @@ void tst_printerfaults::refusingPrinterIsReportedAndTheProgramGoesOn()
     QVERIFY(showActive(articles));
     press(&articles, "Command5");
     QVERIFY(articles.isVisible());
-    Module1::id_seleccionado() = QString::number(perez);
-    saldos account;
-    account.findChild<QLabel*>(QStringLiteral("Label1"))->setText(QStringLiteral("Perez, Juan"));
+    saldos account(Customer{QString::number(perez), QStringLiteral("Perez, Juan")});
     QVERIFY(showActive(account));
     press(&account, "Command3");
     press(&account, "Command4");
@@ -170,8 +167,8 @@ void tst_printerfaults::jobFailingInTheSpoolerIsReported()
         QVERIFY(administrator.waitForStarted());
     }
 
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("1\t7790001\tAlfajor\t12.5"));
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("1\t7790001\tAlfajor\t12.5")).split(QLatin1Char('\t'));
     MessageRecorder boxes;
     const PrintResult result = PriceList(grid).print();
     if (stopWhileWaiting) {
@@ -197,8 +194,8 @@ void tst_printerfaults::widePrinterBorderOnOneSideKeepsTheOtherMargins()
     const QString description = QStringLiteral("Caja de bombones surtidos con relleno de dulce de leche, almendras "
                                                "tostadas y nueces, presentada en estuche de madera para regalo");
     const QString price = QStringLiteral("1234567890123.25");
-    FlexGrid grid(4);
-    grid.AddItem(QStringLiteral("1\t7790001\t") + description + QLatin1Char('\t') + price);
+    QList<QStringList> grid;
+    grid << QString(QStringLiteral("1\t7790001\t") + description + QLatin1Char('\t') + price).split(QLatin1Char('\t'));
     const std::chrono::milliseconds watch = PrintJob::spoolerWatch();
     PrintJob::setSpoolerWatch(std::chrono::milliseconds(0));
     const PrintResult result = PriceList(grid).print();

@@ -3,9 +3,9 @@
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
 #include "printing/frame/printvalue.h"
-#include "tests/printing/pdfreadback.h"
-#include "tests/printing/printedpage.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/pdfreadback.h"
+#include "tests/support/printedpage.h"
 
 #include <QDate>
 #include <QPrinter>

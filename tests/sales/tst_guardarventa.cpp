@@ -66,9 +66,11 @@ void tst_guardarventa::cleanup()
 
 std::unique_ptr<ventas> tst_guardarventa::openSale()
 {
-    auto screen = std::make_unique<ventas>();
-    control<QLineEdit>(screen.get(), u"id"_s)->setText(QString::number(ana_));
-    control<QLabel>(screen.get(), u"Label1"_s)->setText(u"Garcia, Ana"_s);
+    auto screen = std::make_unique<ventas>(Customer{QString::number(ana_), u"Garcia, Ana"_s});
+    // The customer handed over shows on the screen as the operator sees it.
+    if (control<QLineEdit>(screen.get(), u"id"_s)->text() != QString::number(ana_)
+        || control<QLabel>(screen.get(), u"Label1"_s)->text() != u"Garcia, Ana"_s)
+        qFatal("the sale screen does not show the customer it was given");
     if (!showActive(*screen))
         qFatal("the sale screen did not show");
     return screen;
@@ -126,16 +128,21 @@ void tst_guardarventa::threeLinesInGridOrder()
     giveQuantity(text1(*screen), u"0.5"_s);
     scan(text1(*screen), u"111"_s);
 
+    const QDate before = QDate::currentDate();
     press(screen.get(), u"Command2"_s);
+    const QDate after = QDate::currentDate();
 
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    // The day the sale was stored under: the one it was saved on, even across midnight.
+    const QDate day = QDate::fromString(storedLines().value(0).value(2), u"yyyy-MM-dd"_s);
+    QVERIFY2(day == before || day == after, qPrintable(day.toString()));
+    const QString today = day.toString(u"yyyy-MM-dd"_s);
     const QString customer = QString::number(ana_);
     QCOMPARE(storedLines(), QList<QStringList>({
                                 {customer, QString::number(alfajor_), today, u"1.000"_s, u"0000-00-00"_s},
                                 {customer, QString::number(gaseosa_), today, u"3.000"_s, u"0000-00-00"_s},
                                 {customer, QString::number(alfajor_), today, u"0.500"_s, u"0000-00-00"_s},
                             }));
-    const QString shownDate = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString shownDate = day.toString(u"dd/MM/yyyy"_s);
     QCOMPARE(boxes.calls().size(), 2);
     for (const MsgBoxCall& call : boxes.calls()) {
         QCOMPARE(call.text, shownDate);

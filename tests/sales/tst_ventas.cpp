@@ -60,9 +60,11 @@ void tst_ventas::init()
     db_->addArticulo(u"O'7\\x"_s, u"Raro"_s, u"4.00"_s);
     const int customer = db_->addCliente(u"Garcia, Ana"_s);
 
-    screen_ = std::make_unique<ventas>();
-    control<QLineEdit>(screen_.get(), u"id"_s)->setText(QString::number(customer));
-    control<QLabel>(screen_.get(), u"Label1"_s)->setText(u"Garcia, Ana"_s);
+    screen_ = std::make_unique<ventas>(Customer{QString::number(customer), u"Garcia, Ana"_s});
+    // The customer handed over shows on the screen as the operator sees it.
+    if (control<QLineEdit>(screen_.get(), u"id"_s)->text() != QString::number(customer)
+        || control<QLabel>(screen_.get(), u"Label1"_s)->text() != u"Garcia, Ana"_s)
+        qFatal("the sale screen does not show the customer it was given");
     QVERIFY(showActive(*screen_));
     grid_ = control<FlexGrid>(screen_.get(), u"Grid1"_s);
     text1_ = control<QLineEdit>(screen_.get(), u"Text1"_s);

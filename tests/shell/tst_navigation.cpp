@@ -8,6 +8,8 @@
 #include "tests/support/testdatabase.h"
 #include "toolkit/hotzone.h"
 
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -35,6 +37,10 @@ private:
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<inicio> menu;
     QStringList seen;
+    // Waiting for screens gives up at this deadline; the counts of steps left are kept.
+    QDeadlineTimer deadline_;
+    QList<qsizetype> missed_;
+    int round_ = 0;
 };
 
 void tst_navigation::init()
@@ -45,10 +51,15 @@ void tst_navigation::init()
     menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
     seen.clear();
+    missed_.clear();
+    deadline_ = QDeadlineTimer(30000);
 }
 
 void tst_navigation::cleanup()
 {
+    // Steps still waiting belong to this case only.
+    ++round_;
+    QVERIFY2(missed_.isEmpty(), "a screen did not come up in time");
     menu.reset();
     db.reset();
 }
@@ -57,7 +68,18 @@ void tst_navigation::onScreens(QList<Step> steps)
 {
     if (steps.isEmpty())
         return;
-    QTimer::singleShot(10, this, [this, steps]() mutable {
+    if (!deadline_.isForever() && deadline_.hasExpired()) {
+        // The screen never came: every open screen is closed, so that the click that opened the
+        // first one returns and the case fails instead of hanging.
+        missed_ << steps.size();
+        while (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            modal->done(QDialog::Rejected);
+        return;
+    }
+    const int round = round_;
+    QTimer::singleShot(10, this, [this, steps, round]() mutable {
+        if (round != round_)
+            return;
         QWidget* screen = QApplication::activeModalWidget();
         // A screen takes keys (F5, F6) once it is the active window, as for the operator.
         if (!screen || !screen->isVisible() || !screen->isActiveWindow()
@@ -101,6 +123,7 @@ void tst_navigation::hotZonesOpenTheirScreens()
     const QByteArray button = back.toLatin1();
     onScreens({[&button](QWidget* s) { click(s, button.constData()); }});
     QTest::mouseClick(menu->hotZone(zone), Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(missed_.isEmpty());
     QCOMPARE(seen, QStringList{screen});
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(menu->isVisible());
@@ -128,6 +151,7 @@ void tst_navigation::saleAndAccountGoBackToAFreshPicker()
         [](QWidget* picker) { click(picker, "Command1"); },  // "Volver al menu"
     });
     QTest::mouseClick(menu->hotZone(3), Qt::LeftButton, {}, QPoint(20, 20));
+    QVERIFY(missed_.isEmpty());
     QCOMPARE(seen, (QStringList{"traecliente", "ventas", "traecliente", "saldos", "traecliente"}));
     QCOMPARE(saleName, QStringLiteral("García"));
     QCOMPARE(accountName, QStringLiteral("García"));

@@ -177,9 +177,7 @@ void tst_privateserver::aServerKilledUnderASaleIsStartedAgain()
     Sql::cambio(u"INSERT INTO clientes (nombre, telefono, saldo, credito, cargo) VALUES ('Garcia, Ana', '', 0, 0, 'Otros')"_s);
     Sql::cambio(u"INSERT INTO articulos (codigo, nombre, preciovta) VALUES ('111', 'Alfajor', '2.50')"_s);
 
-    ventas sale;
-    control<QLineEdit>(&sale, u"id"_s)->setText(u"1"_s);
-    control<QLabel>(&sale, u"Label1"_s)->setText(u"Garcia, Ana"_s);
+    ventas sale(Customer{u"1"_s, u"Garcia, Ana"_s});
     QVERIFY(showActive(sale));
     scan(control<QLineEdit>(&sale, u"Text1"_s), u"111"_s);
     QCOMPARE(control<FlexGrid>(&sale, u"Grid1"_s)->Rows(), 1);

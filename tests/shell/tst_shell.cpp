@@ -106,10 +106,15 @@ void tst_shell::clicksAndKeysWithoutCharacterDoNothing()
     QTest::mouseClick(start->splash(), Qt::LeftButton, {}, QPoint(100, 100));
     for (Qt::Key key : {Qt::Key_Left, Qt::Key_Down, Qt::Key_F5, Qt::Key_Shift, Qt::Key_Control})
         QTest::keyClick(start->splash(), key);
-    QTest::qWait(50);
+    // Whatever those keys set going has run once the events they posted are handled.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QVERIFY(!start->menu());
     QVERIFY(start->splash()->isVisible());
     QVERIFY(!Module1::conexion().db().isOpen());
+    // The same splash does answer a key with a character.
+    QTest::keyClick(start->splash(), Qt::Key_A);
+    QTRY_VERIFY(start->menu());
 }
 
 void tst_shell::salirClosesTheConnectionAndEndsWithZero_data()
@@ -205,7 +210,12 @@ void tst_shell::backupScriptIsInstalledBesideTheProgram()
 void tst_shell::backupStartsTheScriptWithoutWaiting()
 {
     const QString marker = scripts.path() + QStringLiteral("/done");
-    const QString script = writeScript(QStringLiteral("sleep 2\necho $# > '%1'").arg(marker));
+    const QString go = scripts.path() + QStringLiteral("/go");
+    // The script finishes only once the test lets it (or after a minute, so that it never
+    // outlives the run).
+    const QString script = writeScript(
+        QStringLiteral("for i in $(seq 1200); do [ -e '%1' ] && break; sleep 0.05; done\necho $# > '%2'")
+            .arg(go, marker));
     db->setSetting(QStringLiteral("backup/script"), script);
     MessageRecorder boxes;
     inicio menu;
@@ -222,6 +232,9 @@ void tst_shell::backupStartsTheScriptWithoutWaiting()
     QCOMPARE(boxes.calls().at(1).style, 32);
     // The click came back while the script still runs.
     QVERIFY(!QFile::exists(marker));
+    QFile goFile(go);
+    QVERIFY(goFile.open(QIODevice::WriteOnly));
+    goFile.close();
     // Started with no arguments.
     const auto written = [&marker] {
         QFile file(marker);

@@ -3,6 +3,8 @@
 #include <QStyledItemDelegate>
 #include <QTest>
 
+#include <type_traits>
+
 // The cells of grid rows: a row keeps the text it was added with until one of its cells is set;
 // a whole list can be handed over at once.
 class tst_gridcells : public QObject {
@@ -16,6 +18,7 @@ private Q_SLOTS:
     void rowsAddedAtOnceReadAsRowsAddedOneByOne();
     void valuesWrittenAsTheirText_data();
     void valuesWrittenAsTheirText();
+    void rowsHandedOnKeepTheirText();
     void cellsLookAsTheStyleDrawsThem();
 };
 
@@ -168,6 +171,44 @@ void tst_gridcells::valuesWrittenAsTheirText()
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.row(0).toString(), QStringLiteral("antes\t") + text + QStringLiteral("\tdespués"));
     QCOMPARE(rows.widestRow(), 3);
+}
+
+// Rows are never copied (a copy would write into the other's text); handed on, they keep their
+// text, and the rows they left are empty and fill on their own.
+void tst_gridcells::rowsHandedOnKeepTheirText()
+{
+    static_assert(!std::is_copy_constructible_v<TabRows>);
+    static_assert(!std::is_copy_assignable_v<TabRows>);
+    static_assert(std::is_nothrow_move_constructible_v<TabRows>);
+
+    TabRows first;
+    first.startRow();
+    first.addCell(QStringLiteral("uno"));
+    first.addCell(QStringLiteral("dos"));
+    TabRows second(std::move(first));
+    QCOMPARE(first.size(), 0);
+    QVERIFY(first.text().isEmpty());
+
+    second.startRow();
+    second.addCell(QStringLiteral("tres"));
+    first.startRow();
+    first.addCell(QStringLiteral("otro"));
+    QCOMPARE(second.text().toString(), QStringLiteral("uno\tdostres"));
+    QCOMPARE(second.row(1).toString(), QStringLiteral("tres"));
+    QCOMPARE(first.text().toString(), QStringLiteral("otro"));
+    QCOMPARE(first.widestRow(), 1);
+
+    TabRows third;
+    third.startRow();
+    third.addCell(QStringLiteral("x"));
+    third = std::move(second);
+    QCOMPARE(third.size(), 2);
+    QCOMPARE(third.row(0).toString(), QStringLiteral("uno\tdos"));
+    QCOMPARE(second.size(), 0);
+    second.startRow();
+    second.addCell(QStringLiteral("nuevo"));
+    QCOMPARE(second.text().toString(), QStringLiteral("nuevo"));
+    QCOMPARE(third.text().toString(), QStringLiteral("uno\tdostres"));
 }
 
 namespace {

@@ -1,7 +1,12 @@
-#include "catalogue/searchfields.h"
+#include "data/searchfields.h"
 
 SearchFields::SearchFields(std::initializer_list<Field> fields)
     : fields_(fields)
+{
+}
+
+SearchFields::SearchFields(QList<Field> fields)
+    : fields_(std::move(fields))
 {
 }
 
@@ -20,4 +25,14 @@ std::optional<QString> SearchFields::columnOf(const QString& caption) const
             return field.column;
     }
     return std::nullopt;
+}
+
+SearchFields SearchFields::without(const QString& caption) const
+{
+    QList<Field> kept;
+    for (const Field& field : fields_) {
+        if (field.caption != caption)
+            kept.append(field);
+    }
+    return SearchFields(std::move(kept));
 }

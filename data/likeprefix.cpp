@@ -1,4 +1,4 @@
-#include "catalogue/likeprefix.h"
+#include "data/likeprefix.h"
 
 namespace LikePrefix {
 

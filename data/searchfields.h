@@ -25,6 +25,11 @@ public:
     // text, such as a field name half typed.
     std::optional<QString> columnOf(const QString& caption) const;
 
+    // The same table less one field.
+    SearchFields without(const QString& caption) const;
+
 private:
+    explicit SearchFields(QList<Field> fields);
+
     QList<Field> fields_;
 };

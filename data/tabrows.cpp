@@ -1,8 +1,31 @@
-#include "toolkit/tabrows.h"
+#include "data/tabrows.h"
 
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <charconv>
+
+TabRows::TabRows(TabRows&& other) noexcept
+    : buffer_(std::move(other.buffer_)), chars_(std::exchange(other.chars_, nullptr)),
+      used_(std::exchange(other.used_, 0)), starts_(std::exchange(other.starts_, {})),
+      expectedRows_(std::exchange(other.expectedRows_, 0)), cellsInRow_(std::exchange(other.cellsInRow_, 0)),
+      widestRow_(std::exchange(other.widestRow_, 0))
+{
+    other.buffer_ = QString();
+}
+
+TabRows& TabRows::operator=(TabRows&& other) noexcept
+{
+    if (this != &other) {
+        buffer_ = std::exchange(other.buffer_, QString());
+        chars_ = std::exchange(other.chars_, nullptr);
+        used_ = std::exchange(other.used_, 0);
+        starts_ = std::exchange(other.starts_, {});
+        expectedRows_ = std::exchange(other.expectedRows_, 0);
+        cellsInRow_ = std::exchange(other.cellsInRow_, 0);
+        widestRow_ = std::exchange(other.widestRow_, 0);
+    }
+    return *this;
+}
 
 void TabRows::reserveRows(qsizetype count)
 {

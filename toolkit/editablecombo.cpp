@@ -1,4 +1,4 @@
-#include "catalogue/editablecombo.h"
+#include "toolkit/editablecombo.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -5,12 +5,20 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // Rows of tab-separated cells written one after another into one text, the way a grid keeps
 // them: a list of 100,000 rows is read into it without a string of its own per row or cell.
 class TabRows {
 public:
+    TabRows() = default;
+    // Rows are handed on, never copied: the rows moved from are left empty and usable.
+    TabRows(TabRows&& other) noexcept;
+    TabRows& operator=(TabRows&& other) noexcept;
+    TabRows(const TabRows&) = delete;
+    TabRows& operator=(const TabRows&) = delete;
+
     // Room for this many rows, when the count is known beforehand; the room for their text is
     // made once the first rows show how long a row is.
     void reserveRows(qsizetype count);

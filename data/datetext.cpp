@@ -1,4 +1,4 @@
-#include "toolkit/datetext.h"
+#include "data/datetext.h"
 
 namespace DateText {
 

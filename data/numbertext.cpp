@@ -1,4 +1,4 @@
-#include "toolkit/numbertext.h"
+#include "data/numbertext.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/listdescription.h"
+
+#include <QList>
+#include <QString>
+
+// One article as the sale screen reads it: the price as plain decimal text.
+struct Article {
+    QString id;
+    QString codigo;
+    QString nombre;
+    QString preciovta;
+};
+
+// The statements of the articulos table. Every typed value is bound; the searched column comes
+// from the fixed table of search fields. Failures throw DbError.
+class ArticleRecords {
+public:
+    // The article screen's list: id, codigo, nombre and the price as plain decimal text,
+    // searched by "Código" (the bar code) or "Descripción" and sorted by bar code whatever the
+    // field.
+    static const ListDescription& listing();
+
+    // The articles whose bar code is exactly code (blanks included), in the order the database
+    // gives them.
+    static QList<Article> withCode(const QString& code);
+    // That lookup's statement, bound to the code.
+    static QString withCodeStatement();
+
+    // The price a typed text stands for, as plain decimal text: its leading number, so
+    // "12,50" gives 12, "3.5" gives 3.5 and a text without a number 0.
+    static QString priceText(const QString& typed);
+
+    static void add(const QString& codigo, const QString& nombre, const QString& price);
+    // Changes the article whose id is the text id, bar code included.
+    static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
+    static void remove(const QString& id);
+};

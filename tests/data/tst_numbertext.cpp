@@ -1,0 +1,237 @@
+#include "data/datetext.h"
+#include "data/numbertext.h"
+#include "data/writtensum.h"
+
+#include <QTest>
+
+#include <limits>
+
+// How the program reads numbers typed by the operator and writes numbers and days as text: one
+// table of cases per rule, every expected value written out.
+class tst_numbertext : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void leadingNumber_data();
+    void leadingNumber();
+    void fromDouble_data();
+    void fromDouble();
+    void fromValue_data();
+    void fromValue();
+    void asWritten_data();
+    void asWritten();
+    void writtenSum_data();
+    void writtenSum();
+    void dayTexts_data();
+    void dayTexts();
+    void shortDate_data();
+    void shortDate();
+};
+
+void tst_numbertext::leadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("integer") << "12" << 12.0;
+    QTest::newRow("decimal point") << "3.5" << 3.5;
+    QTest::newRow("comma ends the number") << "12,50" << 12.0;
+    QTest::newRow("letters after digits") << "12abc" << 12.0;
+    QTest::newRow("no number") << "abc" << 0.0;
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("blanks anywhere") << " 1 2 . 5 " << 12.5;
+    QTest::newRow("tabs and line feeds") << "\t1\n0" << 10.0;
+    QTest::newRow("negative") << "-2" << -2.0;
+    QTest::newRow("plus sign") << "+7" << 7.0;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("exponent") << "1.5e3" << 1500.0;
+    QTest::newRow("exponent with sign") << "25E-1" << 2.5;
+    QTest::newRow("exponent without digits") << "2e" << 2.0;
+    QTest::newRow("second point ends") << "1.2.3" << 1.2;
+    QTest::newRow("hexadecimal") << "&H1F" << 31.0;
+    QTest::newRow("hexadecimal 16-bit wraps") << "&HFFFF" << -1.0;
+    QTest::newRow("octal") << "&O17" << 15.0;
+    QTest::newRow("hex without digits") << "&Hzz" << 0.0;
+    QTest::newRow("sign alone") << "-" << 0.0;
+    QTest::newRow("quantity with x") << "3x" << 3.0;
+    QTest::newRow("point without decimals") << "5." << 5.0;
+    QTest::newRow("point then exponent") << "5.e3" << 5000.0;
+    QTest::newRow("negative leading point") << "-.5" << -0.5;
+    QTest::newRow("sign and point alone") << "+." << 0.0;
+    QTest::newRow("blank inside the exponent") << "1 e 2" << 100.0;
+    QTest::newRow("d as exponent") << "1d2" << 100.0;
+    QTest::newRow("exponent sign without digits") << "7e+" << 7.0;
+    QTest::newRow("overflow") << "1e999" << 0.0;
+    QTest::newRow("hexadecimal in lower case") << "&h10" << 16.0;
+    QTest::newRow("accented letter after the number") << "12é" << 12.0;
+    QTest::newRow("long fraction") << "0.1234567890123456789" << 0.1234567890123456789;
+}
+
+void tst_numbertext::leadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, expected);
+    QCOMPARE(NumberText::leadingNumber(text), expected);
+}
+
+void tst_numbertext::fromDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("whole") << 20.0 << "20";
+    QTest::newRow("one decimal") << 12.5 << "12.5";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("negative") << -3.25 << "-3.25";
+    QTest::newRow("binary sum rounds to 15 digits") << 0.1 + 0.2 << "0.3";
+    QTest::newRow("no thousands separator") << 1234567.0 << "1234567";
+    QTest::newRow("fifteen digits") << 123456789012.345 << "123456789012.345";
+    QTest::newRow("huge") << 1e20 << "1E+20";
+    QTest::newRow("mils") << 0.001 << "0.001";
+    QTest::newRow("negative mils") << -61.725 << "-61.725";
+    QTest::newRow("largest with three decimals") << 999999999999.999 << "999999999999.999";
+    QTest::newRow("a million millions") << 1e12 << "1000000000000";
+    QTest::newRow("four decimals") << 0.0125 << "0.0125";
+    QTest::newRow("a third") << 1.0 / 3.0 << "0.333333333333333";
+    QTest::newRow("small") << 2.5e-5 << "2.5E-05";
+    QTest::newRow("sum of cents") << 0.1 + 0.7 << "0.8";
+    QTest::newRow("fifteen digits round half away") << 458675386899574.5 << "458675386899575";
+}
+
+void tst_numbertext::fromDouble()
+{
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(NumberText::fromDouble(value), expected);
+}
+
+// A value as the database gives it.
+void tst_numbertext::fromValue_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("trailing zeros") << QVariant(QStringLiteral("12.50")) << "12.5";
+    QTest::newRow("whole decimal") << QVariant(QStringLiteral("20.00")) << "20";
+    QTest::newRow("zero decimal") << QVariant(QStringLiteral("0.00")) << "0";
+    QTest::newRow("negative") << QVariant(QStringLiteral("-0.50")) << "-0.5";
+    QTest::newRow("integer") << QVariant(42) << "42";
+    QTest::newRow("text stays") << QVariant(QStringLiteral("7790.10 bis")) << "7790.10 bis";
+    QTest::newRow("negative zero") << QVariant(QStringLiteral("-0.00")) << "0";
+    QTest::newRow("no decimals") << QVariant(QStringLiteral("7")) << "7";
+    QTest::newRow("digits beyond ASCII") << QVariant(QStringLiteral("١٢.٥٠")) << "١٢.٥٠";
+    QTest::newRow("null text") << QVariant(QMetaType(QMetaType::QString)) << "";
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("negative zero") << QVariant(QStringLiteral("-0.00")) << "0";
+    QTest::newRow("leading zeros stay") << QVariant(QStringLiteral("007.700")) << "007.7";
+    QTest::newRow("five decimals") << QVariant(QStringLiteral("61.72500")) << "61.725";
+    QTest::newRow("no point") << QVariant(QStringLiteral("120")) << "120";
+    QTest::newRow("exponent is not a decimal") << QVariant(QStringLiteral("1.50e3")) << "1.50e3";
+    QTest::newRow("point at the end is not a decimal") << QVariant(QStringLiteral("12.")) << "12.";
+    QTest::newRow("a word") << QVariant(QStringLiteral("0.50 kg")) << "0.50 kg";
+}
+
+void tst_numbertext::fromValue()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, expected);
+    QCOMPARE(NumberText::fromValue(value), expected);
+    // The same text, seen without a copy where the value holds it.
+    QString spare;
+    QCOMPARE(NumberText::fromValueView(value, spare).toString(), expected);
+}
+
+// A number written as text and read back: what adding up texts item after item keeps.
+void tst_numbertext::asWritten_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("cents") << 12.5 << 12.5 << "12.5";
+    QTest::newRow("binary sum") << 0.1 + 0.2 << 0.3 << "0.3";
+    QTest::newRow("a third") << 1.0 / 3 << 0.333333333333333 << "0.333333333333333";
+    QTest::newRow("four decimals") << 0.0005 << 0.0005 << "0.0005";
+    QTest::newRow("three decimals, large") << 999999999999.125 << 999999999999.125 << "999999999999.125";
+    QTest::newRow("beyond three decimals' range") << 1234567890123.5 << 1234567890123.5 << "1234567890123.5";
+    QTest::newRow("sixteen digits") << 1234567890123.4567 << 1234567890123.46 << "1234567890123.46";
+    QTest::newRow("negative") << -7.35 << -7.35 << "-7.35";
+    QTest::newRow("negative zero") << -0.0 << 0.0 << "0";
+    QTest::newRow("huge") << 1e20 << 1e20 << "1E+20";
+    QTest::newRow("tiny") << 1e-20 << 1e-20 << "1E-20";
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0.0 << "0";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0 << "0";
+}
+
+void tst_numbertext::asWritten()
+{
+    QFETCH(double, value);
+    QFETCH(double, expected);
+    QFETCH(QString, text);
+    QCOMPARE(NumberText::asWritten(value), expected);
+    QCOMPARE(NumberText::fromDouble(value), text);
+    QCOMPARE(NumberText::fromDouble(NumberText::asWritten(value)), text);
+}
+
+// Amounts owed and paid are added up item after item as written text: after every item the sum
+// is the value of its text, so digits beyond the fifteenth are dropped at every step.
+void tst_numbertext::writtenSum_data()
+{
+    QTest::addColumn<QStringList>("amounts");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing") << QStringList{} << "0";
+    QTest::newRow("one amount") << QStringList{"12.5"} << "12.5";
+    QTest::newRow("cents") << QStringList{"0.1", "0.2", "0.1"} << "0.4";
+    QTest::newRow("a refund") << QStringList{"25", "12.5", "-7.5"} << "30";
+    QTest::newRow("whole and decimal") << QStringList{"20", "0.5", "1.25"} << "21.75";
+    QTest::newRow("digits beyond the fifteenth dropped at every step")
+        << QStringList{"123456789012.345", "0.0001", "0.0001", "0.0001", "0.0001", "0.0001",
+                       "0.0001", "0.0001", "0.0001", "0.0001", "0.0001"}
+        << "123456789012.345";
+    QTest::newRow("a text that is no number adds nothing") << QStringList{"3", "abc", "4"} << "7";
+}
+
+void tst_numbertext::writtenSum()
+{
+    QFETCH(QStringList, amounts);
+    QFETCH(QString, expected);
+    WrittenSum sum;
+    for (const QString& amount : amounts)
+        sum.add(amount);
+    QCOMPARE(sum.text(), expected);
+}
+
+void tst_numbertext::dayTexts_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("sale");
+    QTest::addColumn<QString>("payment");
+    QTest::newRow("one-digit day and month") << QDate(2005, 3, 7) << "2005-03-07" << "2005-3-7";
+    QTest::newRow("two-digit day and month") << QDate(2026, 12, 12) << "2026-12-12" << "2026-12-12";
+}
+
+void tst_numbertext::dayTexts()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, sale);
+    QFETCH(QString, payment);
+    QCOMPARE(DateText::saleDate(day), sale);
+    QCOMPARE(DateText::paymentDate(day), payment);
+}
+
+void tst_numbertext::shortDate_data()
+{
+    QTest::addColumn<QVariant>("day");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("two-digit day and month") << QVariant(QDate(2026, 12, 31)) << "31/12/2026";
+    QTest::newRow("leading zeros") << QVariant(QDate(2005, 3, 7)) << "07/03/2005";
+    QTest::newRow("year below 1000") << QVariant(QDate(999, 1, 2)) << "02/01/0999";
+    QTest::newRow("zero date as stored") << QVariant(QStringLiteral("0000-00-00")) << "0000-00-00";
+    QTest::newRow("null") << QVariant() << "";
+}
+
+void tst_numbertext::shortDate()
+{
+    QFETCH(QVariant, day);
+    QFETCH(QString, expected);
+    QCOMPARE(DateText::shortDate(day), expected);
+}
+
+QTEST_GUILESS_MAIN(tst_numbertext)
+#include "tst_numbertext.moc"

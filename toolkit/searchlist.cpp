@@ -1,0 +1,80 @@
+#include "toolkit/searchlist.h"
+
+#include "toolkit/editablecombo.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
+
+} // namespace
+
+SearchList::SearchList(Form& screen, const Description& description)
+    : QObject(&screen), screen_(screen), list_(description.list), widthsTwips_(description.widthsTwips)
+{
+    const QFont caption = Fonts::verdana(9.75);
+    const QFont small = Fonts::verdana(8.25);
+    const Placement& at = description.placement;
+    auto addLabel = [&](const char16_t* name, const QString& text, const QRect& r, const QFont& font,
+                        Qt::Alignment alignment) {
+        return screen.addLabel(QString::fromUtf16(name), text, r.x(), r.y(), r.width(), r.height(), font, alignment);
+    };
+
+    addLabel(u"Label7", QStringLiteral("Buscar por:"), at.label7, caption, centred);
+    Combo1_ = screen.add<QComboBox>(QStringLiteral("Combo1"), at.combo1.x(), at.combo1.y(), at.combo1.width(),
+                                    at.combo1.height());
+    Combo1_->setFont(small);
+    EditableCombo::prepare(Combo1_, list_.searchFields.captions(), description.firstField);
+    addLabel(u"Label9", QStringLiteral("Ingrese"), at.label9, caption, centred);
+    Label8_ = addLabel(u"Label8", description.firstField, at.label8, caption, Qt::AlignLeft | Qt::AlignTop);
+    buscar1_ = screen.add<QLineEdit>(QStringLiteral("buscar1"), at.buscar1.x(), at.buscar1.y(), at.buscar1.width(),
+                                     at.buscar1.height());
+    buscar1_->setFont(caption);
+    addLabel(u"Label1", description.headings, at.label1, small, Qt::AlignLeft | Qt::AlignTop);
+
+    Grid1_ = new FlexGrid(static_cast<int>(widthsTwips_.size()), &screen);
+    screen.place(Grid1_, QStringLiteral("Grid1"), at.grid1.x(), at.grid1.y(), at.grid1.width(), at.grid1.height());
+    Grid1_->setFont(Fonts::tahoma(9.75));
+    for (int column = 0; column < widthsTwips_.size(); ++column)
+        Grid1_->setColWidth(column, widthsTwips_.at(column));
+
+    connect(buscar1_, &QLineEdit::textChanged, this, &SearchList::prefixChanged);
+    if (description.fieldTrigger == FieldTrigger::Choosing)
+        connect(Combo1_, &QComboBox::activated, this, &SearchList::fieldChanged);
+    else
+        connect(Combo1_->lineEdit(), &QLineEdit::textEdited, this, &SearchList::fieldChanged);
+}
+
+SearchList::Outcome SearchList::actualizar()
+{
+    Outcome outcome = Outcome::Failed;
+    ErrorReport::guard(
+        [&] {
+            std::optional<TabRows> rows = list_.rows(Combo1_->currentText(), buscar1_->text());
+            if (!rows) {
+                outcome = Outcome::NoSuchField;
+                return;
+            }
+            Grid1_->reload(widthsTwips_, std::move(*rows));
+            outcome = Outcome::Listed;
+        },
+        &screen_);
+    return outcome;
+}
+
+void SearchList::showField()
+{
+    Label8_->setText(Combo1_->currentText());
+}
+
+bool SearchList::hasCurrentRow() const
+{
+    return Grid1_->Row() >= 0 && Grid1_->Row() < Grid1_->Rows();
+}
