@@ -1,6 +1,7 @@
 #include "catalogue/articulos.h"
 #include "data/module1.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -66,21 +67,7 @@ void tst_articulos::open()
 
 void tst_articulos::seedSearchable()
 {
-    const QList<QStringList> articles = table({
-        {"1", "7790001", "Alfajor de maicena", "12.50"},
-        {"2", "7701", "Alambre", "3.00"},
-        {"3", "100", "Caramelo", "0.50"},
-        {"4", "7790002", "Barra de cereal", "20.00"},
-        {"5", "O'K-1", "Galleta O'Hara", "1.25"},
-        {"6", "AB\\1", "Alas\\Dobles", "7.00"},
-        {"7", "AB1", "Sal fina", "8.00"},
-        {"8", "55", "Chicle_menta", "0.75"},
-        {"9", "ZZ9", "AlasDobles", "9.10"},
-    });
-    for (const QStringList& a : articles) {
-        db_->exec(QStringLiteral("INSERT INTO articulos (id, codigo, nombre, preciovta) VALUES (?,?,?,?)"),
-                  {a[0].toInt(), a[1], a[2], a[3]});
-    }
+    SearchableRows::seedArticles(*db_);
 }
 
 

@@ -1,6 +1,7 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -67,22 +68,7 @@ void tst_clientes::open()
 
 void tst_clientes::seedSearchable()
 {
-    const QList<QStringList> customers = table({
-        {"1", "García, Ana", "4521", "Docentes"},
-        {"2", "Pérez, Juan", "4210", "Alumnos"},
-        {"10", "Gómez, Luis", "15-3344", "Celadores"},
-        {"15", "Garcete, Rosa", "4209", "No Docentes"},
-        {"19", "López, Marta", "4522", "Administrativos"},
-        {"20", "Zapata, Ezequiel", "3000", "Otros"},
-        {"100", "Iglesias, Inés", "4200", "Hijos de"},
-        {"101", "O'Brien, Sean", "5'5", "Pa\\dres"},
-        {"200", "RuizDiaz, Eva", "6000", "Alumnos B"},
-        {"1000", "Ruiz\\Diaz, Ema", "4\\21", "Ex'alumnos"},
-    });
-    for (const QStringList& c : customers) {
-        db_->exec(QStringLiteral("INSERT INTO clientes (id, nombre, telefono, cargo) VALUES (?,?,?,?)"),
-                  {c[0].toInt(), c[1], c[2], c[3]});
-    }
+    SearchableRows::seedCustomers(*db_);
 }
 
 

@@ -2,6 +2,7 @@
 #include "catalogue/clientes.h"
 #include "data/module1.h"
 #include "tests/support/screenfixture.h"
+#include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
 
@@ -133,40 +134,10 @@ QStringList tst_listscreens::storedNames()
 
 void tst_listscreens::seedSearchable()
 {
-    if (customers()) {
-        const QList<QStringList> rows = table({
-            {"1", "García, Ana", "4521", "Docentes"},
-            {"2", "Pérez, Juan", "4210", "Alumnos"},
-            {"10", "Gómez, Luis", "15-3344", "Celadores"},
-            {"15", "Garcete, Rosa", "4209", "No Docentes"},
-            {"19", "López, Marta", "4522", "Administrativos"},
-            {"20", "Zapata, Ezequiel", "3000", "Otros"},
-            {"100", "Iglesias, Inés", "4200", "Hijos de"},
-            {"101", "O'Brien, Sean", "5'5", "Pa\\dres"},
-            {"200", "RuizDiaz, Eva", "6000", "Alumnos B"},
-            {"1000", "Ruiz\\Diaz, Ema", "4\\21", "Ex'alumnos"},
-        });
-        for (const QStringList& c : rows) {
-            db_->exec(u"INSERT INTO clientes (id, nombre, telefono, cargo) VALUES (?,?,?,?)"_s,
-                      {c[0].toInt(), c[1], c[2], c[3]});
-        }
-        return;
-    }
-    const QList<QStringList> rows = table({
-        {"1", "7790001", "Alfajor de maicena", "12.50"},
-        {"2", "7701", "Alambre", "3.00"},
-        {"3", "100", "Caramelo", "0.50"},
-        {"4", "7790002", "Barra de cereal", "20.00"},
-        {"5", "O'K-1", "Galleta O'Hara", "1.25"},
-        {"6", "AB\\1", "Alas\\Dobles", "7.00"},
-        {"7", "AB1", "Sal fina", "8.00"},
-        {"8", "55", "Chicle_menta", "0.75"},
-        {"9", "ZZ9", "AlasDobles", "9.10"},
-    });
-    for (const QStringList& a : rows) {
-        db_->exec(u"INSERT INTO articulos (id, codigo, nombre, preciovta) VALUES (?,?,?,?)"_s,
-                  {a[0].toInt(), a[1], a[2], a[3]});
-    }
+    if (customers())
+        SearchableRows::seedCustomers(*db_);
+    else
+        SearchableRows::seedArticles(*db_);
 }
 
 int tst_listscreens::seedThree(const QStringList& names)
