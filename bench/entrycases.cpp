@@ -11,7 +11,9 @@
 #include "data/sql.h"
 #include "sales/ventas.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/form.h"
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QDate>
 #include <QElapsedTimer>
@@ -40,24 +42,29 @@ void check(bool ok, const QString& what)
         throw std::runtime_error(what.toStdString());
 }
 
-// Notes the moment a widget gets its first new child: the screen that a handler hands over to
-// is created with the host as its parent.
-class ChildWatch : public QObject {
+// Notes the moment the screen a handler hands over to starts being built: the first child placed
+// on a screen other than the one being left. Screens have no Qt parent, so the whole
+// application is watched for the moment.
+class NextScreenWatch : public QObject {
 public:
-    ChildWatch(QWidget* host, const QElapsedTimer& clock) : host_(host), clock_(clock) { host_->installEventFilter(this); }
-    ~ChildWatch() override { host_->removeEventFilter(this); }
+    NextScreenWatch(const QWidget* leaving, const QElapsedTimer& clock) : leaving_(leaving), clock_(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~NextScreenWatch() override { qApp->removeEventFilter(this); }
     double atMs() const { return atNs_ < 0 ? -1 : static_cast<double>(atNs_) / 1e6; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == host_ && event->type() == QEvent::ChildAdded && atNs_ < 0)
+        if (atNs_ < 0 && event->type() == QEvent::ChildAdded && watched != leaving_
+            && qobject_cast<Form*>(watched) != nullptr)
             atNs_ = clock_.nsecsElapsed();
         return false;
     }
 
 private:
-    QWidget* host_;
+    const QWidget* leaving_;
     const QElapsedTimer& clock_;
     qint64 atNs_ = -1;
 };
@@ -231,7 +238,7 @@ CaseResult EntryCases::saleSave()
         context_.plan(9),
         {[&] {
              QElapsedTimer clock;
-             ChildWatch pickerCreated(context_.host, clock);
+             NextScreenWatch pickerCreated(sale.get(), clock);
              clock.start();
              sale->Command2_Click();
              wholeHandler.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);

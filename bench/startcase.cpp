@@ -6,6 +6,7 @@
 #include "shell/startup.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTest>
 
 #include <memory>
@@ -21,7 +22,8 @@ CaseResult StartCase::menuAfterSplash()
              return Measure::time([&] {
                  QTest::keyClick(startup->splash(), Qt::Key_A);
                  // The menu opens from the event loop, once the key press has been handled.
-                 for (int i = 0; i < 100 && !(startup->menu() && startup->menu()->isVisible()); ++i)
+                 QDeadlineTimer deadline(10000);
+                 while (!(startup->menu() && startup->menu()->isVisible()) && !deadline.hasExpired())
                      QCoreApplication::processEvents();
                  if (!startup->menu())
                      throw std::runtime_error("the main menu did not open");
@@ -32,6 +34,10 @@ CaseResult StartCase::menuAfterSplash()
              startup = std::make_unique<Startup>();
              if (!startup->begin())
                  throw std::runtime_error("the program did not start");
+             // The server starts behind the splash; on a later start it is already up, and the
+             // case times what the operator waits for after the key.
+             if (!QTest::qWaitFor([&] { return startup->serverReady(); }, 120000))
+                 throw std::runtime_error("the private server did not answer");
              Measure::settle(startup->splash());
          },
          [&] { startup.reset(); }},
