@@ -3,6 +3,8 @@
 #include "data/datetext.h"
 #include "data/salelinerecords.h"
 
+#include <QCryptographicHash>
+
 SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day,
                                     const QString& clave)
 {
@@ -10,7 +12,23 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
     const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
         for (const SaleLine& line : lines)
             SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad);
-        return QString::number(lines.size());
+        return huella(lines);
     });
-    return hecho.desenlace == Operacion::Desenlace::Hecha ? Guardada::Ahora : Guardada::TrasCorte;
+    if (hecho.desenlace == Operacion::Desenlace::Hecha)
+        return Guardada::Ahora;
+    return hecho.dato == huella(lines) ? Guardada::TrasCorte : Guardada::AntesDeCambios;
+}
+
+QString SaleSaver::huella(const QList<SaleLine>& lines)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const SaleLine& line : lines) {
+        hash.addData(line.articulo.toUtf8());
+        hash.addData(QByteArrayView("\t"));
+        hash.addData(line.cantidad.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    // The count first, so that the stored result still says how many lines were stored; the whole
+    // fits the 40 characters the operation's result keeps.
+    return QString::number(lines.size()) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toBase64());
 }

@@ -20,12 +20,19 @@ public:
         // The connection was lost as the sale was stored, and the sale was found stored (or it
         // had been stored by an earlier press whose answer was lost).
         TrasCorte,
+        // The key was found stored, but with other lines: an earlier press whose outcome could not
+        // be checked stored the sale as it was then, and the lines changed since were not stored.
+        AntesDeCambios,
     };
 
     // Writes one row of clientesxarticulos per line, in the order given, dated `day` and
     // unpaid, under the sale's operation key: a key already stored stores nothing again. All
     // lines are stored or none: a failing statement throws DbError and leaves nothing of the
     // sale behind.
+    // A key found stored is compared with the lines by their fingerprint (`huella`).
     static Guardada save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day,
                          const QString& clave = Operacion::nuevaClave());
+
+    // Stands for the lines, their order and quantities, in the operation's stored result.
+    static QString huella(const QList<SaleLine>& lines);
 };

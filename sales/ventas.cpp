@@ -255,6 +255,11 @@ void ventas::Command2_Click()
     if (guardada == SaleSaver::Guardada::TrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
                      MsgBox::OkOnly, {}, this);
+    else if (guardada == SaleSaver::Guardada::AntesDeCambios)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor cuando se guardaba la venta, y la venta "
+                                    "quedó guardada como estaba entonces: los cambios hechos después no se "
+                                    "guardaron. Revise la cuenta del cliente."),
+                     MsgBox::OkOnly, {}, this);
     handOver(Navigator::customerPicker(over()));
 }
 

@@ -36,6 +36,7 @@ private Q_SLOTS:
     void saleAndPaymentAtOnce();
     void lostAnswerToCommitFindsTheSale();
     void lostAnswerToCommitFindsThePayment();
+    void saleChangedAfterAnUncheckedSaveIsNamed();
     void connectionLostBeforeCommitStoresNothing();
     void paymentAgainstAnotherList();
     void olderDatabaseKeepsWorking();
@@ -243,6 +244,29 @@ void tst_variascajas::lostAnswerToCommitFindsThePayment()
     QCOMPARE(otraVez.desenlace, Pago::Desenlace::PagadoTrasCorte);
     QCOMPARE(otraVez.vuelto, 20.0);
     QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
+}
+
+void tst_variascajas::saleChangedAfterAnUncheckedSaveIsNamed()
+{
+    const int articulo = db->addArticulo(u"111"_s, u"Alfajor"_s, u"2.50"_s);
+    const QList<SaleLine> asSent{{QString::number(articulo), u"1"_s}, {QString::number(articulo), u"3"_s}};
+    const QString clave = Operacion::nuevaClave();
+    // The first press was stored, though the till never learnt it.
+    QCOMPARE(SaleSaver::save(QString::number(cliente), asSent, dia, clave), SaleSaver::Guardada::Ahora);
+
+    // The operator changed the lines before pressing again: the same key stores nothing, and
+    // says the stored sale is the earlier one, whichever way the lines changed.
+    const QList<QList<SaleLine>> changes{
+        {{QString::number(articulo), u"1"_s}},
+        {{QString::number(articulo), u"1"_s}, {QString::number(articulo), u"2"_s}},
+        {{QString::number(articulo), u"3"_s}, {QString::number(articulo), u"1"_s}},
+        asSent + QList<SaleLine>{{QString::number(articulo), u"1"_s}},
+    };
+    for (const QList<SaleLine>& changed : changes)
+        QCOMPARE(SaleSaver::save(QString::number(cliente), changed, dia, clave), SaleSaver::Guardada::AntesDeCambios);
+    QCOMPARE(SaleSaver::save(QString::number(cliente), asSent, dia, clave), SaleSaver::Guardada::TrasCorte);
+    QCOMPARE(db->rows(u"SELECT CAST(cantidad AS CHAR) FROM clientesxarticulos ORDER BY id"_s),
+             QList<QStringList>({{u"1.000"_s}, {u"3.000"_s}}));
 }
 
 void tst_variascajas::connectionLostBeforeCommitStoresNothing()
