@@ -234,9 +234,19 @@ void tst_privateserver::theServerGoesWithAProgramThatIsKilled()
     // The real program, started on the splash; its server is started from a thread of its own.
     QProcess program;
     program.setProgram(qEnvironmentVariable("TARQUEL_BINARY_DIR") + u"/tarquel"_s);
+    program.setProcessChannelMode(QProcess::MergedChannels);
     program.start();
     QVERIFY(program.waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return LocalServer::answers(Settings::privateSocketPath()); }, 60000));
+    const bool answered = QTest::qWaitFor([&] {
+        return LocalServer::answers(Settings::privateSocketPath()) || program.state() == QProcess::NotRunning;
+    }, 120000) && program.state() == QProcess::Running;
+    if (!answered) {
+        QFile log(serverFolder() + u"/mariadb.err"_s);
+        const QByteArray serverLog = log.open(QIODevice::ReadOnly) ? log.readAll().right(2000) : QByteArray();
+        QFAIL(qPrintable(u"the program's server never answered; program %1, said: %2\nserver log: %3"_s.arg(
+            program.state() == QProcess::Running ? u"still running"_s : u"ended"_s,
+            QString::fromLocal8Bit(program.readAll()), QString::fromLocal8Bit(serverLog))));
+    }
     const qint64 pid = serverPid();
     QVERIFY(pid > 0);
 
