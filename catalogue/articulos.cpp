@@ -19,20 +19,14 @@ namespace {
 
 const FormLayout screenLayout{9435, 7455, QPoint(1245, 1020), QStringLiteral(":/pictures/articulos.jpg"), false};
 
-constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
-QString blanks(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
-
 // The id column is hidden; the headings stand over the bar code, description and price.
 SearchList::Description listDescription()
 {
     return {
         ArticleRecords::listing(),
         QStringLiteral("Código"),
-        blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Descripción") + blanks(45)
-            + QStringLiteral("Precio"),
+        SearchList::headings(
+            {{2, QStringLiteral("Código")}, {10, QStringLiteral("Descripción")}, {45, QStringLiteral("Precio")}}),
         {0, 1000, 3600, 1100},
         SearchList::FieldTrigger::Typing,
         {{480, 360, 1560, 315},

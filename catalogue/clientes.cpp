@@ -20,18 +20,15 @@ const FormLayout screenLayout{9405, 7350, QPoint(1365, 1065), QStringLiteral(":/
 
 constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 
-QString blanks(int count)
-{
-    return QString(count, QLatin1Char(' '));
-}
-
 SearchList::Description listDescription()
 {
     return {
         CustomerRecords::listing(),
         QStringLiteral("Código"),
-        blanks(2) + QStringLiteral("Código") + blanks(10) + QStringLiteral("Apellido y Nombre") + blanks(33)
-            + QStringLiteral("Teléfono") + blanks(16) + QStringLiteral("Cargo"),
+        SearchList::headings({{2, QStringLiteral("Código")},
+                              {10, QStringLiteral("Apellido y Nombre")},
+                              {33, QStringLiteral("Teléfono")},
+                              {16, QStringLiteral("Cargo")}}),
         {1000, 3600, 1100, 2100},
         SearchList::FieldTrigger::Choosing,
         {{1200, 840, 1560, 315},

@@ -14,19 +14,10 @@ namespace {
 const QString sessionSqlMode = QStringLiteral(
     "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
 
-constexpr int cannotConnect = 2002;
-constexpr int serverGoneAway = 2006;
-constexpr int lostConnection = 2013;
-
 Class1::Reviver& reviver()
 {
     static Class1::Reviver stored;
     return stored;
-}
-
-bool serverUnreachable(const DbError& error)
-{
-    return error.number() == cannotConnect || error.number() == serverGoneAway || error.number() == lostConnection;
 }
 
 } // namespace
@@ -76,7 +67,7 @@ void Class1::open(QSqlDatabase& db)
 {
     if (!db.open()) {
         const DbError error = DbError::from(db.lastError());
-        if (!reviver() || !serverUnreachable(error))
+        if (!reviver() || !error.serverUnreachable())
             throw error;
         QString why;
         if (!reviver()(why))

@@ -17,6 +17,16 @@ public:
     int number() const { return number_; }
     const QString& text() const { return text_; }
 
+    // The client's numbers for a server out of reach.
+    static constexpr int cannotConnect = 2002;
+    static constexpr int serverGoneAway = 2006;
+    static constexpr int lostConnection = 2013;
+
+    // The connection went away: the answer to the statement that met it is unknown.
+    bool connectionLost() const { return number_ == serverGoneAway || number_ == lostConnection; }
+    // No server answered, or the connection to it went away.
+    bool serverUnreachable() const { return number_ == cannotConnect || connectionLost(); }
+
 private:
     int number_;
     QString text_;

@@ -44,7 +44,7 @@ Operacion::Resultado Operacion::ejecutar(const QString& clave, const std::functi
             return {Desenlace::YaGuardada, *guardado};
         throw DbError(duplicateKey, QStringLiteral("Duplicate entry for key 'PRIMARY'"));
     } catch (const DbError& error) {
-        if (!Sql::connectionLost(error.number()))
+        if (!error.connectionLost())
             throw;
         std::optional<QString> guardado;
         try {

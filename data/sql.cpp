@@ -11,15 +11,7 @@
 
 namespace {
 
-constexpr int serverGoneAway = 2006;
-constexpr int lostConnection = 2013;
-
 bool transactionOpen = false;
-
-bool connectionLost(const DbError& error)
-{
-    return Sql::connectionLost(error.number());
-}
 
 Sql::FaultPoint::Hook& faultHook()
 {
@@ -89,9 +81,9 @@ auto run(bool isQuery, Statement statement) -> decltype(statement())
     try {
         return statement();
     } catch (const DbError& error) {
-        if (!connectionLost(error))
+        if (!error.connectionLost())
             throw;
-        if (transactionOpen || (!isQuery && error.number() != serverGoneAway)) {
+        if (transactionOpen || (!isQuery && error.number() != DbError::serverGoneAway)) {
             Module1::conexion().Cerrar();
             throw;
         }
@@ -129,11 +121,6 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& va
     if (!query.exec())
         throw DbError::from(query.lastError());
     return query;
-}
-
-bool connectionLost(int errorNumber)
-{
-    return errorNumber == serverGoneAway || errorNumber == lostConnection;
 }
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)
@@ -199,7 +186,7 @@ void Transaccion::confirmar()
     } catch (const DbError& error) {
         // Whether the server committed is unknown: the connection is let go, so that the next
         // statement opens a new one to find out.
-        if (connectionLost(error))
+        if (error.connectionLost())
             Module1::conexion().Cerrar();
         throw;
     }

@@ -25,9 +25,6 @@ QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& va
 // A value as it is bound: a null text goes to the server as an empty text, not as NULL.
 QVariant bindable(const QVariant& value);
 
-// Whether a failure means the connection went away: the statement's answer is unknown.
-bool connectionLost(int errorNumber);
-
 // A place where tests step in to force an order between connections or to lose the answer to a
 // statement. The hook may throw DbError as the driver would; unset, nothing happens.
 namespace FaultPoint {

@@ -27,8 +27,9 @@ SearchList::Description listDescription()
     return {
         CustomerRecords::pickerListing(),
         QStringLiteral("Apellido"),
-        QString(2, QLatin1Char(' ')) + QStringLiteral("Código") + QString(10, QLatin1Char(' '))
-            + QStringLiteral("Apellido y Nombre") + QString(33, QLatin1Char(' ')) + QStringLiteral("Teléfono"),
+        SearchList::headings({{2, QStringLiteral("Código")},
+                              {10, QStringLiteral("Apellido y Nombre")},
+                              {33, QStringLiteral("Teléfono")}}),
         {1000, 3600, 1100},
         SearchList::FieldTrigger::Typing,
         {{360, 360, 1560, 315},

@@ -52,6 +52,14 @@ SearchList::SearchList(Form& screen, const Description& description)
         connect(Combo1_->lineEdit(), &QLineEdit::textEdited, this, &SearchList::fieldChanged);
 }
 
+QString SearchList::headings(const QList<std::pair<int, QString>>& blanksAndTitles)
+{
+    QString text;
+    for (const auto& [blanks, title] : blanksAndTitles)
+        text += QString(blanks, QLatin1Char(' ')) + title;
+    return text;
+}
+
 SearchList::Outcome SearchList::actualizar()
 {
     Outcome outcome = Outcome::Failed;

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include <utility>
+
 class FlexGrid;
 class Form;
 class QComboBox;
@@ -42,6 +44,9 @@ public:
         FieldTrigger fieldTrigger;
         Placement placement;
     };
+
+    // Label1's text: each title after its count of blanks, so that it stands over its column.
+    static QString headings(const QList<std::pair<int, QString>>& blanksAndTitles);
 
     // Builds the controls on the screen, in the order above.
     SearchList(Form& screen, const Description& description);

@@ -23,15 +23,12 @@ std::chrono::milliseconds& watch()
     return time;
 }
 
-// ": reason", or nothing when the printer gave none.
-QString because(const QString& reason)
+// "La impresora NAME did what: reason", the reason left out when the printer gave none, and
+// that nothing was printed.
+PrintResult refusal(const QString& name, const QString& what, const QString& reason = {})
 {
-    return reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
-}
-
-QString printerCalled(const QString& name)
-{
-    return QStringLiteral("La impresora ") + name;
+    const QString because = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    return PrintResult::failed(QStringLiteral("La impresora ") + name + what + because + notPrinted);
 }
 
 // The paper of the named printer with its unprintable border; plain A4 when the print system
@@ -68,8 +65,7 @@ PrintResult PrintJob::print()
 PrintResult PrintJob::toFile(const QString& pdfFile)
 {
     const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
-    const QString failure = render(pdfFile, PageMargins::fitted(a4), pdfFile);
-    return failure.isEmpty() ? PrintResult::printed() : PrintResult::failed(failure);
+    return render(pdfFile, PageMargins::fitted(a4), pdfFile).value_or(PrintResult::printed());
 }
 
 PrintResult PrintJob::toDefaultPrinter()
@@ -83,17 +79,13 @@ PrintResult PrintJob::toDefaultPrinter()
     const QString name = queue->name();
     const CupsQueue::PrinterState state = queue->printerState();
     if (!state.reached) {
-        return PrintResult::failed(QStringLiteral("No se pudo consultar la impresora ") + name + because(state.reason)
-                                   + notPrinted);
+        const QString because = state.reason.isEmpty() ? QString() : QStringLiteral(": ") + state.reason;
+        return PrintResult::failed(QStringLiteral("No se pudo consultar la impresora ") + name + because + notPrinted);
     }
-    if (!state.accepting) {
-        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no acepta trabajos") + because(state.reason)
-                                   + notPrinted);
-    }
-    if (state.stopped) {
-        return PrintResult::failed(printerCalled(name) + QStringLiteral(" está detenida") + because(state.reason)
-                                   + notPrinted);
-    }
+    if (!state.accepting)
+        return refusal(name, QStringLiteral(" no acepta trabajos"), state.reason);
+    if (state.stopped)
+        return refusal(name, QStringLiteral(" está detenida"), state.reason);
 
     // The listing is laid out on the printer's own paper and handed over as one PDF file, so
     // that the job's number comes back and the spooler can be asked about it.
@@ -103,14 +95,11 @@ PrintResult PrintJob::toDefaultPrinter()
                                    + notPrinted);
     }
     const QString file = folder.filePath(QStringLiteral("listado.pdf"));
-    const QString failure = render(file, PageMargins::fitted(printerPage(name)), name);
-    if (!failure.isEmpty())
-        return PrintResult::failed(failure);
+    if (const std::optional<PrintResult> failure = render(file, PageMargins::fitted(printerPage(name)), name))
+        return *failure;
     const CupsQueue::Submission submission = queue->submit(file, document_.name());
-    if (submission.job <= 0) {
-        return PrintResult::failed(printerCalled(name) + QStringLiteral(" no aceptó el trabajo de impresión")
-                                   + because(submission.error) + notPrinted);
-    }
+    if (submission.job <= 0)
+        return refusal(name, QStringLiteral(" no aceptó el trabajo de impresión"), submission.error);
     return follow(*queue, submission.job);
 }
 
@@ -127,15 +116,13 @@ PrintResult PrintJob::follow(const CupsQueue& queue, int job)
             // The job would wait for someone to start the printer again; take it back so that
             // the listing printed again later does not come out twice.
             queue.cancel(job);
-            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" se detuvo")
-                                       + because(printerState.reason) + notPrinted);
+            return refusal(queue.name(), QStringLiteral(" se detuvo"), printerState.reason);
         }
         if (state.stage == CupsQueue::JobStage::Failed) {
             // A job the spooler stopped would be tried again later; the operator is told it was
             // not printed, so it must not come out after all.
             queue.cancel(job);
-            return PrintResult::failed(printerCalled(queue.name()) + QStringLiteral(" no pudo imprimir el listado")
-                                       + because(state.reason) + notPrinted);
+            return refusal(queue.name(), QStringLiteral(" no pudo imprimir el listado"), state.reason);
         }
         if (deadline.hasExpired())
             return PrintResult::printed();
@@ -143,7 +130,7 @@ PrintResult PrintJob::follow(const CupsQueue& queue, int job)
     }
 }
 
-QString PrintJob::render(const QString& pdfFile, const QPageLayout& page, const QString& device)
+std::optional<PrintResult> PrintJob::render(const QString& pdfFile, const QPageLayout& page, const QString& device)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -154,16 +141,16 @@ QString PrintJob::render(const QString& pdfFile, const QPageLayout& page, const 
 
     QPainter painter;
     if (!painter.begin(&printer))
-        return printerCalled(device) + QStringLiteral(" no aceptó el trabajo de impresión.") + notPrinted;
+        return refusal(device, QStringLiteral(" no aceptó el trabajo de impresión."));
     PageWriter writer(printer, painter);
     if (!writer.write(document_)) {
         // Take back what was started rather than leave half a listing behind.
         printer.abort();
         painter.end();
         QFile::remove(pdfFile);
-        return printerCalled(device) + QStringLiteral(" falló durante la impresión.") + notPrinted;
+        return refusal(device, QStringLiteral(" falló durante la impresión."));
     }
     if (!painter.end())
-        return printerCalled(device) + QStringLiteral(" no pudo terminar el trabajo de impresión.") + notPrinted;
-    return {};
+        return refusal(device, QStringLiteral(" no pudo terminar el trabajo de impresión."));
+    return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "printing/frame/printresult.h"
 
 #include <chrono>
+#include <optional>
 
 class CupsQueue;
 class QPageLayout;
@@ -29,7 +30,7 @@ private:
     PrintResult toDefaultPrinter();
     PrintResult follow(const CupsQueue& queue, int job);
     // Paints the whole document into a PDF file laid out on the page; empty when it worked.
-    QString render(const QString& pdfFile, const QPageLayout& page, const QString& device);
+    std::optional<PrintResult> render(const QString& pdfFile, const QPageLayout& page, const QString& device);
 
     PrintDocument document_;
 };

@@ -286,7 +286,7 @@ void tst_variascajas::connectionLostBeforeCommitStoresNothing()
                 Pago::registrar(QString::number(cliente), 100.0f, dia, clavePago);
             QFAIL("a lost connection was taken for success");
         } catch (const DbError& error) {
-            QVERIFY2(Sql::connectionLost(error.number()), qPrintable(error.text()));
+            QVERIFY2(error.connectionLost(), qPrintable(error.text()));
         }
         QVERIFY(!Transaccion::enCurso());
     }
