@@ -31,6 +31,7 @@ private Q_SLOTS:
     void saleDateKeepsLeadingZeros();
     void lostAnswerToCommitStoresTheSaleOnce();
     void connectionLostBeforeCommitKeepsTheSale();
+    void saleChangedAfterAnUncheckedSaveIsNamed();
 
 private:
     // A sale screen for the first customer, opened as the picker opens it.
@@ -290,6 +291,32 @@ void tst_guardarventa::connectionLostBeforeCommitKeepsTheSale()
     // Pressed again, it is stored once.
     press(screen.get(), u"Command2"_s);
     QCOMPARE(boxes.calls().size(), 5);
+    QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos"_s),
+             QList<QStringList>({{QString::number(alfajor_)}}));
+    verifyFreshPicker(*screen);
+}
+
+void tst_guardarventa::saleChangedAfterAnUncheckedSaveIsNamed()
+{
+    MessageRecorder boxes;
+    auto screen = openSale();
+    scan(text1(*screen), u"111"_s);
+    {
+        // Stored, but neither the answer nor the lookup after it reaches the till.
+        ScopedFault fault(Faults::loseCommitAnswerAndLookup(*db_));
+        press(screen.get(), u"Command2"_s);
+    }
+    QCOMPARE(boxes.calls().size(), 3);
+    QVERIFY2(boxes.calls().last().text.startsWith(u"Error 2013"_s), qPrintable(boxes.calls().last().text));
+    QVERIFY(screen->isVisible());
+
+    // A line added before pressing again: the sale stored earlier stands, and the screen says
+    // the addition was not stored.
+    scan(text1(*screen), u"222"_s);
+    press(screen.get(), u"Command2"_s);
+    QCOMPARE(boxes.calls().size(), 6);
+    QVERIFY2(boxes.calls().last().text.contains(u"los cambios hechos después no se guardaron"_s),
+             qPrintable(boxes.calls().last().text));
     QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos"_s),
              QList<QStringList>({{QString::number(alfajor_)}}));
     verifyFreshPicker(*screen);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dberror.h"
+#include "data/operacion.h"
 #include "data/sql.h"
 #include "tests/support/testdatabase.h"
 
@@ -28,6 +29,28 @@ inline Sql::FaultPoint::Hook loseCommitAnswer(TestDatabase& db)
         *done = true;
         db.dropProgramConnection();
         throw DbError(2013, QStringLiteral("Lost connection to server during query"));
+    };
+}
+
+// Once: as loseCommitAnswer, and the lookup that follows cannot reach the server either, so
+// the till cannot tell whether the operation was stored.
+inline Sql::FaultPoint::Hook loseCommitAnswerAndLookup(TestDatabase& db)
+{
+    auto committed = std::make_shared<bool>(false);
+    auto done = std::make_shared<bool>(false);
+    return [&db, committed, done](Sql::FaultPoint::Stage stage, const QString& statement) {
+        if (*done)
+            return;
+        if (stage == Sql::FaultPoint::Stage::AfterCommit) {
+            *committed = true;
+            db.dropProgramConnection();
+            throw DbError(2013, QStringLiteral("Lost connection to server during query"));
+        }
+        if (*committed && stage == Sql::FaultPoint::Stage::AfterStatement && statement == Operacion::lookupStatement()) {
+            *done = true;
+            db.dropProgramConnection();
+            throw DbError(2013, QStringLiteral("Lost connection to server during query"));
+        }
     };
 }
 
