@@ -112,7 +112,11 @@ informes::informes(QWidget* over)
     total_->setText(QStringLiteral("0"));
 
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir"), 240, 8160, 1455, 495, Fonts::tahoma(9.75));
-    Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("&Exportar"), 1920, 8160, 1455, 495, Fonts::tahoma(9.75));
+    // A plain button, so that the style underlines the E of its Alt+E.
+    Command4_ = add<QPushButton>(QStringLiteral("Command4"), 1920, 8160, 1455, 495);
+    Command4_->setText(QStringLiteral("&Exportar"));
+    Command4_->setFont(Fonts::tahoma(9.75));
+    Command4_->setAutoDefault(false);
     Command5_ = addButton(QStringLiteral("Command5"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     setTabOrderOf({Command1_, Command2_, Combo1_, fecha_, Grid1_, Command3_, Command4_, Command5_, total_});
