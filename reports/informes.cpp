@@ -214,7 +214,8 @@ void informes::leerCaja()
         rows.addCell(cobro.importe);
     }
     caja_ = std::move(caja);
-    Grid1_->reload(widths(cajaColumns), std::move(rows));
+    // The debtors' last two columns are not used here.
+    Grid1_->reload(widths(cajaColumns) + QList<int>{0, 0}, std::move(rows));
     total_->setText(caja_.totalCobrado);
     Label9_->setText(TakingsRecords::ventasDelDiaText() + QStringLiteral(": ") + QString::number(caja_.lineasVendidas)
                      + (caja_.lineasVendidas == 1 ? QStringLiteral(" línea, $ ") : QStringLiteral(" líneas, $ "))
