@@ -176,8 +176,8 @@ CaseResult ListCases::articlesRefresh()
 
 CaseResult ListCases::debtorsOpening()
 {
-    // Ready within a second on a school's data; the floor reads every unpaid item with its
-    // customer, which the screen adds up customer by customer.
+    // Ready within a second on a school's data; the floor reads every unpaid item and every
+    // customer, as the screen does before it adds up and groups them.
     CaseResult result{QStringLiteral("Reports screen `informes` opens with every debtor"), 0, 0, 0,
                       CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 1000}, {}};
     std::unique_ptr<informes> screen;
@@ -192,9 +192,11 @@ CaseResult ListCases::debtorsOpening()
         {[&] {
             return Measure::time([&] {
                 result.rows = context_.floors.select(
-                    DebtorRecords::statement(false), {},
-                    {QStringLiteral("id_cliente"), QStringLiteral("nombre"), QStringLiteral("cargo"),
-                     QStringLiteral("telefono"), QStringLiteral("fecha"), QStringLiteral("total")});
+                    DebtorRecords::itemsStatement(), {},
+                    {QStringLiteral("id_cliente"), QStringLiteral("fecha"), QStringLiteral("total")});
+                context_.floors.select(DebtorRecords::customersStatement(false), {},
+                                       {QStringLiteral("id"), QStringLiteral("nombre"), QStringLiteral("cargo"),
+                                        QStringLiteral("telefono")});
             });
         }});
     result.programMs = medians.program;
@@ -202,6 +204,6 @@ CaseResult ListCases::debtorsOpening()
     if (debtors == 0)
         throw std::runtime_error("the debtors list came out empty");
     result.note = QString::number(debtors) + QStringLiteral(" debtors listed from ") + QString::number(result.rows)
-                  + QStringLiteral(" unpaid items (the rows); floor: those items with their customers, read bare");
+                  + QStringLiteral(" unpaid items (the rows); floor: those items and every customer, read bare");
     return result;
 }

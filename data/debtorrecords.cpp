@@ -5,23 +5,49 @@
 #include "data/sql.h"
 #include "data/writtensum.h"
 
+#include <QDate>
+#include <QHash>
 #include <QSqlRecord>
 
 namespace {
 
-struct Columns {
-    explicit Columns(const QSqlRecord& record)
-        : id(record.indexOf(QStringLiteral("id_cliente"))), nombre(record.indexOf(QStringLiteral("nombre"))),
-          cargo(record.indexOf(QStringLiteral("cargo"))), telefono(record.indexOf(QStringLiteral("telefono"))),
-          fecha(record.indexOf(QStringLiteral("fecha"))), total(record.indexOf(QStringLiteral("total")))
-    {
-    }
-    int id, nombre, cargo, telefono, fecha, total;
-};
-
 bool owesSomething(const QString& debe)
 {
     return NumberText::leadingNumber(debe) > 0;
+}
+
+// What one customer owes, added up item after item.
+struct Adeudado {
+    int items = 0;
+    WrittenSum debe;
+    QDate desde;
+};
+
+// Every customer's unpaid items, added up the way the account screen adds them up.
+QHash<int, Adeudado> adeudados()
+{
+    QSqlQuery query = Sql::consulta(DebtorRecords::itemsStatement());
+    const QSqlRecord record = query.record();
+    const int idCliente = record.indexOf(QStringLiteral("id_cliente"));
+    const int fecha = record.indexOf(QStringLiteral("fecha"));
+    const int total = record.indexOf(QStringLiteral("total"));
+    QHash<int, Adeudado> owed;
+    QString spare;
+    int current = 0;
+    Adeudado* customer = nullptr;
+    while (query.next()) {
+        const int id = query.value(idCliente).toInt();
+        if (!customer || id != current) {
+            current = id;
+            customer = &owed[id];
+        }
+        ++customer->items;
+        const QDate day = query.value(fecha).toDate();
+        if (day.isValid() && (!customer->desde.isValid() || day < customer->desde))
+            customer->desde = day;
+        customer->debe.addValue(query.value(total), spare);
+    }
+    return owed;
 }
 
 // Closes a group: its subtotal is the sum of its debtors' amounts, added as the screen shows them.
@@ -48,68 +74,59 @@ int ListaDeudores::cantidad() const
     return count;
 }
 
-QString DebtorRecords::statement(bool oneGroup)
+QString DebtorRecords::itemsStatement()
 {
-    // The same items as the account screen's list: unpaid, with an existing article, by id.
+    // The same items as the account screen's list: unpaid, with an existing article, each
+    // customer's in the order they were sold.
     return QStringLiteral(
-               "SELECT clientesxarticulos.id_cliente,clientes.nombre,clientes.cargo,clientes.telefono,"
-               "clientesxarticulos.fecha, (articulos.preciovta *clientesxarticulos.cantidad)AS total "
-               "FROM clientesxarticulos,articulos,clientes "
-               "WHERE clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
-               "AND clientesxarticulos.id_cliente=clientes.id")
-           + (oneGroup ? QStringLiteral(" AND clientes.cargo=?") : QString())
-           + QStringLiteral(" ORDER BY clientes.cargo,clientes.nombre,clientes.id,clientesxarticulos.id;");
+        "SELECT clientesxarticulos.id_cliente,clientesxarticulos.fecha, "
+        "(articulos.preciovta *clientesxarticulos.cantidad)AS total FROM clientesxarticulos,articulos "
+        "WHERE clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
+        "ORDER BY clientesxarticulos.id_cliente,clientesxarticulos.id;");
+}
+
+QString DebtorRecords::customersStatement(bool oneGroup)
+{
+    return QStringLiteral("SELECT id,nombre,cargo,telefono FROM clientes")
+           + (oneGroup ? QStringLiteral(" WHERE cargo=?") : QString()) + QStringLiteral(" ORDER BY cargo,nombre,id;");
 }
 
 ListaDeudores DebtorRecords::deudores(const std::optional<QString>& cargo)
 {
-    QSqlQuery query = Sql::consulta(statement(cargo.has_value()), cargo ? QVariantList{*cargo} : QVariantList{});
-    const Columns at(query.record());
+    // The items are added up first, customer by customer, straight from their index; the
+    // customers then come in the order of the list, by group and name, from theirs. One
+    // statement joining the two would sort every unpaid item.
+    QHash<int, Adeudado> owed = adeudados();
+
+    QSqlQuery query = Sql::consulta(customersStatement(cargo.has_value()), cargo ? QVariantList{*cargo} : QVariantList{});
+    const QSqlRecord record = query.record();
+    const int id = record.indexOf(QStringLiteral("id"));
+    const int nombre = record.indexOf(QStringLiteral("nombre"));
+    const int cargoColumn = record.indexOf(QStringLiteral("cargo"));
+    const int telefono = record.indexOf(QStringLiteral("telefono"));
 
     ListaDeudores lista;
     WrittenSum total;
     GrupoDeudor grupo;
     bool anyGroup = false;
-    Deudor deudor;
-    WrittenSum debe;
-    QDate oldest;
-    QString spare;
-
-    const auto closeCustomer = [&] {
-        if (deudor.id.isEmpty())
-            return;
-        deudor.debe = debe.text();
-        deudor.desde = oldest;
-        if (owesSomething(deudor.debe))
-            grupo.deudores.append(std::move(deudor));
-        deudor = Deudor{};
-        debe = WrittenSum{};
-        oldest = QDate();
-    };
-
     while (query.next()) {
-        const QString id = query.value(at.id).toString();
-        if (id != deudor.id) {
-            closeCustomer();
-            const QString cargoCliente = query.value(at.cargo).toString();
-            if (!anyGroup || cargoCliente != grupo.cargo) {
-                closeGroup(lista, grupo, total);
-                grupo = GrupoDeudor{};
-                grupo.cargo = cargoCliente;
-                anyGroup = true;
-            }
-            deudor.id = id;
-            deudor.nombre = query.value(at.nombre).toString();
-            deudor.cargo = cargoCliente;
-            deudor.telefono = query.value(at.telefono).toString();
+        const QVariant customerId = query.value(id);
+        const auto found = owed.constFind(customerId.toInt());
+        if (found == owed.cend())
+            continue;
+        const QString debe = found->debe.text();
+        if (!owesSomething(debe))
+            continue;
+        const QString cargoCliente = query.value(cargoColumn).toString();
+        if (!anyGroup || cargoCliente != grupo.cargo) {
+            closeGroup(lista, grupo, total);
+            grupo = GrupoDeudor{};
+            grupo.cargo = cargoCliente;
+            anyGroup = true;
         }
-        ++deudor.items;
-        const QDate fecha = query.value(at.fecha).toDate();
-        if (fecha.isValid() && (!oldest.isValid() || fecha < oldest))
-            oldest = fecha;
-        debe.addValue(query.value(at.total), spare);
+        grupo.deudores.append({customerId.toString(), query.value(nombre).toString(), cargoCliente,
+                               query.value(telefono).toString(), found->items, debe, found->desde});
     }
-    closeCustomer();
     closeGroup(lista, grupo, total);
     lista.total = total.text();
     return lista;

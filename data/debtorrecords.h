@@ -45,9 +45,10 @@ public:
     // The groups the customers belong to, in order.
     static QStringList grupos();
 
-    // The unpaid items of every customer, group by group and name by name, with the customer;
-    // with a group, bound to it.
-    static QString statement(bool oneGroup);
+    // The unpaid items of every customer, customer by customer, in the order they were sold.
+    static QString itemsStatement();
+    // The customers by group and name; with a group, bound to it.
+    static QString customersStatement(bool oneGroup);
 
     // The list as rows of a spreadsheet: one row per debtor, and the heading row.
     static QStringList csvHeading();

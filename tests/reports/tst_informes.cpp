@@ -63,6 +63,8 @@ private Q_SLOTS:
     void exportDialogProposesTheFileAndEnterSavesIt_data();
     void exportDialogProposesTheFileAndEnterSavesIt();
     void printsTheDebtorsWithSubtotals();
+    void printsTheTakings();
+    void exportThatCannotBeWrittenIsReported();
 
 private:
     // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
@@ -566,6 +568,43 @@ void tst_informes::printsTheDebtorsWithSubtotals()
     QCOMPARE(subtotals, 2);
     // The total line; its amount may stand on the line below "Total: $".
     QVERIFY2(joined.contains(QStringLiteral("Total: $")) && joined.contains(QStringLiteral("30.3")), qPrintable(joined));
+}
+
+void tst_informes::printsTheTakings()
+{
+    const QDate hoy = QDate::currentDate();
+    const int pan = db->addArticulo(QStringLiteral("1"), QStringLiteral("Pan"), QStringLiteral("12.50"));
+    const int ana = db->addCliente(QStringLiteral("Perez Ana"), {}, QStringLiteral("Docentes"));
+    db->addLinea(ana, pan, QStringLiteral("2026-03-01"), QStringLiteral("3"), DateText::paymentDate(hoy));
+    db->addLinea(ana, pan, DateText::saleDate(hoy), QStringLiteral("1"));
+    PdfCapture capture;
+    QVERIFY(capture.isValid());
+    auto screen = openReports();
+    press(screen.get(), "Command2");
+    press(screen.get(), "Command3");
+    QVERIFY(boxes->calls().isEmpty());
+    const QStringList lines = capture.takeLines();
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QVERIFY2(joined.contains(QStringLiteral("Caja del día ") + DateText::shortDate(hoy)), qPrintable(joined));
+    bool customer = false, settled = false, sold = false;
+    for (const QString& line : lines) {
+        customer = customer || (line.contains(QStringLiteral("Perez Ana")) && line.contains(QStringLiteral("37.5")));
+        settled = settled || (line.contains(QStringLiteral("Total cobrado")) && line.contains(QStringLiteral("37.5")));
+        sold = sold || (line.contains(QStringLiteral("Ventas del día")) && line.contains(QStringLiteral("12.5")));
+    }
+    QVERIFY2(customer && settled && sold, qPrintable(joined));
+}
+
+void tst_informes::exportThatCannotBeWrittenIsReported()
+{
+    seedTwoGroups();
+    auto screen = openReports();
+    const QString path = home.filePath(QStringLiteral("no/such/folder/deudores.csv"));
+    QVERIFY(!screen->exportTo(path));
+    QCOMPARE(boxes->calls().size(), 1);
+    QVERIFY2(boxes->calls().first().text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + path),
+             qPrintable(boxes->calls().first().text));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(tst_informes)
