@@ -345,15 +345,23 @@ void tst_informes::missingIndexesAreAdded()
 {
     // A database made before the reports' indexes.
     db->exec(QStringLiteral("ALTER TABLE clientesxarticulos DROP INDEX cxa_pago, DROP INDEX cxa_fecha"));
-    const QString count = QStringLiteral("SELECT COUNT(DISTINCT INDEX_NAME) FROM information_schema.STATISTICS "
-                                         "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='clientesxarticulos' "
-                                         "AND INDEX_NAME IN ('cxa_pago','cxa_fecha')");
+    db->exec(QStringLiteral("ALTER TABLE clientes DROP INDEX clientes_grupo"));
+    const QString count = QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME,INDEX_NAME) FROM information_schema.STATISTICS "
+                                         "WHERE TABLE_SCHEMA=DATABASE() "
+                                         "AND INDEX_NAME IN ('cxa_pago','cxa_fecha','clientes_grupo')");
+    const QString columns = QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                           "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
+                                           "AND TABLE_NAME='clientesxarticulos' AND INDEX_NAME='cxa_pago'");
     QCOMPARE(db->value(count), QStringLiteral("0"));
     Schema::prepararBase(Module1::conexion().db());
-    QCOMPARE(db->value(count), QStringLiteral("2"));
+    QCOMPARE(db->value(count), QStringLiteral("3"));
+    QCOMPARE(db->value(columns), QStringLiteral("fechapago,id_cliente,id,id_articulo,cantidad,fecha"));
     // Nothing is added twice.
+    const QString all = QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME,INDEX_NAME) FROM information_schema.STATISTICS "
+                                       "WHERE TABLE_SCHEMA=DATABASE()");
+    const QString before = db->value(all);
     Schema::prepararBase(Module1::conexion().db());
-    QCOMPARE(db->value(count), QStringLiteral("2"));
+    QCOMPARE(db->value(all), before);
 }
 
 void tst_informes::onNextModal(std::function<void(QWidget*)> check)
