@@ -48,7 +48,7 @@ public:
     // Writes the list on view to the file; a failure is shown to the operator. False then.
     bool exportTo(const QString& path);
 
-    // The group texts of the filter: every group, then each group present.
+    // The filter's first entry, which lists every group; the groups present follow it.
     static QString todosText() { return QStringLiteral("Todos"); }
 
 private:
