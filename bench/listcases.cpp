@@ -5,7 +5,9 @@
 #include "bench/casecontext.h"
 #include "bench/statements.h"
 #include "catalogue/articulos.h"
+#include "data/debtorrecords.h"
 #include "data/module1.h"
+#include "reports/informes.h"
 #include "sales/traecliente.h"
 #include "toolkit/flexgrid.h"
 
@@ -170,4 +172,38 @@ CaseResult ListCases::articlesRefresh()
                              {QStringLiteral("Article list refilled (`articulos::actualizar`), every article"), 0, 0,
                               0, withinFloor, {}},
                              Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
+}
+
+CaseResult ListCases::debtorsOpening()
+{
+    // Ready within a second on a school's data; the floor reads every unpaid item and every
+    // customer, as the screen does before it adds up and groups them.
+    CaseResult result{QStringLiteral("Reports screen `informes` opens with every debtor"), 0, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 1000}, {}};
+    std::unique_ptr<informes> screen;
+    int debtors = 0;
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(11),
+        {[&] { return open(screen, context_.host); }, {},
+         [&] {
+             debtors = screen->deudores().cantidad();
+             screen.reset();
+         }},
+        {[&] {
+            return Measure::time([&] {
+                result.rows = context_.floors.select(
+                    DebtorRecords::itemsStatement(), {},
+                    {QStringLiteral("id_cliente"), QStringLiteral("fecha"), QStringLiteral("total")});
+                context_.floors.select(DebtorRecords::customersStatement(false), {},
+                                       {QStringLiteral("id"), QStringLiteral("nombre"), QStringLiteral("cargo"),
+                                        QStringLiteral("telefono")});
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    if (debtors == 0)
+        throw std::runtime_error("the debtors list came out empty");
+    result.note = QString::number(debtors) + QStringLiteral(" debtors listed from ") + QString::number(result.rows)
+                  + QStringLiteral(" unpaid items (the rows); floor: those items and every customer, read bare");
+    return result;
 }

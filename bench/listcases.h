@@ -20,6 +20,8 @@ public:
     // The account screen's list refilled on the open screen (as after every payment).
     CaseResult accountRefresh();
     CaseResult articlesRefresh();
+    // The reports screen opening with the debtors list: every customer who owes, out of all.
+    CaseResult debtorsOpening();
 
 private:
     const CaseContext& context_;

@@ -110,7 +110,7 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, scan, payment, save, menu, memory)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption});
@@ -179,6 +179,7 @@ int main(int argc, char** argv)
             {QStringLiteral("articles-refresh"), [&] { return lists.articlesRefresh(); }},
             {QStringLiteral("account"), [&] { return lists.accountOpening(); }},
             {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
+            {QStringLiteral("debtors"), [&] { return lists.debtorsOpening(); }},
             {QStringLiteral("scan"), [&] { return entries.scan(); }},
             {QStringLiteral("payment"), [&] { return entries.payment(); }},
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},

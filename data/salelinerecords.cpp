@@ -76,9 +76,7 @@ SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
         lista.filas.addNumber(query.value(at.cantidad));
         lista.filas.addNumber(query.value(at.preciovta));
         const QVariant amount = query.value(at.total);
-        const QStringView amountText = NumberText::fromValueView(amount, spare);
-        lista.filas.addCell(amountText);
-        debe.add(amountText);
+        lista.filas.addCell(debe.addValue(amount, spare));
     }
     lista.debe = debe.text();
     return lista;

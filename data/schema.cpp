@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtCore/qresource.h>
@@ -60,6 +61,50 @@ QString operationTableStatement()
     return {};
 }
 
+// Every index the schema file gives the three tables, as (table, name, columns).
+struct IndexDefinition {
+    QString table;
+    QString name;
+    QString columns;
+};
+
+QList<IndexDefinition> schemaIndexes()
+{
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    static const QRegularExpression key(QStringLiteral("\\n\\s*KEY (\\w+) \\(([^)]*)\\)"));
+    QList<IndexDefinition> indexes;
+    for (const QString& statement : Schema::statements()) {
+        const QRegularExpressionMatch table = tableName.match(statement);
+        if (!table.hasMatch())
+            continue;
+        for (const QRegularExpressionMatch& found : key.globalMatch(statement))
+            indexes.append({table.captured(1), found.captured(1), found.captured(2)});
+    }
+    return indexes;
+}
+
+// A database made before an index was added to the schema file gets it now. An index only makes
+// lists quicker: where it cannot be made (no right to, an older column type), things go on
+// without it.
+void addMissingIndexes(QSqlDatabase db)
+{
+    QSqlQuery present = Sql::ejecutar(db, QStringLiteral("SELECT DISTINCT TABLE_NAME,INDEX_NAME FROM information_schema.STATISTICS "
+                                                         "WHERE TABLE_SCHEMA=DATABASE()"));
+    QSet<QString> names;
+    while (present.next())
+        names.insert(present.value(0).toString() + QLatin1Char('.') + present.value(1).toString());
+    for (const IndexDefinition& index : schemaIndexes()) {
+        if (names.contains(index.table + QLatin1Char('.') + index.name))
+            continue;
+        try {
+            // Names and columns come from the program's own schema file, never from outside.
+            Sql::ejecutar(db, QStringLiteral("ALTER TABLE ") + index.table + QStringLiteral(" ADD INDEX ") + index.name
+                                  + QStringLiteral(" (") + index.columns + QStringLiteral(")"));
+        } catch (const DbError&) {
+        }
+    }
+}
+
 } // namespace
 
 QString Schema::prepararBase(QSqlDatabase db)
@@ -70,6 +115,7 @@ QString Schema::prepararBase(QSqlDatabase db)
                                                        "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='operaciones'"));
     if (found.next() && found.value(0).toInt() == 0)
         Sql::ejecutar(db, operationTableStatement());
+    addMissingIndexes(db);
 
     const QStringList sinTransacciones = tablasSinTransacciones(db);
     if (sinTransacciones.isEmpty())

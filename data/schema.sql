@@ -3,6 +3,9 @@
 -- The lists of every customer by name and every article by bar code are read straight from an
 -- index that holds all their columns: in order, with no sort and no lookups into the table. Rows
 -- with the same name or code keep the order they were added in (by id).
+-- The reports read every unpaid item customer by customer in the order sold, the items paid on a
+-- day and the lines sold on a day from their own indexes (cxa_pago, cxa_fecha), and the
+-- customers by group and name from clientes_grupo; a database made before them gets them at start.
 CREATE DATABASE IF NOT EXISTS tarquel CHARACTER SET utf8mb4 COLLATE utf8mb4_unicode_ci;
 USE tarquel;
 
@@ -16,7 +19,8 @@ CREATE TABLE IF NOT EXISTS clientes (
   PRIMARY KEY (id),
   KEY clientes_nombre (nombre, id, telefono, saldo, credito, cargo),
   KEY clientes_telefono (telefono),
-  KEY clientes_cargo (cargo)
+  KEY clientes_cargo (cargo),
+  KEY clientes_grupo (cargo, nombre, id, telefono)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 CREATE TABLE IF NOT EXISTS articulos (
@@ -38,7 +42,9 @@ CREATE TABLE IF NOT EXISTS clientesxarticulos (
   fechapago DATE NOT NULL DEFAULT '0000-00-00',
   PRIMARY KEY (id),
   KEY cxa_cliente_pago (id_cliente, fechapago, id),
-  KEY cxa_articulo (id_articulo)
+  KEY cxa_articulo (id_articulo),
+  KEY cxa_pago (fechapago, id_cliente, id, id_articulo, cantidad, fecha),
+  KEY cxa_fecha (fecha, id_articulo, cantidad)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
 
 -- One row per sale or payment stored, under the key the till gave it, written in the same

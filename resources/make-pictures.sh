@@ -11,7 +11,8 @@
 # - icons are separate files in src/icons/, placed with <image href="icons/...">;
 # - on the main menu every icon with its caption stays inside its hot zone
 #   (Ventas 72-209 x 224-377, Clientes 248-377 x 208-377, Articulos 416-569 x 216-377,
-#   Back-Up 608-761 x 208-361), and the Salir button's spot (696,552, 81 x 25) stays plain.
+#   Back-Up 608-761 x 208-361), and the spots of the Informes and Salir buttons (600,552 and
+#   696,552, 81 x 25 each) stay plain.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -40,6 +41,7 @@ articulos 633 500
 traecliente 433 300
 ventas 800 600
 saldos 800 600
+informes 800 600
 LIST
 
 # The cursor is pixel art: an indexed PNG with one fully transparent colour.

@@ -47,6 +47,12 @@ inicio::inicio(QWidget* over)
     Command1_->setAutoDefault(true);
     Command1_->setDefault(true);
     connect(Command1_, &QPushButton::clicked, this, &inicio::Command1_Click);
+    // Beside "Salir" and like it; reached by Tab, never the default: Enter still leaves.
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Informes"), 9000, 8280, 1215, 375,
+                          Fonts::msSansSerif(8.25));
+    Command2_->setAutoDefault(false);
+    Command2_->setFocusPolicy(Qt::TabFocus);
+    connect(Command2_, &QPushButton::clicked, this, &inicio::Command2_Click);
 
     for (const HotZoneRect& zone : hotZones)
         add<HotZone>(QString::fromUtf16(zone.name), zone.left, zone.top, zone.width, zone.height);
@@ -99,6 +105,11 @@ void inicio::Image3_Click()
 void inicio::Image4_Click()
 {
     BackupCommand::run(Settings::backupScript(), this);
+}
+
+void inicio::Command2_Click()
+{
+    showScreen(Navigator::reports(this));
 }
 
 void inicio::Command1_Click()

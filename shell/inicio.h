@@ -7,7 +7,8 @@
 class HotZone;
 class QPushButton;
 
-// The main menu: four picture hot zones open the screens and start the backup; "Salir" leaves.
+// The main menu: four picture hot zones open the screens and start the backup; "Informes" opens
+// the reports; "Salir" leaves.
 class inicio : public Form {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ public:
     void Image3_Click();
     void Image4_Click();
     void Command1_Click();
+    // "Informes": the debtors and the day's takings.
+    void Command2_Click();
 
     HotZone* hotZone(int number) const;
 
@@ -32,4 +35,5 @@ private:
     void showScreen(std::unique_ptr<Form> screen);
 
     QPushButton* Command1_ = nullptr;
+    QPushButton* Command2_ = nullptr;
 };

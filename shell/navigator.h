@@ -13,5 +13,6 @@ namespace Navigator {
 std::unique_ptr<Form> customerPicker(QWidget* over);
 std::unique_ptr<Form> sale(const Customer& customer, QWidget* over);
 std::unique_ptr<Form> account(const Customer& customer, QWidget* over);
+std::unique_ptr<Form> reports(QWidget* over);
 
 } // namespace Navigator

@@ -1,0 +1,26 @@
+#include "data/exportplace.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace ExportPlace {
+
+QString folder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists())
+        return documents;
+    return QDir::homePath();
+}
+
+QString fileName(const QString& list, const QDate& day)
+{
+    return list + QLatin1Char('-') + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+}
+
+QString proposedPath(const QString& list, const QDate& day)
+{
+    return QDir(folder()).filePath(fileName(list, day));
+}
+
+} // namespace ExportPlace

@@ -1,0 +1,281 @@
+#include "reports/informes.h"
+
+#include "data/csvtext.h"
+#include "data/datetext.h"
+#include "data/exportplace.h"
+#include "data/tabrows.h"
+#include "printing/debtorslisting.h"
+#include "printing/takingslisting.h"
+#include "toolkit/errorreport.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/fonts.h"
+#include "toolkit/msgbox.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QColor rojo(255, 0, 0);
+
+constexpr int gridLeft = 240;
+constexpr int headingTop = 1560;
+
+struct Column {
+    const char16_t* title;
+    int width;
+};
+
+constexpr Column deudoresColumns[] = {{u"Nombre", 3800}, {u"Grupo", 1900}, {u"Teléfono", 1700},
+                                      {u"Art.", 700},    {u"Debe", 1400},  {u"Desde", 1300}};
+constexpr Column cajaColumns[] = {{u"Cliente", 5000}, {u"Grupo", 2200}, {u"Art.", 900}, {u"Importe", 1600}};
+
+template <size_t N>
+QList<int> widths(const Column (&columns)[N])
+{
+    QList<int> result;
+    for (const Column& column : columns)
+        result << column.width;
+    return result;
+}
+
+} // namespace
+
+informes::informes(QWidget* over)
+    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/informes.jpg"), false}, over),
+      hoy_(QDate::currentDate())
+{
+    setObjectName(QStringLiteral("informes"));
+    // Shown maximised over a black ground, like the account screen.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowState(Qt::WindowMaximized);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::black);
+    setPalette(ground);
+    setAutoFillBackground(true);
+    const QColor highlightText = palette().color(QPalette::HighlightedText);
+
+    Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Deudores"), 240, 360, 7000, 735,
+                       Fonts::verdana(20.25, true), Qt::AlignLeft | Qt::AlignTop, highlightText);
+    Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Deudores"), 240, 1080, 1455, 375, Fonts::tahoma(9.75));
+    Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Caja del día"), 1800, 1080, 1455, 375,
+                          Fonts::tahoma(9.75));
+
+    Label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("Grupo"), 3600, 1125, 735, 270, Fonts::verdana(9.75));
+    Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 4380, 1080, 2655, 315);
+    Combo1_->setFont(Fonts::verdana(8.25));
+    Label3_ = addLabel(QStringLiteral("Label3"), QStringLiteral("Día"), 3600, 1125, 735, 270, Fonts::verdana(9.75));
+    fecha_ = add<QDateEdit>(QStringLiteral("fecha"), 4380, 1080, 1695, 375);
+    fecha_->setFont(Fonts::verdana(9.75));
+    fecha_->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha_->setCalendarPopup(true);
+    fecha_->setDate(hoy_);
+
+    // One heading label over each column, as on the account screen.
+    const auto headings = [this](const auto& columns, const QString& prefix) {
+        QList<QLabel*> labels;
+        int left = gridLeft + 60;
+        int n = 0;
+        for (const Column& column : columns) {
+            labels << addLabel(prefix + QString::number(++n), QString::fromUtf16(column.title), left, headingTop,
+                               column.width - 60, 240, Fonts::verdana(8.25));
+            left += column.width;
+        }
+        return labels;
+    };
+    encabezadoDeudores_ = headings(deudoresColumns, QStringLiteral("LabelDeudores"));
+    encabezadoCaja_ = headings(cajaColumns, QStringLiteral("LabelCaja"));
+
+    Grid1_ = new FlexGrid(6, this);
+    place(Grid1_, QStringLiteral("Grid1"), gridLeft, 1800, 11175, 5055);
+    Grid1_->setFont(Fonts::tahoma(11.25));
+    Grid1_->setBackColorSel(rojo);
+    Grid1_->setForeColorSel(Qt::white);
+
+    Label9_ = addLabel(QStringLiteral("Label9"), QString(), 240, 7080, 6600, 345, Fonts::verdana(12), Qt::AlignLeft | Qt::AlignTop,
+                       highlightText);
+    Label7_ = addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 6900, 7080, 2700, 345,
+                       Fonts::verdana(14.25, true), Qt::AlignRight | Qt::AlignTop, highlightText);
+    total_ = add<QLineEdit>(QStringLiteral("total"), 9720, 6960, 1695, 570);
+    total_->setFont(Fonts::verdana(20.25, true));
+    total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette colours = total_->palette();
+    colours.setColor(QPalette::Text, rojo);
+    total_->setPalette(colours);
+    total_->setReadOnly(true);
+    total_->setText(QStringLiteral("0"));
+
+    Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir"), 240, 8160, 1455, 495, Fonts::tahoma(9.75));
+    // A plain button, so that the style underlines the E of its Alt+E.
+    Command4_ = add<QPushButton>(QStringLiteral("Command4"), 1920, 8160, 1455, 495);
+    Command4_->setText(QStringLiteral("&Exportar"));
+    Command4_->setFont(Fonts::tahoma(9.75));
+    Command4_->setAutoDefault(false);
+    Command5_ = addButton(QStringLiteral("Command5"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
+
+    setTabOrderOf({Command1_, Command2_, Combo1_, fecha_, Grid1_, Command3_, Command4_, Command5_, total_});
+
+    connect(Command1_, &QPushButton::clicked, this, &informes::Command1_Click);
+    connect(Command2_, &QPushButton::clicked, this, &informes::Command2_Click);
+    connect(Command3_, &QPushButton::clicked, this, &informes::Command3_Click);
+    connect(Command4_, &QPushButton::clicked, this, &informes::Command4_Click);
+    connect(Command5_, &QPushButton::clicked, this, &informes::Command5_Click);
+
+    Form_Load();
+    // Connected once the first list is on view: filling the filter chooses nothing.
+    connect(Combo1_, &QComboBox::activated, this, [this] { ErrorReport::guard([this] { leerDeudores(); }, this); });
+    connect(fecha_, &QDateEdit::dateChanged, this, [this] { ErrorReport::guard([this] { leerCaja(); }, this); });
+    Command1_->setFocus();
+}
+
+void informes::Form_Load()
+{
+    ErrorReport::guard([this] { llenarGrupos(); }, this);
+    mostrar(Lista::Deudores);
+}
+
+void informes::llenarGrupos()
+{
+    const QStringList grupos = DebtorRecords::grupos();
+    Combo1_->clear();
+    Combo1_->addItem(todosText());
+    for (const QString& grupo : grupos)
+        Combo1_->addItem(grupo, grupo);
+    Combo1_->setCurrentIndex(0);
+}
+
+std::optional<QString> informes::grupoElegido() const
+{
+    if (Combo1_->currentIndex() <= 0)
+        return std::nullopt;
+    return Combo1_->currentData().toString();
+}
+
+void informes::mostrar(Lista lista)
+{
+    lista_ = lista;
+    const bool deudores = lista == Lista::Deudores;
+    Label1_->setText(deudores ? QStringLiteral("Deudores") : QStringLiteral("Caja del día"));
+    Label2_->setVisible(deudores);
+    Combo1_->setVisible(deudores);
+    Label3_->setVisible(!deudores);
+    fecha_->setVisible(!deudores);
+    for (QLabel* label : std::as_const(encabezadoDeudores_))
+        label->setVisible(deudores);
+    for (QLabel* label : std::as_const(encabezadoCaja_))
+        label->setVisible(!deudores);
+    Label7_->setText(deudores ? QStringLiteral("Total $") : QStringLiteral("Total cobrado $"));
+    Label9_->setVisible(!deudores);
+    ErrorReport::guard([this, deudores] { deudores ? leerDeudores() : leerCaja(); }, this);
+}
+
+void informes::leerDeudores()
+{
+    // Read first: a failing query leaves the list as it was.
+    ListaDeudores lista = DebtorRecords::deudores(grupoElegido());
+    TabRows rows;
+    for (const GrupoDeudor& grupo : std::as_const(lista.grupos)) {
+        for (const Deudor& deudor : grupo.deudores) {
+            rows.startRow();
+            rows.addCell(deudor.nombre);
+            rows.addCell(deudor.cargo);
+            rows.addCell(deudor.telefono);
+            rows.addCell(QString::number(deudor.items));
+            rows.addCell(deudor.debe);
+            rows.addCell(DateText::shortDate(deudor.desde));
+        }
+        rows.startRow();
+        rows.addCell(u"   ", DebtorsListing::subtotalText(grupo.cargo));
+        rows.addCell(QString());
+        rows.addCell(QString());
+        rows.addCell(QString());
+        rows.addCell(grupo.subtotal);
+    }
+    deudores_ = std::move(lista);
+    Grid1_->reload(widths(deudoresColumns), std::move(rows));
+    total_->setText(deudores_.total);
+}
+
+void informes::leerCaja()
+{
+    Caja caja = TakingsRecords::delDia(fecha_->date());
+    TabRows rows;
+    for (const Cobro& cobro : std::as_const(caja.cobros)) {
+        rows.startRow();
+        rows.addCell(cobro.nombre);
+        rows.addCell(cobro.cargo);
+        rows.addCell(QString::number(cobro.items));
+        rows.addCell(cobro.importe);
+    }
+    caja_ = std::move(caja);
+    // The debtors' last two columns are not used here.
+    Grid1_->reload(widths(cajaColumns) + QList<int>{0, 0}, std::move(rows));
+    total_->setText(caja_.totalCobrado);
+    Label9_->setText(TakingsRecords::ventasDelDiaText() + QStringLiteral(": ") + QString::number(caja_.lineasVendidas)
+                     + (caja_.lineasVendidas == 1 ? QStringLiteral(" línea, $ ") : QStringLiteral(" líneas, $ "))
+                     + caja_.totalVendido);
+}
+
+void informes::Command1_Click()
+{
+    mostrar(Lista::Deudores);
+}
+
+void informes::Command2_Click()
+{
+    mostrar(Lista::Caja);
+}
+
+void informes::Command3_Click()
+{
+    const PrintResult printed = lista_ == Lista::Deudores
+                                    ? DebtorsListing(deudores_, grupoElegido().value_or(QString()), hoy_).print()
+                                    : TakingsListing(caja_).print();
+    if (!printed)
+        MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
+}
+
+QString informes::proposedExportPath() const
+{
+    return lista_ == Lista::Deudores ? ExportPlace::proposedPath(QStringLiteral("deudores"), hoy_)
+                                     : ExportPlace::proposedPath(QStringLiteral("caja"), caja_.dia);
+}
+
+void informes::Command4_Click()
+{
+    QFileDialog dialog(this, QStringLiteral("Exportar"), QFileInfo(proposedExportPath()).path(),
+                       QStringLiteral("Planillas CSV (*.csv)"));
+    dialog.setObjectName(QStringLiteral("exportar"));
+    // The program's own dialog, the same on every desktop.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.selectFile(QFileInfo(proposedExportPath()).fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    exportTo(dialog.selectedFiles().constFirst());
+}
+
+bool informes::exportTo(const QString& path)
+{
+    QString error;
+    const bool written = lista_ == Lista::Deudores
+                             ? CsvText::write(path, DebtorRecords::csvHeading(), DebtorRecords::csvRows(deudores_), &error)
+                             : CsvText::write(path, TakingsRecords::csvHeading(), TakingsRecords::csvRows(caja_), &error);
+    if (!written)
+        MsgBox::show(QStringLiteral("No se pudo guardar el archivo ") + path + QStringLiteral(": ") + error, MsgBox::Critical,
+                     {}, this);
+    return written;
+}
+
+void informes::Command5_Click()
+{
+    unload();
+}

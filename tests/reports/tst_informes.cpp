@@ -1,0 +1,619 @@
+#include "accounts/saldos.h"
+#include "data/class1.h"
+#include "data/csvtext.h"
+#include "data/datetext.h"
+#include "data/debtorrecords.h"
+#include "data/exportplace.h"
+#include "data/module1.h"
+#include "data/schema.h"
+#include "data/takingsrecords.h"
+#include "reports/informes.h"
+#include "shell/inicio.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/pdfcapture.h"
+#include "tests/support/screendriver.h"
+#include "tests/support/testdatabase.h"
+#include "toolkit/flexgrid.h"
+#include "toolkit/twips.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using namespace ScreenDriver;
+
+// The reports, against a real database: the debtors and the day's takings checked against
+// totals worked out by hand and against the account screen, the CSV read back, and the screen
+// driven as the operator drives it.
+class tst_informes : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void debtorsByGroupWithHandTotals();
+    void debtorsOfOneGroup();
+    void amountsAgreeWithTheAccountScreen_data();
+    void amountsAgreeWithTheAccountScreen();
+    void takingsOfADay();
+
+    void csvField_data();
+    void csvField();
+    void csvWrittenAndReadBack();
+    void exportPlace_data();
+    void exportPlace();
+    void missingIndexesAreAdded();
+
+    void menuButtonOpensTheReports();
+    void groupFilter();
+    void takingsOnScreenFollowTheDay();
+    void escDoesNotClose();
+    void exportDialogProposesTheFileAndEnterSavesIt_data();
+    void exportDialogProposesTheFileAndEnterSavesIt();
+    void printsTheDebtorsWithSubtotals();
+    void printsTheTakings();
+    void exportThatCannotBeWrittenIsReported();
+
+private:
+    // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
+    // nothing and one whose items cost nothing.
+    void seedTwoGroups();
+    // Runs the check on the next modal window that comes up, within a few seconds; the window
+    // is closed if the check never ran, so that a failing case does not hang.
+    void onNextModal(std::function<void(QWidget*)> check);
+    std::unique_ptr<informes> openReports();
+
+    std::unique_ptr<TestDatabase> db;
+    std::unique_ptr<MessageRecorder> boxes;
+    QTemporaryDir home;
+    QByteArray savedHome;
+    bool modalSeen = false;
+    std::function<void()> poll_;
+
+    int perez = 0, alvarez = 0, gomez = 0;
+    const QString impago = QStringLiteral("0000-00-00");
+};
+
+void tst_informes::init()
+{
+    db = std::make_unique<TestDatabase>();
+    boxes = std::make_unique<MessageRecorder>();
+    savedHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    modalSeen = false;
+}
+
+void tst_informes::cleanup()
+{
+    // A poll still waiting for a window finds nothing to do.
+    poll_ = [] {};
+    boxes.reset();
+    db.reset();
+    qputenv("HOME", savedHome);
+    QDir(home.path()).removeRecursively();
+    QDir().mkpath(home.path());
+}
+
+void tst_informes::seedTwoGroups()
+{
+    const int pan = db->addArticulo(QStringLiteral("1"), QStringLiteral("Pan"), QStringLiteral("12.50"));
+    const int jugo = db->addArticulo(QStringLiteral("2"), QStringLiteral("Jugo"), QStringLiteral("7.25"));
+    const int borrado = db->addArticulo(QStringLiteral("3"), QStringLiteral("Borrado"), QStringLiteral("50"));
+    const int chicle = db->addArticulo(QStringLiteral("4"), QStringLiteral("Chicle"), QStringLiteral("0.10"));
+    const int caramelo = db->addArticulo(QStringLiteral("5"), QStringLiteral("Caramelo"), QStringLiteral("0.20"));
+    const int gratis = db->addArticulo(QStringLiteral("6"), QStringLiteral("Gratis"), QStringLiteral("0"));
+
+    perez = db->addCliente(QStringLiteral("Perez Ana"), QStringLiteral("4001"), QStringLiteral("Docentes"));
+    db->addLinea(perez, pan, QStringLiteral("2026-03-02"), QStringLiteral("1"));
+    db->addLinea(perez, jugo, QStringLiteral("2026-02-27"), QStringLiteral("2"));
+    db->addLinea(perez, pan, QStringLiteral("2026-01-10"), QStringLiteral("8"), QStringLiteral("2026-1-20"));
+
+    alvarez = db->addCliente(QStringLiteral("Alvarez Juan"), QStringLiteral("4002"), QStringLiteral("Docentes"));
+    // The deleted article's item is neither counted nor owed, and not the oldest either.
+    db->addLinea(alvarez, borrado, QStringLiteral("2025-12-01"), QStringLiteral("1"));
+    db->addLinea(alvarez, caramelo, QStringLiteral("2026-03-05"), QStringLiteral("15"));
+
+    gomez = db->addCliente(QStringLiteral("Gomez Luis"), QStringLiteral("4003"), QStringLiteral("Alumnos"));
+    db->addLinea(gomez, chicle, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    db->addLinea(gomez, caramelo, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+
+    const int diaz = db->addCliente(QStringLiteral("Diaz Rosa"), QStringLiteral("4004"), QStringLiteral("Alumnos"));
+    db->addLinea(diaz, pan, QStringLiteral("2026-03-01"), QStringLiteral("1"), QStringLiteral("2026-3-1"));
+    const int solo = db->addCliente(QStringLiteral("Solo Borrado"), QStringLiteral("4005"), QStringLiteral("Alumnos"));
+    db->addLinea(solo, borrado, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    const int libre = db->addCliente(QStringLiteral("Libre Gratis"), QStringLiteral("4006"), QStringLiteral("Otros"));
+    db->addLinea(libre, gratis, QStringLiteral("2026-03-01"), QStringLiteral("3"));
+    db->addCliente(QStringLiteral("Nuevo Sin Compras"), QStringLiteral("4007"), QStringLiteral("Celadores"));
+
+    db->exec(QStringLiteral("DELETE FROM articulos WHERE id=?"), {borrado});
+}
+
+void tst_informes::debtorsByGroupWithHandTotals()
+{
+    seedTwoGroups();
+    const ListaDeudores lista = DebtorRecords::deudores();
+
+    QCOMPARE(lista.grupos.size(), 2);
+    const GrupoDeudor& alumnos = lista.grupos.at(0);
+    const GrupoDeudor& docentes = lista.grupos.at(1);
+    QCOMPARE(alumnos.cargo, QStringLiteral("Alumnos"));
+    QCOMPARE(alumnos.deudores.size(), 1);
+    QCOMPARE(alumnos.deudores.at(0).nombre, QStringLiteral("Gomez Luis"));
+    QCOMPARE(alumnos.deudores.at(0).telefono, QStringLiteral("4003"));
+    QCOMPARE(alumnos.deudores.at(0).items, 2);
+    QCOMPARE(alumnos.deudores.at(0).debe, QStringLiteral("0.3"));  // 0.1 + 0.2 as written text
+    QCOMPARE(alumnos.subtotal, QStringLiteral("0.3"));
+
+    QCOMPARE(docentes.cargo, QStringLiteral("Docentes"));
+    QCOMPARE(docentes.deudores.size(), 2);
+    const Deudor& alvarezRow = docentes.deudores.at(0);
+    const Deudor& perezRow = docentes.deudores.at(1);
+    QCOMPARE(alvarezRow.id, QString::number(alvarez));
+    QCOMPARE(alvarezRow.items, 1);
+    QCOMPARE(alvarezRow.debe, QStringLiteral("3"));
+    QCOMPARE(alvarezRow.desde.toDate(), QDate(2026, 3, 5));
+    QCOMPARE(perezRow.id, QString::number(perez));
+    QCOMPARE(perezRow.items, 2);
+    QCOMPARE(perezRow.debe, QStringLiteral("27"));  // 12.50 + 2 x 7.25; the paid 100 left out
+    QCOMPARE(perezRow.desde.toDate(), QDate(2026, 2, 27));
+    QCOMPARE(docentes.subtotal, QStringLiteral("30"));
+
+    QCOMPARE(lista.total, QStringLiteral("30.3"));
+    QCOMPARE(lista.cantidad(), 3);
+    QCOMPARE(DebtorRecords::grupos(), (QStringList{"Alumnos", "Celadores", "Docentes", "Otros"}));
+}
+
+void tst_informes::debtorsOfOneGroup()
+{
+    seedTwoGroups();
+    const ListaDeudores docentes = DebtorRecords::deudores(QStringLiteral("Docentes"));
+    QCOMPARE(docentes.grupos.size(), 1);
+    QCOMPARE(docentes.cantidad(), 2);
+    QCOMPARE(docentes.total, QStringLiteral("30"));
+    // A group with customers but no debtor gives an empty list, not an error.
+    const ListaDeudores celadores = DebtorRecords::deudores(QStringLiteral("Celadores"));
+    QCOMPARE(celadores.grupos.size(), 0);
+    QCOMPARE(celadores.total, QStringLiteral("0"));
+}
+
+void tst_informes::amountsAgreeWithTheAccountScreen_data()
+{
+    QTest::addColumn<QStringList>("prices");
+    QTest::addColumn<QStringList>("quantities");
+    QTest::newRow("tenths that do not add up in binary") << QStringList{"0.10", "0.20", "0.70"} << QStringList{"1", "1", "3"};
+    QTest::newRow("thirds of a unit") << QStringList{"3.33", "19.99", "0.01"} << QStringList{"0.333", "7", "2.5"};
+    QTest::newRow("large amounts") << QStringList{"123456789.99", "0.01"} << QStringList{"9", "1"};
+    QTest::newRow("a refund among sales") << QStringList{"10", "-2.5", "1.05"} << QStringList{"1", "1", "3"};
+}
+
+void tst_informes::amountsAgreeWithTheAccountScreen()
+{
+    QFETCH(QStringList, prices);
+    QFETCH(QStringList, quantities);
+    seedTwoGroups();
+    // One customer buys everything once, in this order, the other in reverse: the order the
+    // items are added up in is the account screen's.
+    const int uno = db->addCliente(QStringLiteral("Uno"), {}, QStringLiteral("Otros"));
+    const int dos = db->addCliente(QStringLiteral("Dos"), {}, QStringLiteral("Otros"));
+    for (int i = 0; i < prices.size(); ++i) {
+        const int articulo = db->addArticulo(QStringLiteral("X%1").arg(i), QStringLiteral("X"), prices.at(i));
+        db->addLinea(uno, articulo, QStringLiteral("2026-03-01"), quantities.at(i));
+    }
+    for (int i = static_cast<int>(prices.size()) - 1; i >= 0; --i) {
+        const QString articulo = db->value(QStringLiteral("SELECT id FROM articulos WHERE codigo=?"), {QStringLiteral("X%1").arg(i)});
+        db->addLinea(dos, articulo.toInt(), QStringLiteral("2026-03-01"), quantities.at(i));
+    }
+
+    const ListaDeudores lista = DebtorRecords::deudores();
+    QVERIFY(lista.cantidad() >= 3);
+    for (const GrupoDeudor& grupo : lista.grupos) {
+        for (const Deudor& deudor : grupo.deudores) {
+            saldos account(Customer{deudor.id, deudor.nombre});
+            QCOMPARE(deudor.debe, control<QLineEdit>(&account, "debe")->text());
+        }
+    }
+}
+
+void tst_informes::takingsOfADay()
+{
+    const QDate dia(2026, 3, 7);
+    const int pan = db->addArticulo(QStringLiteral("1"), QStringLiteral("Pan"), QStringLiteral("12.50"));
+    const int jugo = db->addArticulo(QStringLiteral("2"), QStringLiteral("Jugo"), QStringLiteral("0.10"));
+    const int borrado = db->addArticulo(QStringLiteral("3"), QStringLiteral("Borrado"), QStringLiteral("9"));
+    const int ana = db->addCliente(QStringLiteral("Perez Ana"), {}, QStringLiteral("Docentes"));
+    const int luis = db->addCliente(QStringLiteral("Gomez Luis"), {}, QStringLiteral("Alumnos"));
+    const int ido = db->addCliente(QStringLiteral("Ido Pago"), {}, QStringLiteral("Otros"));
+
+    // Paid that day, written as a payment writes it and as it may stand in older data.
+    db->addLinea(ana, pan, QStringLiteral("2026-03-01"), QStringLiteral("1"), QStringLiteral("2026-3-7"));
+    db->addLinea(ana, jugo, QStringLiteral("2026-03-02"), QStringLiteral("2"), QStringLiteral("2026-03-07"));
+    db->addLinea(luis, jugo, QStringLiteral("2026-03-02"), QStringLiteral("1"), QStringLiteral("2026-3-7"));
+    db->addLinea(ido, pan, QStringLiteral("2026-03-02"), QStringLiteral("2"), QStringLiteral("2026-3-7"));
+    // Not that day, or not paid.
+    db->addLinea(luis, pan, QStringLiteral("2026-03-01"), QStringLiteral("1"), QStringLiteral("2026-3-6"));
+    db->addLinea(luis, pan, QStringLiteral("2026-03-07"), QStringLiteral("3"));
+    // Sold that day: the line above and two more, one of an article deleted since.
+    db->addLinea(ana, jugo, QStringLiteral("2026-03-07"), QStringLiteral("1"));
+    db->addLinea(ana, borrado, QStringLiteral("2026-03-07"), QStringLiteral("1"));
+    db->exec(QStringLiteral("DELETE FROM articulos WHERE id=?"), {borrado});
+    // A customer who paid and was deleted the same day still paid.
+    db->exec(QStringLiteral("DELETE FROM clientes WHERE id=?"), {ido});
+
+    const Caja caja = TakingsRecords::delDia(dia);
+    QCOMPARE(caja.dia, dia);
+    QCOMPARE(caja.cobros.size(), 3);
+    QCOMPARE(caja.cobros.at(0).nombre, TakingsRecords::deletedCustomerText(QString::number(ido)));
+    QCOMPARE(caja.cobros.at(0).items, 1);
+    QCOMPARE(caja.cobros.at(0).importe, QStringLiteral("25"));
+    QCOMPARE(caja.cobros.at(1).nombre, QStringLiteral("Gomez Luis"));
+    QCOMPARE(caja.cobros.at(1).cargo, QStringLiteral("Alumnos"));
+    QCOMPARE(caja.cobros.at(1).items, 1);
+    QCOMPARE(caja.cobros.at(1).importe, QStringLiteral("0.1"));
+    QCOMPARE(caja.cobros.at(2).nombre, QStringLiteral("Perez Ana"));
+    QCOMPARE(caja.cobros.at(2).items, 2);
+    QCOMPARE(caja.cobros.at(2).importe, QStringLiteral("12.7"));
+    QCOMPARE(caja.itemsCobrados, 4);
+    QCOMPARE(caja.totalCobrado, QStringLiteral("37.8"));
+    QCOMPARE(caja.lineasVendidas, 2);
+    QCOMPARE(caja.totalVendido, QStringLiteral("37.6"));
+
+    // A day with nothing.
+    const Caja vacia = TakingsRecords::delDia(QDate(2026, 3, 8));
+    QVERIFY(vacia.cobros.isEmpty());
+    QCOMPARE(vacia.totalCobrado, QStringLiteral("0"));
+    QCOMPARE(vacia.lineasVendidas, 0);
+    QCOMPARE(vacia.totalVendido, QStringLiteral("0"));
+}
+
+void tst_informes::csvField_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("plain") << "Perez Ana" << "Perez Ana";
+    QTest::newRow("accents stay") << "Núñez Ángel" << "Núñez Ángel";
+    QTest::newRow("amount as plain decimal text") << "-12.5" << "-12.5";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("separator") << "Hijos de; Otros" << "\"Hijos de; Otros\"";
+    QTest::newRow("quote") << "El \"Flaco\"" << "\"El \"\"Flaco\"\"\"";
+    QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
+    QTest::newRow("comma is no separator") << "1,5" << "1,5";
+}
+
+void tst_informes::csvField()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(CsvText::field(text), written);
+}
+
+void tst_informes::csvWrittenAndReadBack()
+{
+    seedTwoGroups();
+    const ListaDeudores lista = DebtorRecords::deudores();
+    const QString path = home.filePath(QStringLiteral("deudores.csv"));
+    QString error;
+    QVERIFY(CsvText::write(path, DebtorRecords::csvHeading(), DebtorRecords::csvRows(lista), &error));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines, (QStringList{
+                        "Código;Nombre;Grupo;Teléfono;Artículos;Debe;Desde",
+                        QString::number(gomez) + ";Gomez Luis;Alumnos;4003;2;0.3;01/03/2026",
+                        QString::number(alvarez) + ";Alvarez Juan;Docentes;4002;1;3;05/03/2026",
+                        QString::number(perez) + ";Perez Ana;Docentes;4001;2;27;27/02/2026",
+                        "",
+                    }));
+
+    // A folder that cannot be written: the reason comes back and nothing is claimed written.
+    QVERIFY(!CsvText::write(home.filePath(QStringLiteral("no/such/folder/x.csv")), {"a"}, {}, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void tst_informes::exportPlace_data()
+{
+    QTest::addColumn<bool>("documentsExist");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("documents folder") << true << "deudores" << "Documents/deudores-2026-03-07.csv";
+    QTest::newRow("no documents folder") << false << "caja" << "caja-2026-03-07.csv";
+}
+
+void tst_informes::exportPlace()
+{
+    QFETCH(bool, documentsExist);
+    QFETCH(QString, list);
+    QFETCH(QString, expected);
+    if (documentsExist)
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    QCOMPARE(ExportPlace::proposedPath(list, QDate(2026, 3, 7)), home.filePath(expected));
+}
+
+void tst_informes::missingIndexesAreAdded()
+{
+    // A database made before the reports' indexes.
+    db->exec(QStringLiteral("ALTER TABLE clientesxarticulos DROP INDEX cxa_pago, DROP INDEX cxa_fecha"));
+    db->exec(QStringLiteral("ALTER TABLE clientes DROP INDEX clientes_grupo"));
+    const QString count = QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME,INDEX_NAME) FROM information_schema.STATISTICS "
+                                         "WHERE TABLE_SCHEMA=DATABASE() "
+                                         "AND INDEX_NAME IN ('cxa_pago','cxa_fecha','clientes_grupo')");
+    const QString columns = QStringLiteral("SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM "
+                                           "information_schema.STATISTICS WHERE TABLE_SCHEMA=DATABASE() "
+                                           "AND TABLE_NAME='clientesxarticulos' AND INDEX_NAME='cxa_pago'");
+    QCOMPARE(db->value(count), QStringLiteral("0"));
+    Schema::prepararBase(Module1::conexion().db());
+    QCOMPARE(db->value(count), QStringLiteral("3"));
+    QCOMPARE(db->value(columns), QStringLiteral("fechapago,id_cliente,id,id_articulo,cantidad,fecha"));
+    // Nothing is added twice.
+    const QString all = QStringLiteral("SELECT COUNT(DISTINCT TABLE_NAME,INDEX_NAME) FROM information_schema.STATISTICS "
+                                       "WHERE TABLE_SCHEMA=DATABASE()");
+    const QString before = db->value(all);
+    Schema::prepararBase(Module1::conexion().db());
+    QCOMPARE(db->value(all), before);
+}
+
+void tst_informes::onNextModal(std::function<void(QWidget*)> check)
+{
+    const QDeadlineTimer deadline(20000);
+    poll_ = [this, check, deadline] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible() && !modal->property("seenByTest").toBool()) {
+            modal->setProperty("seenByTest", true);
+            modalSeen = true;
+            check(modal);
+            return;
+        }
+        if (deadline.hasExpired()) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            return;
+        }
+        QTimer::singleShot(10, this, [this] { poll_(); });
+    };
+    QTimer::singleShot(10, this, [this] { poll_(); });
+}
+
+std::unique_ptr<informes> tst_informes::openReports()
+{
+    auto screen = std::make_unique<informes>();
+    if (!showActive(*screen))
+        qFatal("the reports screen did not become the active window");
+    settle();
+    return screen;
+}
+
+void tst_informes::menuButtonOpensTheReports()
+{
+    seedTwoGroups();
+    inicio menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto* informesButton = control<QPushButton>(&menu, "Command2");
+    auto* salir = control<QPushButton>(&menu, "Command1");
+    QCOMPARE(informesButton->text(), QStringLiteral("Informes"));
+    QCOMPARE(informesButton->geometry(), QRect(600, 552, 81, 25));
+    QCOMPARE(salir->geometry(), QRect(696, 552, 81, 25));
+    QCOMPARE(informesButton->font(), salir->font());
+    // Enter on the menu still belongs to "Salir".
+    QVERIFY(salir->isDefault());
+    QVERIFY(!informesButton->isDefault() && !informesButton->autoDefault());
+
+    QString opened;
+    int rows = -1;
+    onNextModal([&](QWidget* screen) {
+        opened = screen->objectName();
+        rows = control<FlexGrid>(screen, "Grid1")->Rows();
+        press(screen, "Command5");
+    });
+    QTest::mouseClick(informesButton, Qt::LeftButton);
+    QVERIFY(modalSeen);
+    QCOMPARE(opened, QStringLiteral("informes"));
+    QCOMPARE(rows, 5);  // three debtors and two subtotals
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(menu.isVisible());
+}
+
+void tst_informes::groupFilter()
+{
+    seedTwoGroups();
+    auto screen = openReports();
+    auto* combo = control<QComboBox>(screen.get(), "Combo1");
+    auto* grid = control<FlexGrid>(screen.get(), "Grid1");
+    auto* total = control<QLineEdit>(screen.get(), "total");
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, (QStringList{"Todos", "Alumnos", "Celadores", "Docentes", "Otros"}));
+    QCOMPARE(combo->currentText(), QStringLiteral("Todos"));
+    QCOMPARE(total->text(), QStringLiteral("30.3"));
+    QCOMPARE(grid->Rows(), 5);
+    QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Gomez Luis"));
+    QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("   Subtotal Alumnos"));
+    QCOMPARE(grid->TextMatrix(1, 4), QStringLiteral("0.3"));
+    QCOMPARE(grid->TextMatrix(4, 4), QStringLiteral("30"));
+
+    // Chosen with the keyboard, as from the list: Docentes only.
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    QTest::keyClick(combo, Qt::Key_Down);
+    settle();
+    QCOMPARE(combo->currentText(), QStringLiteral("Docentes"));
+    QCOMPARE(grid->Rows(), 3);
+    QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Alvarez Juan"));
+    QCOMPARE(grid->TextMatrix(1, 0), QStringLiteral("Perez Ana"));
+    QCOMPARE(grid->TextMatrix(1, 3), QStringLiteral("2"));
+    QCOMPARE(grid->TextMatrix(1, 4), QStringLiteral("27"));
+    QCOMPARE(grid->TextMatrix(1, 5), QStringLiteral("27/02/2026"));
+    QCOMPARE(total->text(), QStringLiteral("30"));
+
+    // Back to every group.
+    QTest::keyClick(combo, Qt::Key_Home);
+    settle();
+    QCOMPARE(combo->currentText(), QStringLiteral("Todos"));
+    QCOMPARE(grid->Rows(), 5);
+    QCOMPARE(total->text(), QStringLiteral("30.3"));
+}
+
+void tst_informes::takingsOnScreenFollowTheDay()
+{
+    const QDate hoy = QDate::currentDate();
+    const int pan = db->addArticulo(QStringLiteral("1"), QStringLiteral("Pan"), QStringLiteral("12.50"));
+    const int ana = db->addCliente(QStringLiteral("Perez Ana"), {}, QStringLiteral("Docentes"));
+    db->addLinea(ana, pan, QStringLiteral("2026-03-01"), QStringLiteral("1"), DateText::paymentDate(hoy));
+    db->addLinea(ana, pan, DateText::saleDate(hoy), QStringLiteral("2"));
+    db->addLinea(ana, pan, QStringLiteral("2026-03-01"), QStringLiteral("3"), QStringLiteral("2026-3-7"));
+
+    auto screen = openReports();
+    if (QDate::currentDate() != hoy)
+        QSKIP("the day changed while the case ran");
+    press(screen.get(), "Command2");
+    auto* fecha = control<QDateEdit>(screen.get(), "fecha");
+    auto* grid = control<FlexGrid>(screen.get(), "Grid1");
+    QVERIFY(fecha->isVisible());
+    QVERIFY(!control<QComboBox>(screen.get(), "Combo1")->isVisible());
+    QCOMPARE(control<QLabel>(screen.get(), "Label1")->text(), QStringLiteral("Caja del día"));
+    QCOMPARE(fecha->date(), hoy);
+    QCOMPARE(grid->Rows(), 1);
+    QCOMPARE(grid->TextMatrix(0, 0), QStringLiteral("Perez Ana"));
+    QCOMPARE(grid->TextMatrix(0, 3), QStringLiteral("12.5"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "total")->text(), QStringLiteral("12.5"));
+    QCOMPARE(control<QLabel>(screen.get(), "Label9")->text(), QStringLiteral("Ventas del día: 1 línea, $ 25"));
+
+    fecha->setDate(QDate(2026, 3, 7));
+    settle();
+    QCOMPARE(grid->TextMatrix(0, 3), QStringLiteral("37.5"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "total")->text(), QStringLiteral("37.5"));
+    QCOMPARE(control<QLabel>(screen.get(), "Label9")->text(), QStringLiteral("Ventas del día: 0 líneas, $ 0"));
+    QCOMPARE(screen->proposedExportPath(), QDir(QDir::homePath()).filePath(QStringLiteral("caja-2026-03-07.csv")));
+}
+
+void tst_informes::escDoesNotClose()
+{
+    auto screen = openReports();
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    settle();
+    QVERIFY(screen->isVisible());
+    press(screen.get(), "Command5");
+    QVERIFY(!screen->isVisible());
+}
+
+void tst_informes::exportDialogProposesTheFileAndEnterSavesIt_data()
+{
+    QTest::addColumn<bool>("byShortcut");
+    QTest::newRow("Exportar clicked") << false;
+    QTest::newRow("Alt+E") << true;
+}
+
+void tst_informes::exportDialogProposesTheFileAndEnterSavesIt()
+{
+    QFETCH(bool, byShortcut);
+    seedTwoGroups();
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    auto screen = openReports();
+    const QString expected =
+        home.filePath(QStringLiteral("Documents/deudores-") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".csv"));
+    QCOMPARE(screen->proposedExportPath(), expected);
+
+    QStringList proposed;
+    onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog)
+            return;
+        proposed = dialog->selectedFiles();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    if (byShortcut)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
+    else
+        press(screen.get(), "Command4");
+    // A button's Alt key presses it a moment later, as a click animates.
+    QTRY_VERIFY(modalSeen);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(proposed, QStringList{expected});
+    QFile file(expected);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(expected));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(3), QString::number(perez) + QStringLiteral(";Perez Ana;Docentes;4001;2;27;27/02/2026"));
+    QVERIFY(boxes->calls().isEmpty());
+}
+
+void tst_informes::printsTheDebtorsWithSubtotals()
+{
+    seedTwoGroups();
+    PdfCapture capture;
+    QVERIFY(capture.isValid());
+    auto screen = openReports();
+    press(screen.get(), "Command3");
+    QVERIFY(boxes->calls().isEmpty());
+    const QStringList lines = capture.takeLines();
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QVERIFY2(joined.contains(QStringLiteral("Listado de Deudores al día ")), qPrintable(joined));
+    int subtotals = 0;
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Perez Ana")))
+            QVERIFY2(line.contains(QStringLiteral("27")) && line.contains(QStringLiteral("27/02/2026")), qPrintable(line));
+        if (line.contains(QStringLiteral("Subtotal Docentes"))) {
+            QVERIFY2(line.contains(QStringLiteral("30")), qPrintable(line));
+            ++subtotals;
+        }
+        if (line.contains(QStringLiteral("Subtotal Alumnos")))
+            ++subtotals;
+    }
+    QCOMPARE(subtotals, 2);
+    // The total line; its amount may stand on the line below "Total: $".
+    QVERIFY2(joined.contains(QStringLiteral("Total: $")) && joined.contains(QStringLiteral("30.3")), qPrintable(joined));
+}
+
+void tst_informes::printsTheTakings()
+{
+    const QDate hoy = QDate::currentDate();
+    const int pan = db->addArticulo(QStringLiteral("1"), QStringLiteral("Pan"), QStringLiteral("12.50"));
+    const int ana = db->addCliente(QStringLiteral("Perez Ana"), {}, QStringLiteral("Docentes"));
+    db->addLinea(ana, pan, QStringLiteral("2026-03-01"), QStringLiteral("3"), DateText::paymentDate(hoy));
+    db->addLinea(ana, pan, DateText::saleDate(hoy), QStringLiteral("1"));
+    PdfCapture capture;
+    QVERIFY(capture.isValid());
+    auto screen = openReports();
+    press(screen.get(), "Command2");
+    press(screen.get(), "Command3");
+    QVERIFY(boxes->calls().isEmpty());
+    const QStringList lines = capture.takeLines();
+    const QString joined = lines.join(QLatin1Char('\n'));
+    QVERIFY2(joined.contains(QStringLiteral("Caja del día ") + DateText::shortDate(hoy)), qPrintable(joined));
+    bool customer = false, settled = false, sold = false;
+    for (const QString& line : lines) {
+        customer = customer || (line.contains(QStringLiteral("Perez Ana")) && line.contains(QStringLiteral("37.5")));
+        settled = settled || (line.contains(QStringLiteral("Total cobrado")) && line.contains(QStringLiteral("37.5")));
+        sold = sold || (line.contains(QStringLiteral("Ventas del día")) && line.contains(QStringLiteral("12.5")));
+    }
+    QVERIFY2(customer && settled && sold, qPrintable(joined));
+}
+
+void tst_informes::exportThatCannotBeWrittenIsReported()
+{
+    seedTwoGroups();
+    auto screen = openReports();
+    const QString path = home.filePath(QStringLiteral("no/such/folder/deudores.csv"));
+    QVERIFY(!screen->exportTo(path));
+    QCOMPARE(boxes->calls().size(), 1);
+    QVERIFY2(boxes->calls().first().text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + path),
+             qPrintable(boxes->calls().first().text));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(tst_informes)
+#include "tst_informes.moc"
