@@ -1,0 +1,185 @@
+#include "data/dumpcheck.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace {
+
+// Every table a copy of the program's database may hold; operaciones is missing from copies
+// made before the program kept it.
+const QStringList programTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
+                                   QStringLiteral("clientesxarticulos"), QStringLiteral("operaciones")};
+
+// mariadb-dump's first lines: a sandbox note of newer versions, then its own name.
+constexpr int headerLines = 3;
+
+QString backquotedName(const QByteArray& line, qsizetype from)
+{
+    const qsizetype end = line.indexOf('`', from);
+    if (end < 0)
+        return {};
+    return QString::fromUtf8(line.mid(from, end - from));
+}
+
+} // namespace
+
+const QStringList DumpCheck::checkedTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
+                                              QStringLiteral("clientesxarticulos")};
+
+// Takes the dump one line at a time. A dump writes a line break inside a text as \n, so a
+// quoted text never spans lines; the state is kept across lines all the same.
+class DumpCheck::Reader {
+public:
+    void line(const QByteArray& text)
+    {
+        ++lineNumber;
+        if (!text.trimmed().isEmpty())
+            lastLine = text.trimmed();
+        if (inserting) {
+            countRows(text, 0);
+            return;
+        }
+        if (lineNumber <= headerLines
+            && (text.startsWith("-- MariaDB dump") || text.startsWith("-- MySQL dump")))
+            header = true;
+        if (text.startsWith("INSERT INTO `")) {
+            const qsizetype nameAt = 13;
+            table = backquotedName(text, nameAt);
+            const qsizetype values = text.indexOf("` VALUES", nameAt);
+            if (table.isEmpty() || values < 0)
+                return;
+            rows[table] += 0;
+            inserting = true;
+            countRows(text, values + 8);
+        } else if (text.startsWith("CREATE TABLE `")) {
+            tables.append(backquotedName(text, 14));
+        } else if (text.startsWith("CREATE DATABASE ")) {
+            ++databases;
+        } else if (text.startsWith("DELIMITER") || text.startsWith("/*!50001 CREATE")
+                   || text.startsWith("/*!50001 VIEW")) {
+            // Procedures, functions, triggers and events need a delimiter of their own; views
+            // come as a versioned CREATE ... VIEW.
+            storedCode = true;
+        }
+    }
+
+    bool header = false;
+    bool storedCode = false;
+    int databases = 0;
+    QStringList tables;
+    QMap<QString, qint64> rows;
+    QByteArray lastLine;
+
+private:
+    // A row is an opening parenthesis outside quoted text; the statement ends at its ';'.
+    void countRows(const QByteArray& text, qsizetype from)
+    {
+        for (qsizetype i = from; i < text.size(); ++i) {
+            const char c = text.at(i);
+            if (inText) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '\'')
+                    inText = false;
+            } else if (c == '\'') {
+                inText = true;
+            } else if (c == '(') {
+                ++rows[table];
+            } else if (c == ';') {
+                inserting = false;
+                return;
+            }
+        }
+    }
+
+    qint64 lineNumber = 0;
+    bool inserting = false;
+    bool inText = false;
+    QString table;
+};
+
+DumpCheck::DumpCheck(const QString& path) : path_(path)
+{
+}
+
+QString DumpCheck::rowSummary() const
+{
+    QStringList parts;
+    for (const QString& table : checkedTables)
+        parts.append(QStringLiteral("%1 %2").arg(table).arg(rows_.value(table)));
+    return parts.join(QStringLiteral(", "));
+}
+
+bool DumpCheck::refuse(const QString& why)
+{
+    problem_ = why;
+    rows_.clear();
+    return false;
+}
+
+bool DumpCheck::examine()
+{
+    problem_.clear();
+    rows_.clear();
+    const QFileInfo file(path_);
+    if (!file.exists())
+        return refuse(QStringLiteral("el archivo no existe"));
+    if (!file.isFile() || !file.isReadable())
+        return refuse(QStringLiteral("el archivo no se puede leer"));
+
+    QProcess gzip;
+    gzip.setStandardInputFile(QProcess::nullDevice());
+    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), QStringLiteral("--"), path_});
+    if (!gzip.waitForStarted())
+        return refuse(QStringLiteral("no se pudo ejecutar gzip"));
+
+    Reader reader;
+    QByteArray pending;
+    auto takeLines = [&reader, &pending](bool atEnd) {
+        qsizetype start = 0;
+        for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
+            reader.line(pending.mid(start, end - start));
+            start = end + 1;
+        }
+        pending.remove(0, start);
+        if (atEnd && !pending.isEmpty()) {
+            reader.line(pending);
+            pending.clear();
+        }
+    };
+    while (gzip.state() != QProcess::NotRunning || gzip.bytesAvailable() > 0) {
+        if (gzip.bytesAvailable() == 0 && !gzip.waitForReadyRead(-1))
+            continue;
+        pending += gzip.readAllStandardOutput();
+        takeLines(false);
+    }
+    gzip.waitForFinished(-1);
+    pending += gzip.readAllStandardOutput();
+    takeLines(true);
+
+    // gzip's status 2 is a warning (trailing bytes after the data), not damage.
+    if (gzip.exitStatus() != QProcess::NormalExit || gzip.exitCode() == 1) {
+        const QString why = QString::fromLocal8Bit(gzip.readAllStandardError()).trimmed();
+        if (why.contains(QLatin1String("not in gzip format")))
+            return refuse(QStringLiteral("no es un archivo comprimido con gzip"));
+        return refuse(QStringLiteral("el archivo comprimido está dañado o cortado (%1)").arg(why));
+    }
+    if (!reader.header)
+        return refuse(QStringLiteral("no es una copia de una base de datos (no empieza como un volcado de mariadb-dump)"));
+    if (!reader.lastLine.startsWith("-- Dump completed"))
+        return refuse(QStringLiteral("la copia está incompleta: falta la línea final del volcado"));
+    if (reader.databases > 1)
+        return refuse(QStringLiteral("la copia tiene %1 bases de datos; una copia del programa tiene una sola").arg(reader.databases));
+    if (reader.storedCode)
+        return refuse(QStringLiteral("la copia contiene procedimientos, disparadores, vistas o eventos, que una copia del programa no tiene"));
+    for (const QString& table : std::as_const(reader.tables)) {
+        if (!programTables.contains(table))
+            return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(table));
+    }
+    for (const QString& table : checkedTables) {
+        if (!reader.tables.contains(table))
+            return refuse(QStringLiteral("no es una copia de este programa: le falta la tabla %1").arg(table));
+    }
+    rows_ = reader.rows;
+    return true;
+}
