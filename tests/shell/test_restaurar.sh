@@ -5,6 +5,8 @@
 #
 # Needs TARQUEL_TEST_SOCKET (a server where root logs in without a password) and
 # TARQUEL_BINARY_DIR (the build with tarquel and tarquel_testserver).
+#
+# shellcheck disable=SC2016,SC2154 # backquotes in single quotes are SQL; checks.sh counts failures
 
 set -euo pipefail
 
@@ -19,7 +21,7 @@ RUN_ID=$$_${RANDOM}
 DB=tq_restaurar_$RUN_ID
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/test_restaurar.XXXXXX")
 
-# shellcheck source=tests/support/checks.sh disable=SC2016,SC2154 # backquotes are SQL; checks.sh counts failures
+# shellcheck source=tests/support/checks.sh
 source "$SOURCE_DIR/tests/support/checks.sh"
 
 sql() {
