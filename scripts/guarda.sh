@@ -304,9 +304,13 @@ start_counter() {
 # counter_ask SQL: sends statements to the counting session and leaves the one line of
 # the answer in COUNTER_REPLY; fails when the session ended (it stops at its first error).
 counter_ask() {
-    local fd=${COUNTER[1]:-}
+    local fd=${COUNTER[1]:-} written=0
     [[ -n $fd ]] || return 1
-    printf '%s\n' "$1" 1>&"$fd" 2>/dev/null || return 1
+    # A session that has just ended must not take this shell down with a SIGPIPE.
+    trap '' PIPE
+    printf '%s\n' "$1" 1>&"$fd" 2>/dev/null || written=$?
+    trap - PIPE
+    ((written == 0)) || return 1
     IFS= read -r -t $((LOCK_WAIT_SECONDS + 60)) -u "${COUNTER[0]}" COUNTER_REPLY
 }
 
