@@ -486,6 +486,19 @@ done
 check 'a missing row is named with both counts' matches "$(last_log_line "$WORK/spoil-a-row-missing")" \
     'la tabla clientes tiene 2 filas en la copia y 3 en la base de datos'
 
+# Failed copies are bounded too, among themselves.
+home=$(new_home failed-rotation socket "$SOCKET" name "$DB")
+old_failed=()
+for day in $(seq -w 1 30); do old_failed+=("tarquel-2020-02-${day}_120000-FALLIDA.sql.gz"); done
+pre_create "$home/tarquel-respaldos" "${old_failed[@]}"
+run_guarda "$home" PATH="$WORK/spoil-cut-short:$PATH" 2>/dev/null || true
+mapfile -t failed < <(cd "$home/tarquel-respaldos" && find . -maxdepth 1 -name '*-FALLIDA.sql.gz' -printf '%f\n' | LC_ALL=C sort)
+if [[ ${#failed[@]} -eq 30 && ! -e $home/tarquel-respaldos/${old_failed[0]} && ${failed[29]} != tarquel-2020-* ]]; then
+    ok 'the newest 30 failed copies stay, the new one among them'
+else
+    fail 'the newest 30 failed copies stay, the new one among them' "found ${#failed[@]}: ${failed[*]:0:2} ... ${failed[*]: -1}"
+fi
+
 # ---------------------------------------------------------------------------------------
 echo '# The password stays out of the process list'
 real_dump=$(command -v mariadb-dump || command -v mysqldump)
