@@ -7,8 +7,9 @@
 // Reads a backup copy (a gzip-compressed dump of the program's database, as guarda.sh writes
 // it) from start to end without touching any database, and says whether it can be restored:
 // the file decompresses to its end, it is a dump of one database, it ends with the dump's
-// closing line, it holds the program's tables and no others, and no stored code (procedures,
-// triggers, views, events) that a restore would run. It counts the rows of every table.
+// closing line, it holds the program's tables and no others, no stored code (procedures,
+// triggers, views, events) and no statement beyond those a dump of plain tables is made of.
+// It counts the rows of every table.
 class DumpCheck {
 public:
     // The tables whose rows a copy and a restore are checked by.

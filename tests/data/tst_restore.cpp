@@ -226,6 +226,15 @@ void tst_restore::refusesWhatIsNoWholeCopy_data()
     QTest::newRow("two databases") << "sed 's/^CREATE DATABASE .*/&\\n&/'" << true << "tiene 2 bases de datos";
     QTest::newRow("a trigger") << "sed '$i DELIMITER ;;\\n/*!50003 CREATE*/ /*!50003 TRIGGER t BEFORE INSERT ON clientes FOR EACH ROW SET @x = 1 */;;\\nDELIMITER ;'"
                                << true << "disparadores";
+    // Statements that would run with the restoring account's rights.
+    QTest::newRow("a statement of its own") << "sed '$i GRANT ALL ON *.* TO intruso@localhost;'" << true
+                                            << "una orden que una copia del programa no tiene (línea";
+    QTest::newRow("a global setting") << "sed '$i /*!40101 SET GLOBAL general_log=1 */;'" << true
+                                      << "una orden que una copia del programa no tiene";
+    QTest::newRow("a row that calls a function") << "sed \"s/'7790001'/LOAD_FILE(0x2f)/\"" << true
+                                                 << "una orden que una copia del programa no tiene";
+    QTest::newRow("a second statement after a row") << "sed \"s/'ÑU-01',\\(.*\\);$/'ÑU-01',\\1; DROP TABLE clientes;/\"" << true
+                                                    << "una orden que una copia del programa no tiene";
 }
 
 void tst_restore::refusesWhatIsNoWholeCopy()
