@@ -236,15 +236,19 @@ bool DumpCheck::examine()
         return refuse(QStringLiteral("el archivo comprimido está dañado o cortado (%1)").arg(why));
     }
     if (!reader.header)
-        return refuse(QStringLiteral("no es una copia de una base de datos (no empieza como un volcado de mariadb-dump)"));
+        return refuse(QStringLiteral("no es una copia de una base de datos "
+                                     "(no empieza como un volcado de mariadb-dump)"));
     if (!reader.lastLine.startsWith("-- Dump completed"))
         return refuse(QStringLiteral("la copia está incompleta: falta la línea final del volcado"));
     if (reader.databases > 1)
-        return refuse(QStringLiteral("la copia tiene %1 bases de datos; una copia del programa tiene una sola").arg(reader.databases));
+        return refuse(QStringLiteral("la copia tiene %1 bases de datos; una copia del programa tiene una sola")
+                          .arg(reader.databases));
     if (reader.storedCode)
-        return refuse(QStringLiteral("la copia contiene procedimientos, disparadores, vistas o eventos, que una copia del programa no tiene"));
+        return refuse(QStringLiteral("la copia contiene procedimientos, disparadores, vistas o eventos, "
+                                     "que una copia del programa no tiene"));
     if (!reader.foreign.isEmpty())
-        return refuse(QStringLiteral("la copia contiene una orden que una copia del programa no tiene (%1)").arg(reader.foreign));
+        return refuse(QStringLiteral("la copia contiene una orden que una copia del programa no tiene (%1)")
+                          .arg(reader.foreign));
     for (const QString& table : std::as_const(reader.tables)) {
         if (!programTables.contains(table))
             return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(table));

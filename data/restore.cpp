@@ -200,7 +200,8 @@ bool Restore::countRows(const ClientOptions& options, const QString& database, Q
     const QStringList values = QString::fromUtf8(client.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0
         || values.size() != DumpCheck::checkedTables.size()) {
-        fail(QStringLiteral("no se pudieron contar las filas restauradas (%1)").arg(oneLine(client.readAllStandardError())));
+        fail(QStringLiteral("no se pudieron contar las filas restauradas (%1)")
+                 .arg(oneLine(client.readAllStandardError())));
         return false;
     }
     for (qsizetype i = 0; i < values.size(); ++i)
