@@ -21,9 +21,14 @@ QString clientProgram()
     return {};
 }
 
+// The client's error, without the statement it echoes before it (that may hold a whole table).
 QString oneLine(const QByteArray& output)
 {
-    return QString::fromLocal8Bit(output).simplified().left(400);
+    QString text = QString::fromLocal8Bit(output).simplified();
+    const qsizetype error = text.lastIndexOf(QLatin1String("ERROR "));
+    if (error > 0)
+        text = text.mid(error);
+    return text.left(400);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void restoresIntoTheDatabaseTheSettingsName();
     void refusesWhatIsNoWholeCopy_data();
     void refusesWhatIsNoWholeCopy();
+    void aLoadThatFailsSaysSoAndTheSavedCopyBringsTheDataBack();
     void refusesWhenTheCurrentDataCannotBeSaved();
     void refusesWhileTheProgramHoldsItsFolder();
 
@@ -254,6 +255,27 @@ void tst_restore::refusesWhatIsNoWholeCopy()
     QCOMPARE(state(), before);
     // Refused before anything ran: not even the copy of the current data was made.
     QVERIFY(copies().isEmpty());
+}
+
+void tst_restore::aLoadThatFailsSaysSoAndTheSavedCopyBringsTheDataBack()
+{
+    // Whole to every check, but the server refuses a row twice over: the load stops halfway.
+    const QString copy = spoiltCopy(QStringLiteral("doble.sql.gz"), QStringLiteral("sed \"/^(1,'7790001'/p\""));
+    QVERIFY(!copy.isEmpty());
+    db_->exec(QStringLiteral("INSERT INTO articulos VALUES (NULL, '999', 'Después de la copia', 10)"));
+    const QStringList before = state();
+
+    QCOMPARE(restore(copy), 1);
+    QCOMPARE(failures_.size(), 1);
+    QVERIFY2(failures_.first().contains(QStringLiteral("falló: ERROR ")), qPrintable(failures_.first()));
+    QVERIFY2(!failures_.first().contains(QStringLiteral("Café")), qPrintable(failures_.first()));
+    QVERIFY(!said_.filter(QStringLiteral("Restaurando")).isEmpty());
+    const QStringList saved = copies();
+    QCOMPARE(saved.size(), 1);
+
+    failures_.clear();
+    QCOMPARE(restore(home_->path() + QStringLiteral("/tarquel-respaldos/") + saved.first()), 0);
+    QCOMPARE(state(), before);
 }
 
 void tst_restore::refusesWhenTheCurrentDataCannotBeSaved()
