@@ -5,7 +5,16 @@
 # waiting for it. It dumps the whole database (schema included) into a gzip file named
 # after the date and time, stores it in ~/tarquel-respaldos/ and on every mounted
 # removable medium (a tarquel-respaldos folder on each), keeps the newest 30 copies in
-# each place and appends one line to ~/tarquel-respaldos/tarquel-respaldos.log.
+# each place and appends one line to ~/tarquel-respaldos/tarquel-respaldos.log (and prints it).
+#
+# Every copy is checked once written: the file decompresses to its end, the dump's closing
+# line is there, and the rows of clientes, articulos and clientesxarticulos in it are as many
+# as the server held at the moment the dump's snapshot was taken. Those counts come from a
+# second session that holds the three tables still (LOCK TABLES ... READ: no sale or payment
+# can commit meanwhile) from before the dump starts until the dump has its snapshot; with
+# tables that have no snapshots (MyISAM) the lock is held until the dump ends. A copy that fails
+# the check is kept as tarquel-...-FALLIDA.sql.gz: it is never copied to the media, does not
+# count among the newest 30 and never pushes a good copy out.
 #
 # The connection comes from the program's own settings file,
 # $XDG_CONFIG_HOME/tarquel/tarquel.conf ([database] host, port, socket, name, user,
@@ -18,9 +27,9 @@
 # directory under the given roots then counts as a medium, mounted or not, so the
 # copying to media can be exercised without mounting anything.
 #
-# A copy restores into an empty server with: gunzip -c FILE | mariadb
+# A copy is restored with: tarquel --restaurar FILE
 #
-# Exit status: 0 when every copy was written, 1 otherwise.
+# Exit status: 0 when every copy was written and checked, 1 otherwise.
 
 set -euo pipefail
 shopt -s extglob nullglob
@@ -28,6 +37,11 @@ shopt -s extglob nullglob
 readonly KEEP_COPIES=30
 readonly FOLDER_NAME=tarquel-respaldos
 readonly COPY_GLOB='tarquel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9][0-9][0-9][0-9][0-9]?(_[0-9][0-9]).sql.gz'
+readonly FAILED_SUFFIX=-FALLIDA
+readonly FAILED_GLOB='tarquel-[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]_[0-9][0-9][0-9][0-9][0-9][0-9]?(_[0-9][0-9])-FALLIDA.sql.gz'
+readonly CHECKED_TABLES=(clientes articulos clientesxarticulos)
+# How long the counting session waits for a sale or payment in progress to end, in seconds.
+readonly LOCK_WAIT_SECONDS=120
 
 # ---------------------------------------------------------------------------------------
 # Settings file (INI as written by QSettings)
@@ -241,6 +255,167 @@ write_client_options() {
 }
 
 # ---------------------------------------------------------------------------------------
+# The check of a copy
+# ---------------------------------------------------------------------------------------
+
+# Passes a dump through unchanged and writes one line to the file SIGNAL as soon as the
+# dump names its first database: mariadb-dump starts its snapshot transaction before that,
+# so from then on the tables may change without changing the copy. A dump that ends
+# earlier (it failed) writes the line at its end, so that nobody waits for it in vain.
+# shellcheck disable=SC2016 # an awk program
+readonly SNAPSHOT_AWK='
+{ print }
+!told && /^-- Current Database: / { print "instantanea" > signal; close(signal); told = 1 }
+END { if (!told) { print "fin" > signal; close(signal) } }'
+
+# Reads a dump and prints "TABLE ROWS" for each table it holds rows of, then "-- completa 1"
+# when the dump ends with its closing line (else 0). Rows are counted as the opening
+# parentheses of an INSERT statement outside its quoted texts; a text never spans lines in
+# a dump (line breaks are written as \n), so quoted texts can be dropped line by line.
+# shellcheck disable=SC2016 # an awk program
+readonly COUNT_AWK='
+BEGIN { q = sprintf("%c", 39); quoted = q "([^" q "\\\\]|\\\\.)*" q }
+{ line = $0 }
+/^INSERT INTO `[^`]+` VALUES/ {
+    table = line
+    sub(/^INSERT INTO `/, "", table)
+    sub(/`.*/, "", table)
+    line = substr(line, index(line, "` VALUES") + 8)
+    rows[table] += 0
+    inserting = 1
+}
+inserting {
+    gsub(quoted, "", line)
+    rows[table] += gsub(/\(/, "", line)
+    if (line ~ /;[ \t\r]*$/) inserting = 0
+}
+NF { last = $0 }
+END {
+    for (table in rows) print table, rows[table]
+    print "--", "completa", (last ~ /^-- Dump completed/) ? 1 : 0
+}'
+
+# Starts the counting session: a client that takes its statements one line at a time.
+start_counter() {
+    local client=$1 options=$2 name=$3 errors=$4
+    coproc COUNTER { exec "$client" --defaults-file="$options" -N -B --unbuffered -- "$name" 2>"$errors"; }
+}
+
+# counter_ask SQL: sends statements to the counting session and leaves the one line of
+# the answer in COUNTER_REPLY; fails when the session ended (it stops at its first error).
+counter_ask() {
+    local fd=${COUNTER[1]:-} written=0
+    [[ -n $fd ]] || return 1
+    # A session that has just ended must not take this shell down with a SIGPIPE.
+    trap '' PIPE
+    printf '%s\n' "$1" 1>&"$fd" 2>/dev/null || written=$?
+    trap - PIPE
+    ((written == 0)) || return 1
+    IFS= read -r -t $((LOCK_WAIT_SECONDS + 60)) -u "${COUNTER[0]}" COUNTER_REPLY
+}
+
+# Ends the counting session, and with it its lock.
+stop_counter() {
+    local pid=${COUNTER_PID:-} fd=${COUNTER[1]:-}
+    if [[ -n $fd ]]; then
+        exec {fd}>&-
+    fi
+    if [[ -n $pid ]]; then
+        wait "$pid" 2>/dev/null || true
+    fi
+}
+
+# Holds the three tables still and counts their rows into LOCKED_COUNTS ("table rows"
+# lines); LOCK_UNTIL_END=1 when one of them keeps no snapshots. Fails, with the reason in
+# the counting session's error file, when the tables could not be locked or counted.
+lock_and_count() {
+    local engines
+    local list="'clientes','articulos','clientesxarticulos'"
+    counter_ask "SET SESSION lock_wait_timeout=$LOCK_WAIT_SECONDS;
+SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME IN ($list) AND ENGINE <> 'InnoDB';" ||
+        return 1
+    engines=$COUNTER_REPLY
+    counter_ask 'LOCK TABLES clientes READ, articulos READ, clientesxarticulos READ;
+SELECT (SELECT COUNT(*) FROM clientes), (SELECT COUNT(*) FROM articulos), (SELECT COUNT(*) FROM clientesxarticulos);' ||
+        return 1
+    local -a counts
+    read -r -a counts <<<"$COUNTER_REPLY"
+    ((${#counts[@]} == 3)) || return 1
+    LOCKED_COUNTS="clientes ${counts[0]}
+articulos ${counts[1]}
+clientesxarticulos ${counts[2]}"
+    LOCK_UNTIL_END=0
+    if [[ $engines != 0 ]]; then LOCK_UNTIL_END=1; fi
+}
+
+# check_copy FILE: CHECK_PROBLEM is empty when FILE decompresses to its end, ends with the
+# dump's closing line and holds as many rows of each checked table as LOCKED_COUNTS says;
+# otherwise it says what is wrong. CHECK_SUMMARY lists the rows found.
+check_copy() {
+    local file=$1 found table expected actual
+    CHECK_PROBLEM=''
+    CHECK_SUMMARY=''
+    if ! found=$(gzip -dc -- "$file" 2>/dev/null | LC_ALL=C awk "$COUNT_AWK"); then
+        CHECK_PROBLEM='el archivo comprimido no se puede leer hasta el final'
+        return 0
+    fi
+    if ! grep -qx -- '-- completa 1' <<<"$found"; then
+        CHECK_PROBLEM='falta la línea final del volcado (la copia está incompleta)'
+        return 0
+    fi
+    if [[ -z $LOCKED_COUNTS ]]; then
+        CHECK_PROBLEM="no se pudieron contar las filas de la base de datos: $COUNT_FAILURE"
+        return 0
+    fi
+    for table in "${CHECKED_TABLES[@]}"; do
+        expected=$(awk -v t="$table" '$1 == t { print $2 }' <<<"$LOCKED_COUNTS")
+        actual=$(awk -v t="$table" '$1 == t { print $2 }' <<<"$found")
+        actual=${actual:-0}
+        CHECK_SUMMARY+="${CHECK_SUMMARY:+, }$table $actual"
+        if [[ $actual != "$expected" ]]; then
+            CHECK_PROBLEM+="${CHECK_PROBLEM:+; }la tabla $table tiene $actual filas en la copia y $expected en la base de datos"
+        fi
+    done
+}
+
+# Writes the dump of database NAME into FILE (gzip), with the three tables counted in the
+# same state the dump's snapshot sees. Fails when the dump fails; a count that could not be
+# taken leaves LOCKED_COUNTS empty and COUNT_FAILURE saying why.
+dump_counted() {
+    local dump=$1 client=$2 options=$3 name=$4 file=$5 errors=$6 work=$7
+    local count_errors=$work/recuento.err signal=$work/instantanea status=0
+    local sigfd
+    LOCKED_COUNTS=''
+    COUNT_FAILURE=''
+    LOCK_UNTIL_END=0
+    start_counter "$client" "$options" "$name" "$count_errors"
+    if ! lock_and_count; then
+        COUNT_FAILURE=$(summarise_error "$count_errors")
+        COUNT_FAILURE=${COUNT_FAILURE:-la sesión de recuento no respondió}
+        stop_counter
+    fi
+    mkfifo -m 600 -- "$signal"
+    exec {sigfd}<>"$signal"
+    (
+        "$dump" --defaults-file="$options" --single-transaction --routines --triggers \
+            --databases -- "$name" 2>"$errors" |
+            LC_ALL=C awk -v signal="$signal" "$SNAPSHOT_AWK" | gzip -c >"$file"
+    ) &
+    local pid=$!
+    if [[ -n $LOCKED_COUNTS ]] && ((!LOCK_UNTIL_END)); then
+        # The dump always writes the signal; the pid is watched only in case it was killed.
+        until IFS= read -r -t 1 -u "$sigfd" _; do
+            kill -0 "$pid" 2>/dev/null || break
+        done
+        stop_counter
+    fi
+    wait "$pid" || status=$?
+    stop_counter
+    exec {sigfd}<&-
+    return "$status"
+}
+
+# ---------------------------------------------------------------------------------------
 # Copies
 # ---------------------------------------------------------------------------------------
 
@@ -282,7 +457,7 @@ unique_name() {
             printf -v candidate 'tarquel-%s_%02d.sql.gz' "$stamp" "$n"
         fi
         for dir in "$@"; do
-            [[ -e $dir/$candidate ]] && continue 2
+            [[ -e $dir/$candidate || -e $dir/${candidate%.sql.gz}$FAILED_SUFFIX.sql.gz ]] && continue 2
         done
         printf '%s' "$candidate"
         return 0
@@ -292,13 +467,14 @@ unique_name() {
 
 # Deletes the oldest copies in DIR so that KEEP_COPIES remain. The names carry the date,
 # so they sort oldest first; the copy just written (KEEP) is never deleted, even if the
-# clock was set back and it sorts before older ones.
+# clock was set back and it sorts before older ones. Failed copies (GLOB FAILED_GLOB) are
+# rotated among themselves.
 rotate() {
-    local dir=$1 keep=$2 file
+    local dir=$1 keep=$2 glob=${3:-$COPY_GLOB} file
     local LC_ALL=C
     local -a older=()
     # shellcheck disable=SC2206 # the pattern is meant to expand here
-    local -a copies=("$dir"/$COPY_GLOB)
+    local -a copies=("$dir"/$glob)
     for file in "${copies[@]}"; do
         [[ ${file##*/} == "$keep" ]] || older+=("$file")
     done
@@ -340,6 +516,9 @@ log_line() {
     line="$(date '+%Y-%m-%d %H:%M:%S') $1"
     if ! printf '%s\n' "$line" >>"$LOG_FILE" 2>/dev/null; then
         printf '%s\n' "$line" >&2
+    else
+        # Whoever waits for the run (a restore) shows the same line.
+        printf '%s\n' "$line" 2>/dev/null || true
     fi
 }
 
@@ -348,7 +527,7 @@ log_line() {
 on_exit() {
     local status=$? file
     for file in "${TEMP_FILES[@]}"; do
-        rm -f -- "$file"
+        rm -rf -- "$file"
     done
     if ((status != 0 && !LOGGED)); then
         log_line "ERROR: la copia de respaldo se interrumpió (código $status)"
@@ -381,8 +560,9 @@ main() {
         flock "$lock_fd"
     fi
 
-    local dump
-    if ! dump=$(command -v mariadb-dump || command -v mysqldump); then
+    local dump client
+    if ! dump=$(command -v mariadb-dump || command -v mysqldump) ||
+        ! client=$(command -v mariadb || command -v mysql); then
         log_line "ERROR: no está instalado mariadb-dump (paquete mariadb-client)"
         return 1
     fi
@@ -400,6 +580,9 @@ main() {
     TEMP_FILES+=("$options")
     errors=$(mktemp "${TMPDIR:-/tmp}/tarquel-guarda-XXXXXX.err")
     TEMP_FILES+=("$errors")
+    local work
+    work=$(mktemp -d "${TMPDIR:-/tmp}/tarquel-guarda-XXXXXX")
+    TEMP_FILES+=("$work")
     write_client_options "$options"
 
     local -a media
@@ -421,10 +604,25 @@ main() {
     # The dump goes to a hidden name first: a failed run leaves no partial copy behind.
     part=$(mktemp "$backup_dir/.tarquel-XXXXXX.part")
     TEMP_FILES+=("$part")
-    if ! "$dump" --defaults-file="$options" --single-transaction --routines --triggers \
-        --databases -- "$name" 2>"$errors" | gzip -c >"$part" ||
-        ! gzip -t -- "$part" 2>>"$errors" || ! sync -- "$part" || ! mv -f -- "$part" "$target"; then
+    if ! dump_counted "$dump" "$client" "$options" "$name" "$part" "$errors" "$work" ||
+        ! sync -- "$part"; then
         log_line "ERROR: no se pudo copiar la base de datos $name: $(summarise_error "$errors")"
+        return 1
+    fi
+    check_copy "$part"
+    if [[ -n $CHECK_PROBLEM ]]; then
+        # Kept for a look, under a name that no restore or rotation takes for a good copy.
+        local failed_name=${file_name%.sql.gz}$FAILED_SUFFIX.sql.gz
+        if ! mv -f -- "$part" "$backup_dir/$failed_name"; then
+            log_line "ERROR: la copia de $name no pasó la verificación: $CHECK_PROBLEM"
+            return 1
+        fi
+        rotate "$backup_dir" "$failed_name" "$FAILED_GLOB" 2>/dev/null || true
+        log_line "ERROR: la copia de $name no pasó la verificación: $CHECK_PROBLEM; quedó como $backup_dir/$failed_name y no cuenta entre las $KEEP_COPIES copias"
+        return 1
+    fi
+    if ! mv -f -- "$part" "$target"; then
+        log_line "ERROR: no se pudo guardar la copia $target"
         return 1
     fi
 
@@ -447,7 +645,7 @@ main() {
     if ((${#media[@]} == 0)); then
         written+=" (no hay medios extraíbles montados)"
     fi
-    log_line "Copia de respaldo de $name guardada en $written$failed"
+    log_line "Copia de respaldo de $name verificada ($CHECK_SUMMARY filas) y guardada en $written$failed"
     return "$status"
 }
 

@@ -4,17 +4,20 @@
 #include <QStringList>
 
 // The few options the program answers on its own, before any window or server exists:
-// --help and --version print their text and the program ends. Everything else on the
-// command line (Qt's own options such as -platform) is left for the application.
+// --help and --version print their text and the program ends; --restaurar FILE restores a
+// backup copy without a display. Everything else on the command line (Qt's own options such
+// as -platform) is left for the application.
 class CommandLine {
 public:
-    enum class Request { Run, Help, Version };
+    enum class Request { Run, Help, Version, Restore, Invalid };
 
     CommandLine(const QString& version, const QStringList& arguments);
 
     Request request() const { return request_; }
-    // The text to print for Help or Version; empty for Run.
+    // The text to print for Help, Version or Invalid; empty for Run and Restore.
     QString answer() const;
+    // The copy to restore, for Restore.
+    QString restoreFile() const { return restoreFile_; }
 
     QString helpText() const;
     QString versionText() const;
@@ -24,4 +27,5 @@ public:
 private:
     QString version_;
     Request request_ = Request::Run;
+    QString restoreFile_;
 };

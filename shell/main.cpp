@@ -1,3 +1,5 @@
+#include "data/restore.h"
+#include "data/settings.h"
 #include "shell/commandline.h"
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
@@ -10,9 +12,27 @@ int main(int argc, char** argv)
 {
     // --help and --version need neither a display nor the database server.
     const CommandLine commandLine(QStringLiteral(TARQUEL_VERSION), CommandLine::fromArgv(argc, argv));
-    if (commandLine.request() != CommandLine::Request::Run) {
+    switch (commandLine.request()) {
+    case CommandLine::Request::Help:
+    case CommandLine::Request::Version:
         std::fputs(commandLine.answer().toLocal8Bit().constData(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Request::Invalid:
+        std::fputs(commandLine.answer().toLocal8Bit().constData(), stderr);
+        return 2;
+    case CommandLine::Request::Restore: {
+        // A restore runs from a terminal, without a display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
+        Restore restore(commandLine.restoreFile(), Settings::backupScript(), [](const QString& line, bool failed) {
+            std::FILE* stream = failed ? stderr : stdout;
+            std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+            std::fflush(stream);
+        });
+        return restore.run();
+    }
+    case CommandLine::Request::Run:
+        break;
     }
 
     HeapReuse::keepFreedMemory();

@@ -79,14 +79,15 @@ run_guarda() {
     local home=$1
     shift
     env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        USER=tarquel-test TMPDIR="$home/tmp" TARQUEL_MEDIA_ROOTS="$home/media" "$@" "$SCRIPT"
+        USER=tarquel-test TMPDIR="$home/tmp" TARQUEL_MEDIA_ROOTS="$home/media" "$@" "$SCRIPT" >/dev/null
 }
 
-# Copies in a folder, oldest first.
+# Good copies in a folder (not those that failed their check), oldest first.
 copies_in() {
     local dir=$1
     [[ -d $dir ]] || return 0
-    (cd "$dir" && find . -maxdepth 1 -type f -name "$COPY_PATTERN" -printf '%f\n' | LC_ALL=C sort)
+    (cd "$dir" && find . -maxdepth 1 -type f -name "$COPY_PATTERN" ! -name '*-FALLIDA.sql.gz' -printf '%f\n' |
+        LC_ALL=C sort)
 }
 
 count_copies() {
@@ -394,6 +395,109 @@ else
     fail 'the log names the copies made and the medium that failed' "log: $line"
 fi
 check 'no partial file on the good medium' test -z "$(leftovers "$home")"
+
+# ---------------------------------------------------------------------------------------
+echo '# A copy made while a sale is being saved holds what its snapshot held'
+real_dump=$(command -v mariadb-dump || command -v mysqldump)
+mkdir -p "$WORK/snapshot-bin"
+mkfifo "$WORK/dump-started" "$WORK/dump-go"
+# Tells the test it was started (the tables are counted by then) and waits for its word
+# before the real dump takes its snapshot.
+cat >"$WORK/snapshot-bin/mariadb-dump" <<WRAPPER
+#!/usr/bin/env bash
+echo started >"$WORK/dump-started"
+read -r _ <"$WORK/dump-go"
+exec "$real_dump" "\$@"
+WRAPPER
+chmod +x "$WORK/snapshot-bin/mariadb-dump"
+
+# waits_for_lock TEXT: true once a statement holding TEXT waits for a table lock.
+waits_for_lock() {
+    local n
+    for ((n = 0; n < 600; n++)); do
+        [[ $(sql -N -B -e "SELECT COUNT(*) FROM information_schema.PROCESSLIST
+                WHERE STATE LIKE 'Waiting for table%lock' AND INFO LIKE '%$1%'") == [1-9]* ]] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
+lines_before=$(sql -N -B -e "SELECT COUNT(*) FROM \`$DB\`.clientesxarticulos")
+snapshot_home=$(new_home snapshot socket "$SOCKET" name "$DB")
+mkdir -p "$snapshot_home/media/USB"
+rc=0
+run_guarda "$snapshot_home" PATH="$WORK/snapshot-bin:$PATH" &
+guarda_pid=$!
+read -r _ <"$WORK/dump-started"
+# The sale comes while the tables are counted and the dump has not begun: it must wait.
+sale_rc=0
+sql "$DB" -e "INSERT INTO clientesxarticulos VALUES (NULL, 2, 1, '2024-03-09', 3, '0000-00-00')" &
+sale_pid=$!
+check 'a sale waits while the tables are counted' waits_for_lock 2024-03-09
+echo go >"$WORK/dump-go"
+wait "$sale_pid" || sale_rc=$?
+wait "$guarda_pid" || rc=$?
+check 'the sale is stored once the dump has its snapshot' test "$sale_rc" -eq 0 -a \
+    "$(sql -N -B -e "SELECT COUNT(*) FROM \`$DB\`.clientesxarticulos")" -eq $((lines_before + 1))
+snapshot_copy=$(copies_in "$snapshot_home/tarquel-respaldos" | tail -n 1)
+check 'the copy made beside the sale passes its check' test "$rc" -eq 0 -a -n "$snapshot_copy"
+check 'the copy holds the lines as they were when counted' \
+    test "$(gunzip -c "$snapshot_home/tarquel-respaldos/$snapshot_copy" | grep -c "'2024-03-09'")" -eq 0
+check 'the log gives the rows the copy holds' \
+    grep -q "verificada (clientes 3, articulos 3, clientesxarticulos $lines_before filas)" \
+    "$snapshot_home/tarquel-respaldos/tarquel-respaldos.log"
+check 'the checked copy goes to the medium' \
+    test -f "$snapshot_home/media/USB/tarquel-respaldos/$snapshot_copy"
+
+# ---------------------------------------------------------------------------------------
+echo '# A copy that fails its check is kept aside and pushes no good copy out'
+# Each wrapper spoils the real dump in one way.
+spoilers=(
+    'no-closing-line' "sed '\$d'"
+    'a-row-missing' "sed '/^INSERT INTO \`clientes\` VALUES/{n;d}'"
+    'cut-short' "head -c 2000"
+)
+for ((i = 0; i < ${#spoilers[@]}; i += 2)); do
+    case_name=${spoilers[i]}
+    mkdir -p "$WORK/spoil-$case_name"
+    printf '#!/usr/bin/env bash\n"%s" "$@" | %s\n' "$real_dump" "${spoilers[i + 1]}" \
+        >"$WORK/spoil-$case_name/mariadb-dump"
+    chmod +x "$WORK/spoil-$case_name/mariadb-dump"
+    home=$(new_home "spoil-$case_name" socket "$SOCKET" name "$DB")
+    mkdir -p "$home/media/USB"
+    pre_create "$home/tarquel-respaldos" "${old_copies[@]:0:30}"
+    rc=0
+    run_guarda "$home" PATH="$WORK/spoil-$case_name:$PATH" 2>/dev/null || rc=$?
+    line=$(last_log_line "$home")
+    mapfile -t failed < <(cd "$home/tarquel-respaldos" && find . -maxdepth 1 -name '*-FALLIDA.sql.gz' -printf '%f\n')
+    check "$case_name: the run exits non-zero" test "$rc" -ne 0
+    check "$case_name: kept as one copy named FALLIDA" \
+        matches "${failed[*]:-none}" '^tarquel-[0-9]{4}-[0-9]{2}-[0-9]{2}_[0-9]{6}-FALLIDA\.sql\.gz$'
+    check "$case_name: the 30 good copies all stay" \
+        test "$(count_copies "$home/tarquel-respaldos")" -eq 30 -a -e "$home/tarquel-respaldos/${old_copies[0]}"
+    check "$case_name: nothing reaches the medium" test -z "$(ls -A "$home/media/USB")"
+    if [[ $line == *"ERROR: la copia de $DB no pasó la verificación: "*"quedó como $home/tarquel-respaldos/${failed[0]:-none}"* ]]; then
+        ok "$case_name: the log says why"
+    else
+        fail "$case_name: the log says why" "log: $line"
+    fi
+    check "$case_name: no partial or temporary file" test -z "$(leftovers "$home")"
+done
+check 'a missing row is named with both counts' matches "$(last_log_line "$WORK/spoil-a-row-missing")" \
+    'la tabla clientes tiene 2 filas en la copia y 3 en la base de datos'
+
+# Failed copies are bounded too, among themselves.
+home=$(new_home failed-rotation socket "$SOCKET" name "$DB")
+old_failed=()
+for day in $(seq -w 1 30); do old_failed+=("tarquel-2020-02-${day}_120000-FALLIDA.sql.gz"); done
+pre_create "$home/tarquel-respaldos" "${old_failed[@]}"
+run_guarda "$home" PATH="$WORK/spoil-cut-short:$PATH" 2>/dev/null || true
+mapfile -t failed < <(cd "$home/tarquel-respaldos" && find . -maxdepth 1 -name '*-FALLIDA.sql.gz' -printf '%f\n' | LC_ALL=C sort)
+if [[ ${#failed[@]} -eq 30 && ! -e $home/tarquel-respaldos/${old_failed[0]} && ${failed[29]} != tarquel-2020-* ]]; then
+    ok 'the newest 30 failed copies stay, the new one among them'
+else
+    fail 'the newest 30 failed copies stay, the new one among them' "found ${#failed[@]}: ${failed[*]:0:2} ... ${failed[*]: -1}"
+fi
 
 # ---------------------------------------------------------------------------------------
 echo '# The password stays out of the process list'

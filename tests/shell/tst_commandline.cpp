@@ -9,6 +9,8 @@ class tst_commandline : public QObject {
 private Q_SLOTS:
     void request_data();
     void request();
+    void restoreTakesTheFileAfterIt_data();
+    void restoreTakesTheFileAfterIt();
     void versionNamesTheProgramAndItsVersion();
     void helpNamesTheOptionsAndTheSettingsFile();
     void argvIsReadAsLocalText();
@@ -36,6 +38,16 @@ void tst_commandline::request_data()
     QTest::newRow("near miss") << QStringList{"tarquel", "--versions"} << run;
     QTest::newRow("the program's own name is no option") << QStringList{"--help"} << run;
     QTest::newRow("after --") << QStringList{"tarquel", "--", "--help"} << run;
+    const int restore = int(CommandLine::Request::Restore);
+    const int invalid = int(CommandLine::Request::Invalid);
+    QTest::newRow("--restaurar FILE") << QStringList{"tarquel", "--restaurar", "copia.sql.gz"} << restore;
+    QTest::newRow("--restaurar=FILE") << QStringList{"tarquel", "--restaurar=copia.sql.gz"} << restore;
+    QTest::newRow("--restaurar without a file") << QStringList{"tarquel", "--restaurar"} << invalid;
+    QTest::newRow("--restaurar= without a file") << QStringList{"tarquel", "--restaurar="} << invalid;
+    // A request that only prints wins over one that writes.
+    QTest::newRow("help wins over a restore") << QStringList{"tarquel", "--restaurar", "c.gz", "-h"} << help;
+    QTest::newRow("version wins over a restore") << QStringList{"tarquel", "-v", "--restaurar", "c.gz"} << version;
+    QTest::newRow("restore after --") << QStringList{"tarquel", "--", "--restaurar", "c.gz"} << run;
 }
 
 void tst_commandline::request()
@@ -44,7 +56,28 @@ void tst_commandline::request()
     QFETCH(int, expected);
     const CommandLine commandLine(QStringLiteral("1.0"), arguments);
     QCOMPARE(int(commandLine.request()), expected);
-    QCOMPARE(commandLine.answer().isEmpty(), expected == int(CommandLine::Request::Run));
+    QCOMPARE(commandLine.answer().isEmpty(),
+             expected == int(CommandLine::Request::Run) || expected == int(CommandLine::Request::Restore));
+}
+
+void tst_commandline::restoreTakesTheFileAfterIt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("separate") << QStringList{"tarquel", "--restaurar", "/media/USB/tarquel-2024.sql.gz"}
+                              << "/media/USB/tarquel-2024.sql.gz";
+    QTest::newRow("joined") << QStringList{"tarquel", "--restaurar=copia con blancos.sql.gz"} << "copia con blancos.sql.gz";
+    QTest::newRow("a name like an option") << QStringList{"tarquel", "--restaurar", "-v"} << "-v";
+    QTest::newRow("after a Qt option") << QStringList{"tarquel", "-platform", "offscreen", "--restaurar", "c.gz"} << "c.gz";
+}
+
+void tst_commandline::restoreTakesTheFileAfterIt()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    const CommandLine commandLine(QStringLiteral("1.0"), arguments);
+    QCOMPARE(commandLine.request(), CommandLine::Request::Restore);
+    QCOMPARE(commandLine.restoreFile(), file);
 }
 
 void tst_commandline::versionNamesTheProgramAndItsVersion()
@@ -66,6 +99,7 @@ void tst_commandline::helpNamesTheOptionsAndTheSettingsFile()
     QVERIFY(text.contains(QStringLiteral("Tarquel 1.0")));
     QVERIFY(text.contains(QStringLiteral("-h, --help")));
     QVERIFY(text.contains(QStringLiteral("-v, --version")));
+    QVERIFY(text.contains(QStringLiteral("--restaurar ARCHIVO")));
     QVERIFY2(text.contains(QStringLiteral("Configuración: ") + config.path() + QStringLiteral("/tarquel/tarquel.conf\n")),
              qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char('\n')));
