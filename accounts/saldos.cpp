@@ -12,6 +12,7 @@
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/typedtext.h"
 
 #include <QDate>
 #include <QLabel>
@@ -81,6 +82,8 @@ saldos::saldos(const Customer& customer, QWidget* over)
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
     ingresar_ = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
                            rojo);
+    TypedText::guard(ingresar_);
+    TypedText::guard(Favor_);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     // Carried values, never seen.
@@ -134,7 +137,7 @@ void saldos::Command1_Click()
 void saldos::Command2_Click()
 {
     const double leido = NumberText::leadingNumber(ingresar_->text());
-    if (!CalculoDePago::cabeEnMonto(leido)) {
+    if (NumberText::overflows(ingresar_->text()) || !CalculoDePago::cabeEnMonto(leido)) {
         // An amount beyond what the payment arithmetic holds: reported, nothing paid.
         ErrorReport::show(6, QStringLiteral("Desbordamiento"), this);
         return;

@@ -5,6 +5,7 @@
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/typedtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,11 +33,13 @@ SearchList::SearchList(Form& screen, const Description& description)
                                     at.combo1.height());
     Combo1_->setFont(small);
     EditableCombo::prepare(Combo1_, list_.searchFields.captions(), description.firstField);
+    TypedText::guard(Combo1_);
     addLabel(u"Label9", QStringLiteral("Ingrese"), at.label9, caption, centred);
     Label8_ = addLabel(u"Label8", description.firstField, at.label8, caption, Qt::AlignLeft | Qt::AlignTop);
     buscar1_ = screen.add<QLineEdit>(QStringLiteral("buscar1"), at.buscar1.x(), at.buscar1.y(), at.buscar1.width(),
                                      at.buscar1.height());
     buscar1_->setFont(caption);
+    TypedText::guard(buscar1_);
     addLabel(u"Label1", description.headings, at.label1, small, Qt::AlignLeft | Qt::AlignTop);
 
     Grid1_ = new FlexGrid(static_cast<int>(widthsTwips_.size()), &screen);

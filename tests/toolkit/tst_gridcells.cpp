@@ -16,6 +16,7 @@ private Q_SLOTS:
     void insertedRowsTakeTheirPlace();
     void rowsAddedAtOnceReadAsRowsAddedOneByOne_data();
     void rowsAddedAtOnceReadAsRowsAddedOneByOne();
+    void controlCharactersStayInTheirCell();
     void valuesWrittenAsTheirText_data();
     void valuesWrittenAsTheirText();
     void rowsHandedOnKeepTheirText();
@@ -97,7 +98,8 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne_data()
 }
 
 // A whole list handed to the grid at once shows what the same rows added one by one show,
-// also once the grid has more columns and once a cell has been set.
+// also once the grid has more columns and once a cell has been set. A tab inside a value stays
+// in its cell either way.
 void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
 {
     QFETCH(Rows, before);
@@ -110,7 +112,7 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
         atOnce.AddItem(row.join(QLatin1Char('\t')));
     }
     for (const QStringList& row : rows) {
-        oneByOne.AddItem(row.join(QLatin1Char('\t')));
+        oneByOne.addRow(row);
         bulk.startRow();
         for (const QString& cell : row)
             bulk.addCell(cell);
@@ -137,6 +139,39 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
     }
     QCoreApplication::processEvents();
     QCOMPARE(atOnce.model()->rowCount(), oneByOne.Rows());
+}
+
+// A value stored with a tab or a line break keeps its column: the next cells stay where they
+// belong, the value reads back whole (to be saved unchanged), and it shows on one line.
+void tst_gridcells::controlCharactersStayInTheirCell()
+{
+    TabRows rows;
+    rows.startRow();
+    rows.addValue(QVariant(7));
+    rows.addCell(QStringLiteral("Pé\trez\nGómez"));
+    rows.addCell(QStringLiteral("\t"));
+    rows.addCell(QStringLiteral("Alumnos"));
+    rows.startRow();
+    rows.addCell(QStringLiteral("8"));
+    rows.addCell(QStringLiteral("Paz"));
+    QCOMPARE(rows.widestRow(), 4);
+    FlexGrid grid(4);
+    grid.AddItems(std::move(rows));
+    grid.addRow({QStringLiteral("9"), QStringLiteral("a\tb"), QStringLiteral("c")});
+    const QList<QStringList> expected{{"7", "Pé\trez\nGómez", "\t", "Alumnos"}, {"8", "Paz", "", ""}, {"9", "a\tb", "c", ""}};
+    QCOMPARE(grid.rowTexts(), expected);
+
+    // Drawn as one line with a blank for each control character.
+    FlexGrid plain(4);
+    plain.addRow({QStringLiteral("7"), QStringLiteral("Pé rez Gómez"), QStringLiteral(" "), QStringLiteral("Alumnos")});
+    for (FlexGrid* shown : {&grid, &plain}) {
+        shown->resize(400, 100);
+        shown->setColWidth(1, 2400);
+        shown->show();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid.grab(grid.visualRect(grid.model()->index(0, 1))).toImage(),
+             plain.grab(plain.visualRect(plain.model()->index(0, 1))).toImage());
 }
 
 void tst_gridcells::valuesWrittenAsTheirText_data()
