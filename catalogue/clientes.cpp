@@ -47,13 +47,14 @@ const QStringList groups{QStringLiteral("Docentes"), QStringLiteral("No Docentes
                          QStringLiteral("Otros")};
 
 // The id box is shown but cannot be edited or reached with Tab; its ground is the grey of a
-// scroll bar.
+// scroll bar, and the code on it is dark, to be read.
 void makeIdBox(QLineEdit* box)
 {
     box->setEnabled(false);
     box->setReadOnly(true);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Base, QColor(200, 200, 200));
+    colours.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     box->setPalette(colours);
 }
 

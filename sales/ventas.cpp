@@ -6,6 +6,7 @@
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
 #include "shell/navigator.h"
+#include "toolkit/amountbox.h"
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
@@ -90,9 +91,9 @@ void ventas::buildControls()
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 7710, 6960, 1695, 525,
              Fonts::verdana(21.75, true), Qt::AlignRight | Qt::AlignTop, highlightText());
 
-    Text2_ = add<QLineEdit>(QStringLiteral("Text2"), 9480, 6840, 1935, 690);
-    Text2_->setFont(Fonts::verdana(26.25, true));
-    Text2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* total = add<AmountBox>(QStringLiteral("Text2"), 9480, 6840, 1935, 690);
+    total->setDesignFont(Fonts::verdana(26.25, true));
+    Text2_ = total;
     setColour(Text2_, QPalette::Text, QColor(255, 0, 0));
     Text2_->setText(QStringLiteral("0.00"));
     TypedText::guard(Text2_);

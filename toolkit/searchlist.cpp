@@ -5,6 +5,7 @@
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/headingline.h"
 #include "toolkit/typedtext.h"
 
 #include <QComboBox>
@@ -40,7 +41,10 @@ SearchList::SearchList(Form& screen, const Description& description)
                                      at.buscar1.height());
     buscar1_->setFont(caption);
     TypedText::guard(buscar1_);
-    addLabel(u"Label1", description.headings, at.label1, small, Qt::AlignLeft | Qt::AlignTop);
+    auto* headings = screen.add<HeadingLine>(QStringLiteral("Label1"), at.label1.x(), at.label1.y(), at.label1.width(),
+                                             at.label1.height());
+    headings->setText(description.headings);
+    headings->setFont(small);
 
     Grid1_ = new FlexGrid(static_cast<int>(widthsTwips_.size()), &screen);
     screen.place(Grid1_, QStringLiteral("Grid1"), at.grid1.x(), at.grid1.y(), at.grid1.width(), at.grid1.height());
