@@ -35,6 +35,7 @@ private Q_SLOTS:
     void removingOnOneLineAndOnAnEmptyList();
     void emptyingTheList();
     void scannerBurstKeepsEveryKeyInOrder();
+    void storedTabStaysInItsCell();
     void keysTypedOnTheGridGoToTheSale_data();
     void keysTypedOnTheGridGoToTheSale();
 
@@ -338,6 +339,18 @@ void tst_ventas::scannerBurstKeepsEveryKeyInOrder()
     QCOMPARE(text2_->text(), u"6.2"_s);
     QCOMPARE(text1_->text(), u"12"_s);
     QVERIFY(!error_->isVisible());
+}
+
+// An article whose name was stored with a tab and a line break makes one line of six cells:
+// the quantity, the price and the amount stay in their columns.
+void tst_ventas::storedTabStaysInItsCell()
+{
+    const int jugo = db_->addArticulo(u"444"_s, u"Jugo\tde\nlimón"_s, u"3.00"_s);
+    giveQuantity(text1_, u"2"_s);
+    scan(text1_, u"444"_s);
+    QCOMPARE(rowTexts(grid_, 0), QStringList({QString::number(jugo), u"444"_s, u"  Jugo\tde\nlimón"_s, u"2"_s, u"3"_s,
+                                              u"6"_s}));
+    QCOMPARE(text2_->text(), u"6"_s);
 }
 
 void tst_ventas::keysTypedOnTheGridGoToTheSale_data()
