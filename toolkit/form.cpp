@@ -12,7 +12,7 @@
 #include <QWindow>
 
 Form::Form(const FormLayout& layout, QWidget* over)
-    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background)), layout_(layout)
+    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background))
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     if (!layout.titleBar)
