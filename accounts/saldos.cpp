@@ -8,10 +8,12 @@
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
 #include "shell/navigator.h"
+#include "toolkit/amountbox.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/typedtext.h"
 
 #include <QDate>
 #include <QLabel>
@@ -23,10 +25,9 @@ namespace {
 const QColor rojo(255, 0, 0);
 const QColor verde(0, 192, 0);
 
-QLineEdit* asAmountBox(QLineEdit* box, const QFont& font, const QColor& colour)
+AmountBox* asAmountBox(AmountBox* box, const QFont& font, const QColor& colour)
 {
-    box->setFont(font);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setDesignFont(font);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Text, colour);
     box->setPalette(colours);
@@ -67,20 +68,22 @@ saldos::saldos(const Customer& customer, QWidget* over)
 
     addLabel(QStringLiteral("Label8"), QStringLiteral("Vuelto $"), 3645, 6960, 1380, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    Favor_ = asAmountBox(add<QLineEdit>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
+    Favor_ = asAmountBox(add<AmountBox>(QStringLiteral("Favor"), 5040, 6840, 1575, 585), Fonts::verdana(20.25, true),
                         verde);
     Favor_->setText(QStringLiteral("0.00"));
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 8490, 6960, 1140, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);
-    debe_ = asAmountBox(add<QLineEdit>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
+    debe_ = asAmountBox(add<AmountBox>(QStringLiteral("debe"), 9720, 6840, 1695, 570), Fonts::verdana(20.25, true), rojo);
     debe_->setText(QStringLiteral("0.00"));
     debe_->setReadOnly(true);
 
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Imprimir Total Articulos"), 240, 7800, 1695, 615, Fonts::tahoma(9.75));
     Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Imprimir Pagados Hoy"), 2160, 7800, 1695, 615, Fonts::tahoma(9.75));
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Ingresar Monto a Pagar"), 5040, 7800, 1695, 615, Fonts::tahoma(9.75));
-    ingresar_ = asAmountBox(add<QLineEdit>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
+    ingresar_ = asAmountBox(add<AmountBox>(QStringLiteral("ingresar"), 6840, 7800, 1095, 585), Fonts::verdana(18, true),
                            rojo);
+    TypedText::guard(ingresar_);
+    TypedText::guard(Favor_);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     // Carried values, never seen.
@@ -134,7 +137,7 @@ void saldos::Command1_Click()
 void saldos::Command2_Click()
 {
     const double leido = NumberText::leadingNumber(ingresar_->text());
-    if (!CalculoDePago::cabeEnMonto(leido)) {
+    if (NumberText::overflows(ingresar_->text()) || !CalculoDePago::cabeEnMonto(leido)) {
         // An amount beyond what the payment arithmetic holds: reported, nothing paid.
         ErrorReport::show(6, QStringLiteral("Desbordamiento"), this);
         return;

@@ -2,6 +2,7 @@
 
 #include "data/articlerecords.h"
 #include "data/module1.h"
+#include "data/numbertext.h"
 #include "printing/pricelist.h"
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
@@ -9,6 +10,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/searchlist.h"
+#include "toolkit/typedtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -63,12 +65,15 @@ void articulos::buildControls()
     Label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("Código de Barras"), 480, 5520, 2160, 315, caption);
     codigo_ = add<QLineEdit>(QStringLiteral("codigo"), 480, 5760, 2175, 285);
     codigo_->setFont(caption);
+    TypedText::guard(codigo_, ArticleRecords::codigoLength);
     Label4_ = addLabel(QStringLiteral("Label4"), QStringLiteral("Precio"), 3120, 5520, 840, 315, caption);
     precio_ = add<QLineEdit>(QStringLiteral("precio"), 3120, 5760, 855, 285);
     precio_->setFont(caption);
+    TypedText::guard(precio_);
     Label3_ = addLabel(QStringLiteral("Label3"), QStringLiteral("Detalle"), 480, 6120, 2160, 315, caption);
     descripcion_ = add<QLineEdit>(QStringLiteral("descripcion"), 480, 6360, 6255, 285);
     descripcion_->setFont(caption);
+    TypedText::guard(descripcion_, ArticleRecords::nombreLength);
 
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Guardar/Modificar"), 480, 6720, 1695, 375, button);
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Articulo"), 2640, 6720, 1695, 375, button);
@@ -94,6 +99,7 @@ void articulos::connectHandlers()
     connect(Command3_, &QPushButton::clicked, this, &articulos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &articulos::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &articulos::Command5_Click);
+    connect(precio_, &QLineEdit::editingFinished, this, &articulos::showStoredPrice);
 }
 
 void articulos::actualizar()
@@ -134,9 +140,10 @@ void articulos::Grid1_DblClick()
     if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
-    codigo_->setText(Grid1_->TextMatrix(row, 1));
-    descripcion_->setText(Grid1_->TextMatrix(row, 2));
-    precio_->setText(Grid1_->TextMatrix(row, 3));
+    // The values as stored, so that saving them again changes nothing.
+    TypedText::show(codigo_, Grid1_->TextMatrix(row, 1));
+    TypedText::show(descripcion_, Grid1_->TextMatrix(row, 2));
+    TypedText::show(precio_, Grid1_->TextMatrix(row, 3));
     Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
 }
 
@@ -154,7 +161,14 @@ void articulos::Command2_Click()
             Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
         return;
     }
-    const QString price = ArticleRecords::priceText(precio_->text());
+    const std::optional<QString> stored = ArticleRecords::storedPrice(precio_->text());
+    if (!stored) {
+        MsgBox::show(QStringLiteral("El precio debe estar entre -999999999999.99 y 999999999999.99."), MsgBox::OkOnly,
+                     {}, this);
+        precio_->setFocus();
+        return;
+    }
+    const QString& price = *stored;
     ErrorReport::guard(
         [&] {
             if (!Module1::id_seleccionado().isEmpty())
@@ -164,6 +178,16 @@ void articulos::Command2_Click()
             actualizar();
         },
         this);
+}
+
+void articulos::showStoredPrice()
+{
+    // A price with more than two decimals is stored rounded to the cent: the box shows it so
+    // as soon as it is left, before anything is saved.
+    const QString typed = precio_->text();
+    const std::optional<QString> stored = ArticleRecords::storedPrice(typed);
+    if (stored && NumberText::leadingNumber(*stored) != NumberText::leadingNumber(typed))
+        precio_->setText(*stored);
 }
 
 void articulos::Command3_Click()

@@ -36,6 +36,7 @@ public:
 private:
     void buildControls();
     void connectHandlers();
+    void showStoredPrice();
 
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;

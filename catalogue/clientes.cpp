@@ -8,6 +8,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/searchlist.h"
+#include "toolkit/typedtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,13 +47,14 @@ const QStringList groups{QStringLiteral("Docentes"), QStringLiteral("No Docentes
                          QStringLiteral("Otros")};
 
 // The id box is shown but cannot be edited or reached with Tab; its ground is the grey of a
-// scroll bar.
+// scroll bar, and the code on it is dark, to be read.
 void makeIdBox(QLineEdit* box)
 {
     box->setEnabled(false);
     box->setReadOnly(true);
     QPalette colours = box->palette();
     colours.setColor(QPalette::Base, QColor(200, 200, 200));
+    colours.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
     box->setPalette(colours);
 }
 
@@ -83,14 +85,17 @@ void clientes::buildControls()
                        centred);
     apellido_ = add<QLineEdit>(QStringLiteral("apellido"), 2040, 6360, 1815, 285);
     apellido_->setFont(caption);
+    TypedText::guard(apellido_, CustomerRecords::nombreLength);
     Label4_ = addLabel(QStringLiteral("Label4"), QStringLiteral("Telefono"), 4080, 6120, 1785, 315, caption, centred);
     telefono_ = add<QLineEdit>(QStringLiteral("telefono"), 4080, 6360, 1815, 285);
     telefono_->setFont(caption);
+    TypedText::guard(telefono_, CustomerRecords::telefonoLength);
     cargolabel_ = addLabel(QStringLiteral("cargolabel"), QStringLiteral("Cargos"), 6120, 6120, 1425, 315, caption,
                            centred);
     cargobox_ = add<QComboBox>(QStringLiteral("cargobox"), 6120, 6360, 1455, 315);
     cargobox_->setFont(small);
     EditableCombo::prepare(cargobox_, groups, QStringLiteral("Docentes"));
+    TypedText::guard(cargobox_, CustomerRecords::cargoLength);
 
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Guardar/Modificar"), 360, 6840, 1695, 375, button);
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Cliente"), 2280, 6840, 1695, 375, button);
@@ -153,10 +158,11 @@ void clientes::Grid1_Click()
     if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
+    // The values as stored, so that saving them again changes nothing.
     codigo_->setText(Grid1_->TextMatrix(row, 0));
-    apellido_->setText(Grid1_->TextMatrix(row, 1));
-    telefono_->setText(Grid1_->TextMatrix(row, 2));
-    cargobox_->setEditText(Grid1_->TextMatrix(row, 3));
+    TypedText::show(apellido_, Grid1_->TextMatrix(row, 1));
+    TypedText::show(telefono_, Grid1_->TextMatrix(row, 2));
+    TypedText::show(cargobox_, Grid1_->TextMatrix(row, 3));
     Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
 }
 

@@ -6,6 +6,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 const ListDescription& ArticleRecords::listing()
 {
     static const ListDescription list{
@@ -44,6 +46,34 @@ QString ArticleRecords::withCodeStatement()
 QString ArticleRecords::priceText(const QString& typed)
 {
     return NumberText::fromDouble(NumberText::leadingNumber(typed));
+}
+
+std::optional<QString> ArticleRecords::storedPrice(const QString& typed)
+{
+    if (NumberText::overflows(typed))
+        return std::nullopt;
+    const QString written = priceText(typed);
+    // Plain decimal text is written with an exponent only below 0.0001 or from 1e15 on.
+    if (written.contains(QLatin1Char('E')))
+        return std::fabs(NumberText::leadingNumber(written)) < 1 ? std::optional<QString>(QStringLiteral("0"))
+                                                                   : std::nullopt;
+    // The digits as written are rounded, not the double: 2.345 is 2.35, as the server makes it.
+    const bool negative = written.startsWith(QLatin1Char('-'));
+    const QStringView digits = QStringView(written).mid(negative ? 1 : 0);
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    const QStringView whole = point < 0 ? digits : digits.left(point);
+    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
+    constexpr int wholeDigits = 12;
+    if (whole.size() > wholeDigits)
+        return std::nullopt;
+    const auto digitAt = [&](qsizetype i) { return i < fraction.size() ? fraction[i].digitValue() : 0; };
+    long long cents = whole.toLongLong() * 100 + digitAt(0) * 10 + digitAt(1);
+    if (digitAt(2) >= 5)
+        ++cents;
+    constexpr long long largest = 99999999999999LL;
+    if (cents > largest)
+        return std::nullopt;
+    return NumberText::fromDouble(static_cast<double>(negative ? -cents : cents) / 100.0);
 }
 
 void ArticleRecords::add(const QString& codigo, const QString& nombre, const QString& price)

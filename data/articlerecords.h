@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One article as the sale screen reads it: the price as plain decimal text.
 struct Article {
     QString id;
@@ -31,6 +33,14 @@ public:
     // The price a typed text stands for, as plain decimal text: its leading number, so
     // "12,50" gives 12, "3.5" gives 3.5 and a text without a number 0.
     static QString priceText(const QString& typed);
+    // The same price as preciovta stores it, with two decimals: rounded to the cent, half away
+    // from zero, as the server itself rounds it. None when the column cannot hold it (beyond
+    // 999999999999.99 either way, or too large for a number at all).
+    static std::optional<QString> storedPrice(const QString& typed);
+
+    // The most characters a bar code and a description hold.
+    static constexpr int codigoLength = 100;
+    static constexpr int nombreLength = 255;
 
     static void add(const QString& codigo, const QString& nombre, const QString& price);
     // Changes the article whose id is the text id, bar code included.

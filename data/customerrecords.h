@@ -26,4 +26,9 @@ public:
     // Changes the customer whose id is the text id; no customer matches an empty one.
     static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
     static void remove(const QString& id);
+
+    // The most characters a name, a telephone and a group hold.
+    static constexpr int nombreLength = 255;
+    static constexpr int telefonoLength = 100;
+    static constexpr int cargoLength = 100;
 };

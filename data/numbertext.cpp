@@ -67,9 +67,73 @@ bool isAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// How far from the point the first significant digit of a number text stands, exponent
+// included: 0 for 1 to 9.99, 2 for 123, -1 for 0.5. A text of zeros has none.
+std::optional<long long> decimalMagnitude(QStringView number)
+{
+    long long wholeDigits = 0;
+    long long digits = 0;
+    std::optional<long long> firstSignificant;
+    bool pointSeen = false;
+    qsizetype i = 0;
+    for (; i < number.size(); ++i) {
+        const QChar c = number[i];
+        if (c == QLatin1Char('.')) {
+            pointSeen = true;
+        } else if (c.isDigit()) {
+            if (!firstSignificant && c != QLatin1Char('0'))
+                firstSignificant = digits;
+            ++digits;
+            if (!pointSeen)
+                ++wholeDigits;
+        } else if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
+            break;
+        }
+    }
+    if (!firstSignificant)
+        return std::nullopt;
+    long long magnitude = wholeDigits - 1 - *firstSignificant;
+    if (i < number.size()) {
+        // The exponent, held within bounds far beyond any double.
+        long long exponent = 0;
+        bool negative = false;
+        for (++i; i < number.size(); ++i) {
+            const QChar c = number[i];
+            if (c == QLatin1Char('-'))
+                negative = true;
+            else if (c.isDigit())
+                exponent = std::min(exponent * 10 + c.digitValue(), 1000000000LL);
+        }
+        magnitude += negative ? -exponent : exponent;
+    }
+    return magnitude;
+}
+
+struct Reading {
+    double value = 0;
+    bool overflow = false;
+};
+
+// A number text of ASCII characters: [+-]digits[.digits][e[+-]digits].
+Reading readNumber(const char* first, const char* last)
+{
+    // from_chars takes no plus sign.
+    const char* start = first != last && *first == '+' ? first + 1 : first;
+    double value = 0;
+    const auto [ptr, error] = std::from_chars(start, last, value);
+    if (error == std::errc::result_out_of_range) {
+        const std::optional<long long> magnitude =
+            decimalMagnitude(QString::fromLatin1(first, static_cast<qsizetype>(last - first)));
+        return {0.0, magnitude && *magnitude > 0};
+    }
+    if (error != std::errc() || ptr != last)
+        return {};
+    return {std::isfinite(value) ? value : 0.0, !std::isfinite(value)};
+}
+
 // The leading number of a text of plain ASCII, read in one pass without building strings.
 // None when the text needs the general reading (a character beyond ASCII, or &H/&O).
-std::optional<double> asciiLeadingNumber(QStringView text)
+std::optional<Reading> asciiReading(QStringView text)
 {
     QVarLengthArray<char, 64> chars;
     for (const QChar c : text) {
@@ -104,7 +168,7 @@ std::optional<double> asciiLeadingNumber(QStringView text)
         }
     }
     if (!digitsBefore && !digitsAfter)
-        return 0.0;
+        return Reading{};
     const qsizetype length = chars.size();
     qsizetype end = i;
     if (i < length && (chars[i] == 'e' || chars[i] == 'E' || chars[i] == 'd' || chars[i] == 'D')) {
@@ -119,13 +183,7 @@ std::optional<double> asciiLeadingNumber(QStringView text)
             end = j;
         }
     }
-    // from_chars takes no plus sign.
-    const qsizetype start = chars[0] == '+' ? 1 : 0;
-    double value = 0;
-    const auto [ptr, error] = std::from_chars(chars.data() + start, chars.data() + end, value);
-    if (error != std::errc() || ptr != chars.data() + end)
-        return 0.0;
-    return std::isfinite(value) ? value : 0.0;
+    return readNumber(chars.data(), chars.data() + end);
 }
 
 // A number with at most three decimals and fifteen significant digits, such as an amount of
@@ -175,27 +233,45 @@ std::optional<QString> fewDecimals(double value)
 
 namespace NumberText {
 
-double leadingNumber(QStringView text)
+namespace {
+
+Reading leadingReading(QStringView text)
 {
-    if (const std::optional<double> plain = asciiLeadingNumber(text))
+    if (const std::optional<Reading> plain = asciiReading(text))
         return *plain;
     const QString s = withoutBlanks(text);
     if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
         const QChar kind = s[1].toUpper();
         if (kind == QLatin1Char('H'))
-            return radixNumber(s.mid(2), 16);
+            return {radixNumber(s.mid(2), 16)};
         if (kind == QLatin1Char('O'))
-            return radixNumber(s.mid(2), 8);
+            return {radixNumber(s.mid(2), 8)};
     }
     static const QRegularExpression number(
         QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
     const QRegularExpressionMatch match = number.match(s);
     if (!match.hasMatch())
-        return 0;
+        return {};
     QString found = match.captured(0);
     found.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    const double value = found.toDouble();
-    return std::isfinite(value) ? value : 0;
+    bool read = false;
+    const double value = found.toDouble(&read);
+    if (read && std::isfinite(value))
+        return {value};
+    const std::optional<long long> magnitude = decimalMagnitude(found);
+    return {0.0, magnitude && *magnitude > 0};
+}
+
+} // namespace
+
+double leadingNumber(QStringView text)
+{
+    return leadingReading(text).value;
+}
+
+bool overflows(QStringView text)
+{
+    return leadingReading(text).overflow;
 }
 
 QString fromDouble(double value)

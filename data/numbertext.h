@@ -14,6 +14,10 @@ namespace NumberText {
 // A comma is not a decimal point: "12,50" reads as 12.
 double leadingNumber(QStringView text);
 
+// Whether the text's leading number is written out but too large for a double ("1e400", four
+// hundred nines): leadingNumber reads such a text as 0.
+bool overflows(QStringView text);
+
 // Plain decimal text: "." as the point, no thousands separator, no trailing zeros, at most
 // 15 significant digits (20, 12.5, 0).
 QString fromDouble(double value);

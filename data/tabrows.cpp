@@ -8,7 +8,7 @@ TabRows::TabRows(TabRows&& other) noexcept
     : buffer_(std::move(other.buffer_)), chars_(std::exchange(other.chars_, nullptr)),
       used_(std::exchange(other.used_, 0)), starts_(std::exchange(other.starts_, {})),
       expectedRows_(std::exchange(other.expectedRows_, 0)), cellsInRow_(std::exchange(other.cellsInRow_, 0)),
-      widestRow_(std::exchange(other.widestRow_, 0))
+      widestRow_(std::exchange(other.widestRow_, 0)), tabsInCells_(std::exchange(other.tabsInCells_, {}))
 {
     other.buffer_ = QString();
 }
@@ -23,6 +23,7 @@ TabRows& TabRows::operator=(TabRows&& other) noexcept
         expectedRows_ = std::exchange(other.expectedRows_, 0);
         cellsInRow_ = std::exchange(other.cellsInRow_, 0);
         widestRow_ = std::exchange(other.widestRow_, 0);
+        tabsInCells_ = std::exchange(other.tabsInCells_, {});
     }
     return *this;
 }
@@ -67,11 +68,14 @@ QChar* TabRows::copyText(QChar* room, QStringView text)
         to[i] = from[i];
         tabs += from[i] == u'\t';
     }
-    room += length;
     if (tabs > 0) {
-        cellsInRow_ += tabs;
-        widestRow_ = std::max(widestRow_, cellsInRow_);
+        const qsizetype at = room - chars_;
+        for (qsizetype i = 0; i < length; ++i) {
+            if (from[i] == u'\t')
+                tabsInCells_.push_back(at + i);
+        }
     }
+    room += length;
     return room;
 }
 
@@ -128,6 +132,28 @@ QStringView TabRows::row(qsizetype index) const
     return text().mid(starts_[at], end - starts_[at]);
 }
 
+QStringList TabRows::cells(qsizetype index) const
+{
+    const auto at = static_cast<size_t>(index);
+    const qsizetype start = starts_[at];
+    const QStringView line = row(index);
+    auto inner = std::lower_bound(tabsInCells_.begin(), tabsInCells_.end(), start);
+    QStringList cells;
+    qsizetype cellStart = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != QLatin1Char('\t'))
+            continue;
+        if (inner != tabsInCells_.end() && *inner == start + i) {
+            ++inner;
+            continue;
+        }
+        cells << line.mid(cellStart, i - cellStart).toString();
+        cellStart = i + 1;
+    }
+    cells << line.mid(cellStart).toString();
+    return cells;
+}
+
 QString TabRows::takeText()
 {
     buffer_.truncate(used_);
@@ -139,5 +165,6 @@ QString TabRows::takeText()
     expectedRows_ = 0;
     cellsInRow_ = 0;
     widestRow_ = 0;
+    tabsInCells_.clear();
     return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <QVariant>
 
@@ -10,6 +11,8 @@
 
 // Rows of tab-separated cells written one after another into one text, the way a grid keeps
 // them: a list of 100,000 rows is read into it without a string of its own per row or cell.
+// A tab inside a cell's own text (a value stored with one) stays part of that cell: its place
+// is kept apart, so that the cell is never split there.
 class TabRows {
 public:
     TabRows() = default;
@@ -35,8 +38,12 @@ public:
 
     qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
     QStringView row(qsizetype index) const;
-    // The most cells any row holds, tabs inside a cell's text counted as cell breaks.
+    // The most cells any row holds.
     int widestRow() const { return widestRow_; }
+    // Where tabs inside a cell's text stand in text(), in order; none in most lists.
+    const std::vector<qsizetype>& tabsInCells() const { return tabsInCells_; }
+    // The cells of a row, split only at the tabs between cells.
+    QStringList cells(qsizetype index) const;
     // Every row, one after the other, with nothing between them.
     QStringView text() const { return QStringView(chars_, used_); }
     // The same text handed over; the rows are left empty.
@@ -60,7 +67,7 @@ private:
         return room;
     }
     void grow(qsizetype needed);
-    // Copies text to room; a tab inside it breaks the cell, as in a row added as one text.
+    // Copies text to room; a tab inside it is noted as part of the cell.
     QChar* copyText(QChar* room, QStringView text);
     template <typename Integer>
     void addInteger(Integer number);
@@ -72,4 +79,5 @@ private:
     qsizetype expectedRows_ = 0;
     int cellsInRow_ = 0;
     int widestRow_ = 0;
+    std::vector<qsizetype> tabsInCells_;
 };

@@ -3,9 +3,9 @@
 #include "data/articlerecords.h"
 #include "data/numbertext.h"
 
-QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity)
+QList<QStringList> ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {
-    QStringList lines;
+    QList<QStringList> lines;
     for (const Article& article : ArticleRecords::withCode(code)) {
         const double amount = NumberText::leadingNumber(article.preciovta) * NumberText::leadingNumber(quantity);
         const QStringList cells{
@@ -16,7 +16,7 @@ QStringList ArticleLookup::linesFor(const QString& code, const QString& quantity
             article.preciovta,
             NumberText::fromDouble(amount),
         };
-        lines << cells.join(QLatin1Char('\t'));
+        lines << cells;
     }
     return lines;
 }

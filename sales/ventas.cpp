@@ -6,12 +6,15 @@
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
 #include "shell/navigator.h"
+#include "toolkit/amountbox.h"
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/typedtext.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,11 +78,11 @@ void ventas::buildControls()
     Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
     Grid1_->setBackColorSel(QColor(255, 0, 0));
     Grid1_->setForeColorSel(Qt::white);
-    // The style draws the grid lines in a shade of the Window colour.
-    setColour(Grid1_, QPalette::Window, Qt::white);
+    Grid1_->setGridColor(Qt::white);
 
     Text1_ = add<QLineEdit>(QStringLiteral("Text1"), 240, 6840, 3615, 435);
     Text1_->setFont(Fonts::tahoma(14.25));
+    TypedText::guard(Text1_);
 
     error_ = addLabel(QStringLiteral("error"), QStringLiteral("Código Desconocido !!"), 240, 7320, 3975, 375,
                       Fonts::verdana(15.75, true), Qt::AlignLeft | Qt::AlignTop, QColor(255, 0, 0));
@@ -88,11 +91,12 @@ void ventas::buildControls()
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 7710, 6960, 1695, 525,
              Fonts::verdana(21.75, true), Qt::AlignRight | Qt::AlignTop, highlightText());
 
-    Text2_ = add<QLineEdit>(QStringLiteral("Text2"), 9480, 6840, 1935, 690);
-    Text2_->setFont(Fonts::verdana(26.25, true));
-    Text2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* total = add<AmountBox>(QStringLiteral("Text2"), 9480, 6840, 1935, 690);
+    total->setDesignFont(Fonts::verdana(26.25, true));
+    Text2_ = total;
     setColour(Text2_, QPalette::Text, QColor(255, 0, 0));
     Text2_->setText(QStringLiteral("0.00"));
+    TypedText::guard(Text2_);
 
     Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Borrar Lista Completa"), 240, 8040, 1695, 615, Fonts::tahoma(9.75));
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Último Artículo"), 2160, 8040, 1695, 615, Fonts::tahoma(9.75));
@@ -116,6 +120,7 @@ void ventas::connectHandlers()
     // Keys are handled as they arrive, one by one, so that a scanner's burst of characters
     // and Enters is taken in exactly the order it was typed.
     Text1_->installEventFilter(this);
+    Grid1_->installEventFilter(this);
     connect(Command3_, &QPushButton::clicked, this, &ventas::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &ventas::Command4_Click);
     connect(Command1_, &QPushButton::clicked, this, &ventas::Command1_Click);
@@ -124,6 +129,13 @@ void ventas::connectHandlers()
 
 bool ventas::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Grid1_ && event->type() == QEvent::KeyPress && isScanKey(*static_cast<QKeyEvent*>(event))) {
+        // A code scanned or typed after a click on a line belongs to the code box, as if it had
+        // been typed there: the grid keeps its lines and its current row.
+        Text1_->setFocus();
+        QCoreApplication::sendEvent(Text1_, event);
+        return true;
+    }
     if (watched == Text1_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
@@ -136,6 +148,16 @@ bool ventas::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return Form::eventFilter(watched, event);
+}
+
+bool ventas::isScanKey(const QKeyEvent& key)
+{
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)
+        return true;
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key.text();
+    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 void ventas::Text1_KeyPress(int KeyAscii)
@@ -152,14 +174,14 @@ void ventas::lookUpCode()
     const QString code = Text1_->text();
     ErrorReport::guard(
         [&] {
-            const QStringList lines = ArticleLookup::linesFor(code, cant_->text());
+            const QList<QStringList> lines = ArticleLookup::linesFor(code, cant_->text());
             Text1_->clear();
             if (!code.isEmpty() && lines.isEmpty()) {
                 error_->show();
                 Beep::sound();
             }
-            for (const QString& line : lines) {
-                Grid1_->AddItem(line);
+            for (const QStringList& line : lines) {
+                Grid1_->addRow(line);
                 const int last = Grid1_->Rows() - 1;
                 Grid1_->setRow(last);
                 Grid1_->setRowSel(last);
@@ -176,10 +198,14 @@ void ventas::lookUpCode()
 void ventas::takeQuantity()
 {
     const QString quantity = Text1_->text();
-    if (QuantityText::isValid(quantity))
+    // A refused quantity is no quantity: the next article is taken once, not with a quantity
+    // set before that the operator can no longer see.
+    if (QuantityText::isValid(quantity)) {
         cant_->setText(quantity);
-    else
+    } else {
+        cant_->setText(QStringLiteral("1"));
         Beep::sound();
+    }
     Text1_->clear();
     Text1_->setFocus();
 }

@@ -4,6 +4,7 @@
 #include "toolkit/form.h"
 
 class FlexGrid;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,6 +36,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Enter, or a key that types a character: what a scanner sends.
+    static bool isScanKey(const QKeyEvent& key);
     void buildControls();
     void connectHandlers();
     void lookUpCode();

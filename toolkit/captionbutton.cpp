@@ -1,5 +1,6 @@
 #include "toolkit/captionbutton.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -9,6 +10,16 @@ CaptionButton::CaptionButton(const QString& caption, QWidget* parent)
     // Enter in a text box must not press a button.
     setAutoDefault(false);
     setDefault(false);
+}
+
+void CaptionButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void CaptionButton::paintEvent(QPaintEvent*)

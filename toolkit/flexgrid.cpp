@@ -2,6 +2,7 @@
 
 #include "toolkit/flexgriddelegate.h"
 #include "toolkit/flexgridmodel.h"
+#include "toolkit/flexgridstyle.h"
 #include "toolkit/twips.h"
 
 #include <QHeaderView>
@@ -13,8 +14,9 @@ constexpr int defaultColumnTwips = 960;
 }
 
 FlexGrid::FlexGrid(int columns, QWidget* parent)
-    : QTableView(parent), model_(new FlexGridModel(columns, this))
+    : QTableView(parent), model_(new FlexGridModel(columns, this)), style_(new FlexGridStyle(this))
 {
+    setStyle(style_);
     setModel(model_);
     setItemDelegate(new FlexGridDelegate(this));
     horizontalHeader()->hide();
@@ -28,6 +30,7 @@ FlexGrid::FlexGrid(int columns, QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
     setTabKeyNavigation(false);
     setCornerButtonEnabled(false);
     setShowGrid(true);
@@ -44,6 +47,27 @@ FlexGrid::FlexGrid(int columns, QWidget* parent)
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, Twips::toPixels(defaultColumnTwips));
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+}
+
+FlexGrid::~FlexGrid()
+{
+    // The style goes with the grid's children; the grid lets go of it first.
+    setStyle(nullptr);
+}
+
+void FlexGrid::setGridColor(const QColor& colour)
+{
+    style_->setGridColour(colour);
+    viewport()->update();
+}
+
+QColor FlexGrid::GridColor() const
+{
+    return style_->gridColour();
+}
+
+void FlexGrid::keyboardSearch(const QString&)
+{
 }
 
 int FlexGrid::Rows() const
@@ -140,6 +164,12 @@ void FlexGrid::setTextMatrix(int row, int column, const QString& text)
 void FlexGrid::AddItem(const QString& tabSeparated, int index)
 {
     model_->addItem(tabSeparated, index);
+    scheduleFlush();
+}
+
+void FlexGrid::addRow(const QStringList& cells, int index)
+{
+    model_->addCells(cells, index);
     scheduleFlush();
 }
 

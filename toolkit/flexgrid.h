@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class FlexGridModel;
+class FlexGridStyle;
 
 // A list of rows and columns of text without heading rows, driven the way the screens drive it:
 // Rows, Row, RowSel, TopRow, ColWidth (in twips, 0 hides a column), TextMatrix, AddItem with
@@ -16,6 +17,7 @@ class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(int columns, QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
     int Rows() const;
     void setRows(int count);
@@ -41,6 +43,8 @@ public:
     void setTextMatrix(int row, int column, const QString& text);
 
     void AddItem(const QString& tabSeparated, int index = -1);
+    // Appends (or inserts at index) one row of cells; a cell may hold any text, tabs included.
+    void addRow(const QStringList& cells, int index = -1);
     // Appends every row, as AddItem would one after the other.
     void AddItems(TabRows rows);
     void RemoveItem(int index);
@@ -57,7 +61,14 @@ public:
     void setBackColorSel(const QColor& colour);
     void setForeColorSel(const QColor& colour);
 
+    // The colour of the lines between the cells; light grey unless set.
+    void setGridColor(const QColor& colour);
+    QColor GridColor() const;
+
     FlexGridModel* gridModel() const { return model_; }
+
+    // Typed characters never move the current row: only the arrow keys and the mouse do.
+    void keyboardSearch(const QString& search) override;
 
 Q_SIGNALS:
     void Click();
@@ -77,6 +88,7 @@ private:
     void showSelection();
 
     FlexGridModel* model_;
+    FlexGridStyle* style_;
     std::vector<int> widthsTwips_;
     int row_ = 0;
     int rowSel_ = 0;

@@ -1,7 +1,11 @@
 #include "toolkit/flexgriddelegate.h"
 
+#include "toolkit/typedtext.h"
+
 #include <QApplication>
 #include <QPainter>
+
+#include <algorithm>
 
 void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
@@ -20,16 +24,14 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
         const QFontMetrics metrics(option.font);
-        // Measuring the whole text is only needed when it might not fit.
-        const QString shown = surelyFits(text, option.font, room.width())
-                                  ? text
-                                  : metrics.elidedText(text, option.textElideMode, room.width());
         painter->save();
         painter->setFont(option.font);
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        painter->setClipRect(room);
+        // A text wider than its column is cut at the column's edge.
+        painter->setClipRect(option.rect);
         const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
-        painter->drawText(QPoint(room.left(), baseline), shown);
+        const bool plain = std::none_of(text.cbegin(), text.cend(), TypedText::isControl);
+        painter->drawText(QPoint(room.left(), baseline), plain ? text : TypedText::blanked(text));
         painter->restore();
     }
 
@@ -41,27 +43,4 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         frame.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
     }
-}
-
-bool FlexGridDelegate::surelyFits(const QString& text, const QFont& font, int width) const
-{
-    if (!measured_ || font != measuredFont_) {
-        measuredFont_ = font;
-        widths_.fill(-1);
-        measured_ = true;
-    }
-    const QFontMetricsF metrics(font);
-    qreal total = 0;
-    for (const QChar c : text) {
-        if (c.unicode() >= widths_.size())
-            return false;
-        qreal& known = widths_[c.unicode()];
-        if (known < 0)
-            known = metrics.horizontalAdvance(c);
-        // A pixel more for each character leaves room for kerning and rounding.
-        total += known + 1;
-        if (total > width)
-            return false;
-    }
-    return true;
 }

@@ -1,5 +1,7 @@
 #include "toolkit/flexgridmodel.h"
 
+#include <algorithm>
+
 FlexGridModel::FlexGridModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns)
 {
@@ -155,19 +157,56 @@ void FlexGridModel::compactIfMostlyUnused()
 
 void FlexGridModel::addItem(const QString& tabSeparated, int row)
 {
+    insertRow(stored(tabSeparated), row);
+}
+
+void FlexGridModel::addCells(const QStringList& cells, int row)
+{
+    const bool tabInside = std::any_of(cells.cbegin(), cells.cend(),
+                                       [](const QString& cell) { return cell.contains(QLatin1Char('\t')); });
+    insertRow(tabInside ? held(cells) : stored(cells.join(QLatin1Char('\t'))), row);
+}
+
+void FlexGridModel::insertRow(Row stored, int row)
+{
     if (row < 0 || row >= rows()) {
-        rows_.push_back(stored(tabSeparated));
+        rows_.push_back(std::move(stored));
         return;
     }
     flush();
     beginInsertRows({}, row, row);
-    rows_.insert(rows_.begin() + row, stored(tabSeparated));
+    rows_.insert(rows_.begin() + row, std::move(stored));
     ++announcedRows_;
     endInsertRows();
 }
 
+FlexGridModel::Row FlexGridModel::held(QStringList cells) const
+{
+    if (cells.size() > columns_)
+        cells.resize(columns_);
+    return Row{0, 0, std::make_unique<QStringList>(std::move(cells))};
+}
+
 void FlexGridModel::addItems(TabRows rows)
 {
+    if (!rows.tabsInCells().empty()) {
+        // Rows whose cells hold tabs keep their cells one by one; the others as usual.
+        const std::vector<qsizetype>& inner = rows.tabsInCells();
+        auto next = inner.begin();
+        const QStringView all = rows.text();
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            const QStringView line = rows.row(r);
+            const qsizetype end = (line.data() - all.data()) + line.size();
+            if (next != inner.end() && *next < end) {
+                rows_.push_back(held(rows.cells(r)));
+                while (next != inner.end() && *next < end)
+                    ++next;
+            } else {
+                rows_.push_back(stored(line));
+            }
+        }
+        return;
+    }
     if (rows.widestRow() > columns_) {
         // Some rows carry cells beyond the columns: each is cut on its own.
         for (qsizetype r = 0; r < rows.size(); ++r)

@@ -32,7 +32,10 @@ public:
 
     // Appends (or inserts at row) one row; the cells are the text split at tab characters.
     void addItem(const QString& tabSeparated, int row = -1);
+    // Appends (or inserts at row) one row of cells; a cell may hold any text, tabs included.
+    void addCells(const QStringList& cells, int row = -1);
     // Appends every row at once; rows that fit the columns take over the rows' text as it is.
+    // A tab inside a cell's text stays in its cell.
     void addItems(TabRows rows);
     void removeItem(int row);
     // Empties every cell; the number of rows stays.
@@ -51,6 +54,8 @@ private:
     // The text cut after the last cell the grid has columns for.
     QStringView withinColumns(QStringView tabSeparated) const;
     Row stored(QStringView tabSeparated);
+    Row held(QStringList cells) const;
+    void insertRow(Row row, int at);
     QString cellOf(const Row& row, int column) const;
     void forget(const Row& row);
     void compactIfMostlyUnused();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QFontInfo>
 
 namespace {
 
@@ -46,6 +47,13 @@ QFont Fonts::named(const QString& family, double points, bool bold)
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
+}
+
+qreal Fonts::verdanaBlank(const QFont& font)
+{
+    // Verdana's blank is 720 of its 2048 units to the em.
+    constexpr qreal verdanaBlank = 720.0 / 2048.0;
+    return verdanaBlank * QFontInfo(font).pixelSize();
 }
 
 QFont Fonts::verdana(double points, bool bold) { return named(QStringLiteral("Verdana"), points, bold); }

@@ -14,4 +14,7 @@ public:
     static QFont tahoma(double points, bool bold = false);
     static QFont msSansSerif(double points, bool bold = false);
     static QFont named(const QString& family, double points, bool bold = false);
+
+    // How wide Verdana's blank is at the font's size, in pixels, whatever font stands in for it.
+    static qreal verdanaBlank(const QFont& font);
 };

@@ -12,7 +12,7 @@
 #include <QWindow>
 
 Form::Form(const FormLayout& layout, QWidget* over)
-    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background)), layout_(layout)
+    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background))
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     if (!layout.titleBar)
@@ -23,6 +23,14 @@ Form::Form(const FormLayout& layout, QWidget* over)
     setWindowTitle(QString());
     setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
     setAutoFillBackground(false);
+    // Placed before it is first shown: the window manager maps it there, and the drop-down lists
+    // and messages opened over it find it where it is. A window moved after it is mapped is
+    // known at its old place until the window manager reports the move.
+    if (layout.positionTwips) {
+        move(Twips::toPixels(layout.positionTwips->x()), Twips::toPixels(layout.positionTwips->y()));
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->geometry().center() - rect().center());
+    }
 }
 
 Form::~Form() = default;
@@ -105,9 +113,4 @@ void Form::showEvent(QShowEvent* event)
     // Kept above the window it was opened over, as a dialog of that window would be.
     if (over_ && windowHandle() && over_->window()->windowHandle())
         windowHandle()->setTransientParent(over_->window()->windowHandle());
-    if (layout_.positionTwips) {
-        move(Twips::toPixels(layout_.positionTwips->x()), Twips::toPixels(layout_.positionTwips->y()));
-    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->geometry().center() - rect().center());
-    }
 }

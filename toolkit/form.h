@@ -72,6 +72,5 @@ protected:
 private:
     QPointer<QWidget> over_;
     QPixmap background_;
-    FormLayout layout_;
     std::unique_ptr<Form> next_;
 };

@@ -1,5 +1,7 @@
 #include "toolkit/msgbox.h"
 
+#include "toolkit/messagebox.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,8 +38,7 @@ int MsgBox::show(const QString& text, int style, const QString& title, QWidget* 
     if (answerer())
         return answerer()(call);
 
-    QMessageBox box(iconOf(style), call.title, call.text, QMessageBox::NoButton,
-                    parent ? parent : QApplication::activeWindow());
+    MessageBox box(iconOf(style), call.title, call.text, parent ? parent : QApplication::activeWindow());
     if ((style & 0x7) == YesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

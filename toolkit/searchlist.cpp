@@ -5,6 +5,8 @@
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
+#include "toolkit/headingline.h"
+#include "toolkit/typedtext.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,12 +34,17 @@ SearchList::SearchList(Form& screen, const Description& description)
                                     at.combo1.height());
     Combo1_->setFont(small);
     EditableCombo::prepare(Combo1_, list_.searchFields.captions(), description.firstField);
+    TypedText::guard(Combo1_);
     addLabel(u"Label9", QStringLiteral("Ingrese"), at.label9, caption, centred);
     Label8_ = addLabel(u"Label8", description.firstField, at.label8, caption, Qt::AlignLeft | Qt::AlignTop);
     buscar1_ = screen.add<QLineEdit>(QStringLiteral("buscar1"), at.buscar1.x(), at.buscar1.y(), at.buscar1.width(),
                                      at.buscar1.height());
     buscar1_->setFont(caption);
-    addLabel(u"Label1", description.headings, at.label1, small, Qt::AlignLeft | Qt::AlignTop);
+    TypedText::guard(buscar1_);
+    auto* headings = screen.add<HeadingLine>(QStringLiteral("Label1"), at.label1.x(), at.label1.y(), at.label1.width(),
+                                             at.label1.height());
+    headings->setText(description.headings);
+    headings->setFont(small);
 
     Grid1_ = new FlexGrid(static_cast<int>(widthsTwips_.size()), &screen);
     screen.place(Grid1_, QStringLiteral("Grid1"), at.grid1.x(), at.grid1.y(), at.grid1.width(), at.grid1.height());

@@ -2,6 +2,7 @@
 
 #include "printing/frame/linefitter.h"
 #include "toolkit/fonts.h"
+#include "toolkit/typedtext.h"
 
 #include <QPainter>
 #include <QPrinter>
@@ -52,14 +53,12 @@ void PageWriter::applyFont()
 
 namespace {
 
-// A line break kept inside a stored text prints as a blank: the listing's lines are its own.
+// A line break or a tab kept inside a stored text prints as a blank: the listing's lines and
+// columns are its own. So does any other control character.
 QString printable(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    for (const QChar lineBreak : {QChar(u'\n'), QChar(u'\r'), QChar(u'\v'), QChar(u'\f'), QChar(QChar::LineSeparator),
-                                  QChar(QChar::ParagraphSeparator), QChar(u'\u0085')})
-        text.replace(lineBreak, QLatin1Char(' '));
-    return text;
+    return TypedText::blanked(std::move(text));
 }
 
 } // namespace

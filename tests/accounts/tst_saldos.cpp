@@ -289,6 +289,9 @@ void tst_saldos::refusedPaymentChangesNothing_data()
 
     QTest::newRow("update of the second item fails") << true << "100" << "pago rechazado";
     QTest::newRow("amount beyond what can be held") << false << "1e39" << "Desbordamiento";
+    // Beyond even a double: the same report, never an amount of 0 that pays the free items.
+    QTest::newRow("amount beyond a double") << false << "1e400" << "Desbordamiento";
+    QTest::newRow("four hundred nines") << false << QString(400, QLatin1Char('9')) << "Desbordamiento";
 }
 
 void tst_saldos::refusedPaymentChangesNothing()

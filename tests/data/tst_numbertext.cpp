@@ -1,3 +1,4 @@
+#include "data/articlerecords.h"
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/writtensum.h"
@@ -13,6 +14,10 @@ class tst_numbertext : public QObject {
 private Q_SLOTS:
     void leadingNumber_data();
     void leadingNumber();
+    void overflows_data();
+    void overflows();
+    void storedPrice_data();
+    void storedPrice();
     void fromDouble_data();
     void fromDouble();
     void fromValue_data();
@@ -70,6 +75,69 @@ void tst_numbertext::leadingNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(NumberText::leadingNumber(text), expected);
+}
+
+// A number written out but beyond a double is told apart from a text without a number, which
+// also reads as 0.
+void tst_numbertext::overflows_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("overflows");
+    QTest::newRow("exponent beyond a double") << "1e400" << true;
+    QTest::newRow("four hundred nines") << QString(400, QLatin1Char('9')) << true;
+    QTest::newRow("negative") << "-1e400" << true;
+    QTest::newRow("nines with decimals and letters after") << QString(400, QLatin1Char('9')) + ".5abc" << true;
+    QTest::newRow("blanks inside") << "1 e 4 0 0" << true;
+    QTest::newRow("not ASCII after it") << "1e400é" << true;
+    QTest::newRow("many zeros before a small exponent") << "0.000" + QString(400, QLatin1Char('0')) + "1e300" << false;
+    QTest::newRow("too small for a double") << "1e-400" << false;
+    QTest::newRow("zeros with a large exponent") << "0.000e999" << false;
+    QTest::newRow("largest float and more") << "1e39" << false;
+    QTest::newRow("largest double") << "1.7976931348623157e308" << false;
+    QTest::newRow("just beyond the largest double") << "1.8e308" << true;
+    QTest::newRow("no number") << "abc" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void tst_numbertext::overflows()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, overflows);
+    QCOMPARE(NumberText::overflows(text), overflows);
+    if (overflows)
+        QCOMPARE(NumberText::leadingNumber(text), 0.0);
+}
+
+// A typed price as preciovta holds it: rounded to the cent as the server rounds the digits
+// written, or refused when the column cannot hold it.
+void tst_numbertext::storedPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");  // null: refused
+    QTest::newRow("two decimals") << "250.75" << "250.75";
+    QTest::newRow("half a cent goes up") << "2.345" << "2.35";
+    QTest::newRow("below half a cent goes down") << "2.344" << "2.34";
+    QTest::newRow("a half written short of it in binary") << "1.005" << "1.01";
+    QTest::newRow("negative half away from zero") << "-2.345" << "-2.35";
+    QTest::newRow("comma ends the number") << "12,50" << "12";
+    QTest::newRow("no number") << "abc" << "0";
+    QTest::newRow("tiny") << "1e-7" << "0";
+    QTest::newRow("largest the column holds") << "999999999999.99" << "999999999999.99";
+    QTest::newRow("rounds up past the column") << "999999999999.995" << QString();
+    QTest::newRow("one more whole digit") << "1000000000000" << QString();
+    QTest::newRow("negative beyond") << "-1000000000000" << QString();
+    QTest::newRow("exponent beyond") << "1e20" << QString();
+    QTest::newRow("beyond a double") << "1e400" << QString();
+}
+
+void tst_numbertext::storedPrice()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    const std::optional<QString> price = ArticleRecords::storedPrice(typed);
+    QCOMPARE(price.has_value(), !stored.isNull());
+    if (price)
+        QCOMPARE(*price, stored);
 }
 
 void tst_numbertext::fromDouble_data()

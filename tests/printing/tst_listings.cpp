@@ -437,18 +437,24 @@ void tst_listings::storedLineBreakPrintsAsABlank()
     grid << QString(QStringLiteral("1	7790001	Linea1\nLinea2	1.5")).split(QLatin1Char('\t'));
     grid << QString(QStringLiteral("2	7790002	Dos\r\nlineas	2.5")).split(QLatin1Char('\t'));
     grid << QString(QStringLiteral("3	7790003	Viejo\rMac	3.5")).split(QLatin1Char('\t'));
+    // A tab inside a stored name is no column break either.
+    grid << QStringList{QStringLiteral("4"), QStringLiteral("7790004"), QStringLiteral("Con\ttab"), QStringLiteral("4.5")};
     QVERIFY(PriceList(grid, day()).print());
 
     PdfReadback pdf;
     QVERIFY(readBack(pdf));
     QCOMPARE(pdf.textLines().mid(2), (QStringList{QStringLiteral("7790001 Linea1 Linea2 1.5"),
                                                   QStringLiteral("7790002 Dos lineas 2.5"),
-                                                  QStringLiteral("7790003 Viejo Mac 3.5")}));
+                                                  QStringLiteral("7790003 Viejo Mac 3.5"),
+                                                  QStringLiteral("7790004 Con tab 4.5")}));
     // One blank wide, like any other blank.
     const PdfWord first = pdf.find(QStringLiteral("Linea1"));
     const PdfWord second = pdf.find(QStringLiteral("Linea2"));
     QCOMPARE(second.y, first.y);
     QVERIFY(qAbs(second.x - (columnX(20, 10) + PrintedPage::textWidth(QStringLiteral("Linea1 "), 10))) < 0.5);
+    const PdfWord tabbed = pdf.find(QStringLiteral("tab"));
+    QVERIFY(qAbs(tabbed.x - (columnX(20, 10) + PrintedPage::textWidth(QStringLiteral("Con "), 10))) < 0.5);
+    QVERIFY(qAbs(pdf.find(QStringLiteral("4.5")).x - columnX(60, 10)) < 0.5);
 }
 
 void tst_listings::wideScriptsMeasuredWithTheFontThatDrawsThem_data()

@@ -32,6 +32,8 @@ private Q_SLOTS:
     void emptyListOpensNothing_data();
     void emptyListOpensNothing();
     void volverAlMenuUnloads();
+    void typedKeysLeaveTheChosenRow_data();
+    void typedKeysLeaveTheChosenRow();
 
 private:
     void addCustomers();
@@ -297,6 +299,42 @@ void tst_traecliente::volverAlMenuUnloads()
     QVERIFY(!screen.isVisible());
     QVERIFY(!screen.takeNext());
     QVERIFY(Module1::id_seleccionado().isEmpty());
+}
+
+void tst_traecliente::typedKeysLeaveTheChosenRow_data()
+{
+    QTest::addColumn<int>("column");  // the cell clicked on the chosen row
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("row");  // the current row after the keys
+    // Each would find another customer by the first characters of the clicked column.
+    QTest::newRow("letter of another name") << 1 << u"G"_s << 3;
+    QTest::newRow("letters of another name") << 1 << u"Ort"_s << 3;
+    QTest::newRow("digit of another code") << 0 << u"1"_s << 3;
+    QTest::newRow("arrow keys still move it") << 1 << QString() << 4;
+}
+
+// With the list focused, typed characters never move the current row: F5 then opens a sale for
+// the customer the operator chose. The arrow keys still move it.
+void tst_traecliente::typedKeysLeaveTheChosenRow()
+{
+    QFETCH(int, column);
+    QFETCH(QString, keys);
+    QFETCH(int, row);
+    traecliente screen;
+    QVERIFY(showActive(screen));
+    auto* grid = control<FlexGrid>(&screen, u"Grid1"_s);
+    clickRow(grid, 3, column);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    const QStringList list = columnTexts(grid, 0);
+    if (keys.isEmpty())
+        QTest::keyClick(grid, Qt::Key_Down);
+    else
+        type(grid, keys);
+    settle();
+    QCOMPARE(grid->Row(), row);
+    QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(grid->selectionModel()->selectedRows().at(0).row(), row);
+    QCOMPARE(columnTexts(grid, 0), list);
 }
 
 QTEST_MAIN(tst_traecliente)

@@ -35,6 +35,9 @@ private Q_SLOTS:
     void removingOnOneLineAndOnAnEmptyList();
     void emptyingTheList();
     void scannerBurstKeepsEveryKeyInOrder();
+    void storedTabStaysInItsCell();
+    void keysTypedOnTheGridGoToTheSale_data();
+    void keysTypedOnTheGridGoToTheSale();
 
 private:
     QStringList codes() const { return columnTexts(grid_, 1); }
@@ -222,14 +225,15 @@ void tst_ventas::refusedQuantity()
     giveQuantity(text1_, u"2"_s);
     const int beeps = Beep::count();
 
+    // A refused quantity cancels the one set before it: the operator cannot see that one.
     giveQuantity(text1_, typed);
     QCOMPARE(Beep::count() - beeps, 1);
-    QCOMPARE(cant_->text(), u"2"_s);
+    QCOMPARE(cant_->text(), u"1"_s);
     QVERIFY(text1_->text().isEmpty());
 
     scan(text1_, u"222"_s);
-    QCOMPARE(grid_->TextMatrix(0, 3), u"2"_s);
-    QCOMPARE(grid_->TextMatrix(0, 5), u"2"_s);
+    QCOMPARE(grid_->TextMatrix(0, 3), u"1"_s);
+    QCOMPARE(grid_->TextMatrix(0, 5), u"1"_s);
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -335,6 +339,65 @@ void tst_ventas::scannerBurstKeepsEveryKeyInOrder()
     QCOMPARE(text2_->text(), u"6.2"_s);
     QCOMPARE(text1_->text(), u"12"_s);
     QVERIFY(!error_->isVisible());
+}
+
+// An article whose name was stored with a tab and a line break makes one line of six cells:
+// the quantity, the price and the amount stay in their columns.
+void tst_ventas::storedTabStaysInItsCell()
+{
+    const int jugo = db_->addArticulo(u"444"_s, u"Jugo\tde\nlimón"_s, u"3.00"_s);
+    giveQuantity(text1_, u"2"_s);
+    scan(text1_, u"444"_s);
+    QCOMPARE(rowTexts(grid_, 0), QStringList({QString::number(jugo), u"444"_s, u"  Jugo\tde\nlimón"_s, u"2"_s, u"3"_s,
+                                              u"6"_s}));
+    QCOMPARE(text2_->text(), u"6"_s);
+}
+
+void tst_ventas::keysTypedOnTheGridGoToTheSale_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QStringList>("codes");    // every line's code after the keys
+    QTest::addColumn<int>("row");              // the current row after the keys
+    QTest::addColumn<QString>("typed");        // what the code box holds after the keys
+    QTest::addColumn<QStringList>("quantities");
+    const QStringList before{u"111"_s, u"222"_s, u"333"_s, u"333"_s};
+    QTest::newRow("a scan") << u"222\r"_s << before + QStringList{u"222"_s} << 4 << QString()
+                            << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s};
+    QTest::newRow("the start of another line's code") << u"3"_s << before << 0 << u"3"_s
+                                                      << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s};
+    QTest::newRow("a quantity and a scan") << u"2 111\r"_s << before + QStringList{u"111"_s} << 4 << QString()
+                                           << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"2"_s};
+    QTest::newRow("letters") << u"Gas"_s << before << 0 << u"Gas"_s << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s};
+}
+
+// After a click on a line the grid has the focus; what is then typed or scanned never moves its
+// current row, and reaches the sale as if typed into the code box.
+void tst_ventas::keysTypedOnTheGridGoToTheSale()
+{
+    QFETCH(QString, keys);
+    QFETCH(QStringList, codes);
+    QFETCH(int, row);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, quantities);
+    scan(text1_, u"111"_s);
+    scan(text1_, u"222"_s);
+    scan(text1_, u"333"_s);
+    clickRow(grid_, 0);
+    QCOMPARE(QApplication::focusWidget(), grid_);
+
+    queueKeys(grid_, keys);
+    settle();
+    QCOMPARE(this->codes(), codes);
+    QCOMPARE(columnTexts(grid_, 3), quantities);
+    QCOMPARE(grid_->Row(), row);
+    QCOMPARE(text1_->text(), typed);
+
+    // "Borrar Último Artículo" takes the line the operator sees as current.
+    const QString removed = grid_->TextMatrix(row, 1);
+    QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
+    codes.removeAt(row);
+    QCOMPARE(this->codes(), codes);
+    QVERIFY(!removed.isEmpty());
 }
 
 QTEST_MAIN(tst_ventas)

@@ -1,4 +1,7 @@
 #include "toolkit/flexgrid.h"
+#include "toolkit/flexgridstyle.h"
+#include "toolkit/fonts.h"
+#include "toolkit/twips.h"
 
 #include <QStyledItemDelegate>
 #include <QTest>
@@ -16,10 +19,13 @@ private Q_SLOTS:
     void insertedRowsTakeTheirPlace();
     void rowsAddedAtOnceReadAsRowsAddedOneByOne_data();
     void rowsAddedAtOnceReadAsRowsAddedOneByOne();
+    void controlCharactersStayInTheirCell();
     void valuesWrittenAsTheirText_data();
     void valuesWrittenAsTheirText();
     void rowsHandedOnKeepTheirText();
     void cellsLookAsTheStyleDrawsThem();
+    void cellsAreCutAtTheColumnEdge_data();
+    void cellsAreCutAtTheColumnEdge();
 };
 
 void tst_gridcells::settingACellKeepsTheOthers_data()
@@ -97,7 +103,8 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne_data()
 }
 
 // A whole list handed to the grid at once shows what the same rows added one by one show,
-// also once the grid has more columns and once a cell has been set.
+// also once the grid has more columns and once a cell has been set. A tab inside a value stays
+// in its cell either way.
 void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
 {
     QFETCH(Rows, before);
@@ -110,7 +117,7 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
         atOnce.AddItem(row.join(QLatin1Char('\t')));
     }
     for (const QStringList& row : rows) {
-        oneByOne.AddItem(row.join(QLatin1Char('\t')));
+        oneByOne.addRow(row);
         bulk.startRow();
         for (const QString& cell : row)
             bulk.addCell(cell);
@@ -137,6 +144,39 @@ void tst_gridcells::rowsAddedAtOnceReadAsRowsAddedOneByOne()
     }
     QCoreApplication::processEvents();
     QCOMPARE(atOnce.model()->rowCount(), oneByOne.Rows());
+}
+
+// A value stored with a tab or a line break keeps its column: the next cells stay where they
+// belong, the value reads back whole (to be saved unchanged), and it shows on one line.
+void tst_gridcells::controlCharactersStayInTheirCell()
+{
+    TabRows rows;
+    rows.startRow();
+    rows.addValue(QVariant(7));
+    rows.addCell(QStringLiteral("Pé\trez\nGómez"));
+    rows.addCell(QStringLiteral("\t"));
+    rows.addCell(QStringLiteral("Alumnos"));
+    rows.startRow();
+    rows.addCell(QStringLiteral("8"));
+    rows.addCell(QStringLiteral("Paz"));
+    QCOMPARE(rows.widestRow(), 4);
+    FlexGrid grid(4);
+    grid.AddItems(std::move(rows));
+    grid.addRow({QStringLiteral("9"), QStringLiteral("a\tb"), QStringLiteral("c")});
+    const QList<QStringList> expected{{"7", "Pé\trez\nGómez", "\t", "Alumnos"}, {"8", "Paz", "", ""}, {"9", "a\tb", "c", ""}};
+    QCOMPARE(grid.rowTexts(), expected);
+
+    // Drawn as one line with a blank for each control character.
+    FlexGrid plain(4);
+    plain.addRow({QStringLiteral("7"), QStringLiteral("Pé rez Gómez"), QStringLiteral(" "), QStringLiteral("Alumnos")});
+    for (FlexGrid* shown : {&grid, &plain}) {
+        shown->resize(400, 100);
+        shown->setColWidth(1, 2400);
+        shown->show();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(grid.grab(grid.visualRect(grid.model()->index(0, 1))).toImage(),
+             plain.grab(plain.visualRect(plain.model()->index(0, 1))).toImage());
 }
 
 void tst_gridcells::valuesWrittenAsTheirText_data()
@@ -244,6 +284,55 @@ void tst_gridcells::cellsLookAsTheStyleDrawsThem()
     const QImage byTheStyle = pictureOf(drawnByTheStyle);
     QVERIFY(!byTheGrid.isNull());
     QCOMPARE(byTheGrid, byTheStyle);
+}
+
+void tst_gridcells::cellsAreCutAtTheColumnEdge_data()
+{
+    QTest::addColumn<double>("points");  // the grid's Tahoma
+    QTest::addColumn<int>("twips");      // the column's width as the screen lays it out
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");     // whether the column shows it whole
+    QTest::newRow("sale quantity") << 14.25 << 500 << "2.5" << true;
+    QTest::newRow("sale unit price") << 14.25 << 950 << "250.75" << true;
+    QTest::newRow("account amount") << 11.25 << 950 << "1250.75" << true;
+    QTest::newRow("article price") << 9.75 << 1100 << "250.75" << true;
+    QTest::newRow("customer code") << 9.75 << 1000 << "100000" << true;
+    // Wider than the column at this size: cut at its edge, never shortened.
+    QTest::newRow("bar code on the sale") << 14.25 << 1800 << "7790001000012" << false;
+    QTest::newRow("bar code on the article list") << 9.75 << 1000 << "7790001000012" << false;
+    QTest::newRow("sale amount of thousands") << 14.25 << 950 << "1250.75" << false;
+}
+
+// A cell shows its text from the left exactly as a wide column shows it, up to the edge of its
+// own column: no "…" takes the place of the last characters. Values of the widths the screens
+// list fit their columns whole, with the font the grid draws them in.
+void tst_gridcells::cellsAreCutAtTheColumnEdge()
+{
+    QFETCH(double, points);
+    QFETCH(int, twips);
+    QFETCH(QString, text);
+    QFETCH(bool, whole);
+    auto picture = [&](FlexGrid& grid, int columnTwips) {
+        grid.setFont(Fonts::tahoma(points));
+        grid.resize(600, 80);
+        grid.setColWidth(0, columnTwips);
+        grid.setColWidth(1, 600);
+        // The first row is current and framed; the text stands in the second.
+        grid.AddItem(QStringLiteral("a\tb"));
+        grid.AddItem(text + QStringLiteral("\tx"));
+        grid.show();
+        QCoreApplication::processEvents();
+        return grid.grab(grid.visualRect(grid.model()->index(1, 0))).toImage();
+    };
+    FlexGrid narrow(2);
+    FlexGrid wide(2);
+    const QImage cell = picture(narrow, twips);
+    const QImage room = picture(wide, 8000);
+    // The column's last pixel is its grid line.
+    QCOMPARE(cell.width(), Twips::toPixels(twips) - 1);
+    QCOMPARE(cell, room.copy(0, 0, cell.width(), cell.height()));
+    const int textWidth = QFontMetrics(narrow.font()).horizontalAdvance(text);
+    QCOMPARE(textWidth + 2 * FlexGridStyle::textMargin <= cell.width(), whole);
 }
 
 QTEST_MAIN(tst_gridcells)

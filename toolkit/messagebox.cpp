@@ -1,0 +1,43 @@
+#include "toolkit/messagebox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSpacerItem>
+
+namespace {
+
+// Beside the title the window manager puts the box's icon and its close button.
+constexpr int titleBarButtons = 100;
+
+} // namespace
+
+MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QWidget* over)
+    : QMessageBox(icon, title, text, QMessageBox::NoButton, over)
+{
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    QFont bold = titleFont;
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + titleBarButtons;
+    if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+}
+
+void MessageBox::showEvent(QShowEvent* event)
+{
+    // The box takes its final size here; only then can it be centred.
+    QMessageBox::showEvent(event);
+    if (event->spontaneous())
+        return;
+    QRect area;
+    if (const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr)
+        area = QRect(over->mapToGlobal(QPoint(0, 0)), over->size());
+    else if (const QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (area.isValid())
+        move(area.center() - rect().center());
+}
