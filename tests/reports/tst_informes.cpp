@@ -533,7 +533,11 @@ void tst_informes::exportDialogProposesTheFileAndEnterSavesIt()
         if (!dialog)
             return;
         proposed = dialog->selectedFiles();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        // Enter where the dialog has its focus (the file name), whether or not the offscreen
+        // platform has made the dialog the active window yet.
+        QWidget* box = dialog->focusWidget();
+        QVERIFY(qobject_cast<QLineEdit*>(box));
+        QTest::keyClick(box, Qt::Key_Return);
     });
     if (byShortcut)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier);
