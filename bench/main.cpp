@@ -158,7 +158,8 @@ int main(int argc, char** argv)
         Schema::prepararBase(Module1::conexion().db());
         results.setServerVersion(serverVersion());
         QWidget host;
-        const CaseContext context{Floors{}, &host, parser.isSet(quickOption)};
+        const CFloor cFloor;
+        const CaseContext context{Floors{}, &host, parser.isSet(quickOption), &cFloor};
         ListCases lists(context);
         EntryCases entries(context);
         StartCase start(context);

@@ -32,18 +32,21 @@ bool ResultsTable::memoryMet() const
 QString ResultsTable::table() const
 {
     QString text = QStringLiteral(
-        "| Case | Rows | Program (ms) | Floor (ms) | Program / floor | Target | Met |\n"
-        "|---|---:|---:|---:|---:|---|---|\n");
+        "| Case | Rows | Program (ms) | Qt floor (ms) | Program / Qt floor | C floor (ms) | Program / C floor | Target | Met |\n"
+        "|---|---:|---:|---:|---:|---:|---:|---|---|\n");
     for (const CaseResult& r : results_) {
         text += QStringLiteral("| ") + r.name + QStringLiteral(" | ") + (r.rows > 0 ? QString::number(r.rows) : QString())
                 + QStringLiteral(" | ") + ms(r.programMs) + QStringLiteral(" | ") + ms(r.floorMs) + QStringLiteral(" | ")
-                + QString::number(r.ratio(), 'f', 2) + QStringLiteral(" | ") + r.targetText() + QStringLiteral(" | ")
+                + QString::number(r.ratio(), 'f', 2) + QStringLiteral(" | ")
+                + (r.cFloorMs > 0 ? ms(r.cFloorMs) + QStringLiteral(" | ") + QString::number(r.cRatio(), 'f', 2)
+                                  : QStringLiteral("— | —"))
+                + QStringLiteral(" | ") + r.targetText() + QStringLiteral(" | ")
                 + (r.target ? verdict(r.met()) : QStringLiteral("—")) + QStringLiteral(" |\n");
     }
     if (memory_) {
         text += QStringLiteral("| Peak resident memory (VmHWM), picker listing every customer | ")
                 + QString::number(memory_->rows) + QStringLiteral(" | ")
-                + QString::number(megabytes(memory_->peakKb), 'f', 1) + QStringLiteral(" MB | — | — | < 150 MB | ")
+                + QString::number(megabytes(memory_->peakKb), 'f', 1) + QStringLiteral(" MB | — | — | — | — | < 150 MB | ")
                 + verdict(memoryMet()) + QStringLiteral(" |\n");
     }
     QString notes;
@@ -71,13 +74,18 @@ QString ResultsTable::page() const
            + QStringLiteral(
                  "Data: 100,000 customers, 20,000 articles and 2,000,000 sale lines; one customer has 5,000 unpaid "
                  "items, every third customer has three. Each case runs on the real screen (release build, offscreen "
-                 "platform) from the operator's action until the list has been painted. The floor is the same "
+                 "platform) from the operator's action until the list has been painted. The Qt floor is the same "
                  "statement through the same QMYSQL connection, prepared, bound and read to its end in a bare loop "
                  "(the columns the screen shows), with no screen; for the payment and the sale, the same statements "
-                 "in one transaction. Program and floor take turns, run after run, and each figure is the median "
+                 "in one transaction. That floor holds the Qt driver's own cost (a QVariant per value, every DECIMAL "
+                 "made a number). The C floor of a list is the same statement through the MariaDB C client "
+                 "library on a connection of its own with the same session settings: prepared, its value bound, "
+                 "every column fetched as text into fixed buffers, no Qt at all; what reading those rows costs "
+                 "on this machine. Program and floors take turns, run after run, and each figure is the median "
                  "after a warm-up; payments and sales are taken back between runs. The machine may be busy with "
                  "other work, so single figures move from run to run; the ratios move less.\n\n"
-                 "Targets: a list refresh within 1.3 × its floor; the 100-customer keystroke and the scanned code "
+                 "Targets: the picker, the article screen and the account screen open within 1.5 × the C floor; "
+                 "a list refill within 1.3 × its Qt floor; the 100-customer keystroke and the scanned code "
                  "under 10 ms (their floors are a fraction of a millisecond, so the fixed cost of a keystroke "
                  "decides their ratio); the payment and the sale within 2 × the floor; peak memory with every "
                  "customer listed under 150 MB.\n\n")
