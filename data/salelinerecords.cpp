@@ -1,5 +1,6 @@
 #include "data/salelinerecords.h"
 
+#include "data/clientquery.h"
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/sql.h"
@@ -61,24 +62,41 @@ QList<ItemImpago> SaleLineRecords::impagosBloqueados(const QString& idCliente)
 
 SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
 {
-    QSqlQuery query = unpaidItems(idCliente);
-    const UnpaidColumns at(query.record());
+    // Read through the C client: an account may hold thousands of items, and the driver would
+    // make each of their decimals a double first.
     Lista lista;
-    lista.filas.reserveRows(query.size());
-    lista.ids.reserve(query.size());
-    WrittenSum debe;
-    QString spare;
-    while (query.next()) {
-        lista.ids.append(query.value(at.id));
-        lista.filas.startRow();
-        lista.filas.addCell(DateText::shortDate(query.value(at.fecha)));
-        lista.filas.addCell(u"   ", query.value(at.nombre).toString());
-        lista.filas.addNumber(query.value(at.cantidad));
-        lista.filas.addNumber(query.value(at.preciovta));
-        const QVariant amount = query.value(at.total);
-        lista.filas.addCell(debe.addValue(amount, spare));
-    }
-    lista.debe = debe.text();
+    Sql::leer(statement(), [&](const QSqlDatabase& db) {
+        ClientQuery query(db, statement(), {idCliente});
+        const int id = query.column(idColumn);
+        const int fecha = query.column(fechaColumn);
+        const int nombre = query.column(nombreColumn);
+        const int cantidad = query.column(cantidadColumn);
+        const int preciovta = query.column(preciovtaColumn);
+        const int total = query.column(totalColumn);
+        lista = Lista();
+        WrittenSum debe;
+        QString spare;
+        while (query.next()) {
+            lista.ids.append(query.text(id).toInt());
+            lista.filas.startRow();
+            // As the driver gives a date: a zero date is no valid day.
+            const QStringView day = query.text(fecha);
+            lista.filas.addCell(DateText::shortDate(
+                day.isNull() ? QVariant() : QVariant(QDate::fromString(day.toString(), Qt::ISODate))));
+            lista.filas.addCell(u"   ", query.text(nombre));
+            lista.filas.addNumber(query.text(cantidad));
+            lista.filas.addNumber(query.text(preciovta));
+            const QStringView amount = query.text(total);
+            if (const std::optional<QStringView> plain = NumberText::plainDecimal(amount); plain && !amount.isNull()) {
+                debe.add(*plain);
+                lista.filas.addCell(*plain);
+            } else {
+                lista.filas.addCell(
+                    debe.addValue(amount.isNull() ? QVariant() : QVariant(amount.toString()), spare));
+            }
+        }
+        lista.debe = debe.text();
+    });
     return lista;
 }
 

@@ -121,6 +121,19 @@ void TabRows::addNumber(const QVariant& value)
     addCell(NumberText::fromValueView(value, spare));
 }
 
+void TabRows::addNumber(QStringView text)
+{
+    if (text.isNull()) {
+        addCell(QStringView());
+        return;
+    }
+    if (const std::optional<QStringView> plain = NumberText::plainDecimal(text)) {
+        addCell(*plain);
+        return;
+    }
+    addCell(NumberText::fromValue(QVariant(text.toString())));
+}
+
 QStringView TabRows::row(qsizetype index) const
 {
     const auto at = static_cast<size_t>(index);

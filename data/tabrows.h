@@ -32,6 +32,8 @@ public:
     void addValue(const QVariant& value);
     // A number as the database gives it, written as plain decimal text (NumberText::fromValue).
     void addNumber(const QVariant& value);
+    // The same for a value as the server writes it as text; a null view is NULL.
+    void addNumber(QStringView text);
 
     qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
     QStringView row(qsizetype index) const;
