@@ -175,8 +175,22 @@ QStringView ClientQuery::text(int column) const
         // UTF-8 never takes fewer bytes than UTF-16 takes units: the length is room enough.
         if (at.text.size() < static_cast<qsizetype>(at.length) || at.text.isNull())
             at.text.resize(std::max<qsizetype>(static_cast<qsizetype>(at.length), 1));
-        QChar* end = s.utf8.appendToBuffer(at.text.data(), QByteArrayView(at.bytes.data(), static_cast<qsizetype>(at.length)));
-        at.units = end - at.text.constData();
+        // Most values are plain ASCII (numbers, dates, codes): widened byte by byte; the decoder
+        // takes over from the first byte beyond.
+        const auto* from = reinterpret_cast<const unsigned char*>(at.bytes.data());
+        const qsizetype length = static_cast<qsizetype>(at.length);
+        char16_t* to = reinterpret_cast<char16_t*>(at.text.data());
+        qsizetype ascii = 0;
+        while (ascii < length && from[ascii] < 0x80) {
+            to[ascii] = from[ascii];
+            ++ascii;
+        }
+        at.units = ascii;
+        if (ascii < length) {
+            const QChar* end = s.utf8.appendToBuffer(at.text.data() + ascii,
+                                                     QByteArrayView(at.bytes.data() + ascii, length - ascii));
+            at.units = end - at.text.constData();
+        }
         at.decoded = true;
         // A zero date (an unpaid item's day of payment) is no day: the driver gives it empty.
         const bool dated = at.type == MYSQL_TYPE_DATE || at.type == MYSQL_TYPE_DATETIME

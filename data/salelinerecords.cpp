@@ -39,6 +39,24 @@ struct UnpaidColumns {
     int total;
 };
 
+// A day as the server writes it (2024-03-01); no valid day for anything else (a zero date).
+QDate isoDay(QStringView text)
+{
+    const auto digits = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate::fromString(text.toString(), Qt::ISODate);
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
 } // namespace
 
 QList<ItemImpago> SaleLineRecords::impagos(const QString& idCliente)
@@ -81,8 +99,7 @@ SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
             lista.filas.startRow();
             // As the driver gives a date: a zero date is no valid day.
             const QStringView day = query.text(fecha);
-            lista.filas.addCell(DateText::shortDate(
-                day.isNull() ? QVariant() : QVariant(QDate::fromString(day.toString(), Qt::ISODate))));
+            lista.filas.addCell(DateText::shortDate(day.isNull() ? QVariant() : QVariant(isoDay(day))));
             lista.filas.addCell(u"   ", query.text(nombre));
             lista.filas.addNumber(query.text(cantidad));
             lista.filas.addNumber(query.text(preciovta));
