@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -42,6 +43,14 @@ struct ClientQuery::State {
         unsigned long length = 0;
         my_bool isNull = 0;
         my_bool truncated = 0;
+        // A zero date (an unpaid item's day of payment) is no day: the driver gives it empty.
+        bool zeroDate() const
+        {
+            const bool dated = type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_DATETIME || type == MYSQL_TYPE_TIMESTAMP
+                               || type == MYSQL_TYPE_NEWDATE;
+            return dated && length >= 10 && std::memcmp(bytes.data(), "0000-00-00", 10) == 0;
+        }
+
         QString text;  // the value decoded, when asked for
         qsizetype units = 0;
         bool decoded = false;
@@ -192,11 +201,16 @@ QStringView ClientQuery::text(int column) const
             at.units = end - at.text.constData();
         }
         at.decoded = true;
-        // A zero date (an unpaid item's day of payment) is no day: the driver gives it empty.
-        const bool dated = at.type == MYSQL_TYPE_DATE || at.type == MYSQL_TYPE_DATETIME
-                           || at.type == MYSQL_TYPE_TIMESTAMP || at.type == MYSQL_TYPE_NEWDATE;
-        if (dated && QStringView(at.text.constData(), at.units).startsWith(u"0000-00-00"))
+        if (at.zeroDate())
             at.units = 0;
     }
     return QStringView(at.text.constData(), at.units);
+}
+
+QByteArrayView ClientQuery::bytes(int column) const
+{
+    const State::Column& at = state_->columns[static_cast<size_t>(column)];
+    if (at.isNull)
+        return {};
+    return QByteArrayView(at.bytes.data(), at.zeroDate() ? 0 : static_cast<qsizetype>(at.length));
 }

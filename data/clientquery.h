@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringView>
@@ -31,6 +32,9 @@ public:
     // them); a zero date empty, as the driver gives it; a null view for NULL. Valid until the
     // next call of next().
     QStringView text(int column) const;
+
+    // The same value as the server's UTF-8 bytes; a null view for NULL.
+    QByteArrayView bytes(int column) const;
 
     // True when the connection is one the C client can be reached through (Qt's QMYSQL).
     static bool reachable(const QSqlDatabase& db);

@@ -46,11 +46,10 @@ TabRows QueryRows::read(const QString& statement, const QVariantList& values, co
             for (qsizetype c = 0; c < columns.size(); ++c) {
                 const int position = positions[static_cast<size_t>(c)];
                 // A column the statement lacks reads as NULL, as the driver gives it.
-                const QStringView text = position < 0 ? QStringView() : query.text(position);
                 if (columns.at(c).asNumber)
-                    rows.addNumber(text);
+                    rows.addNumber(position < 0 ? QStringView() : query.text(position));
                 else
-                    rows.addCell(text);
+                    rows.addUtf8(position < 0 ? QByteArrayView() : query.bytes(position));
             }
         }
     });

@@ -2,6 +2,8 @@
 
 #include "data/numbertext.h"
 
+#include <QStringDecoder>
+
 #include <charconv>
 
 TabRows::TabRows(TabRows&& other) noexcept
@@ -73,6 +75,34 @@ QChar* TabRows::copyText(QChar* room, QStringView text)
         widestRow_ = std::max(widestRow_, cellsInRow_);
     }
     return room;
+}
+
+void TabRows::addUtf8(QByteArrayView text)
+{
+    // UTF-16 never takes more units than UTF-8 takes bytes: room for the bytes is room enough,
+    // and what the decoding leaves over is given back.
+    QChar* room = cellRoom(text.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    char16_t* to = reinterpret_cast<char16_t*>(room);
+    const qsizetype length = text.size();
+    qsizetype ascii = 0;
+    int tabs = 0;
+    for (; ascii < length && from[ascii] < 0x80; ++ascii) {
+        to[ascii] = from[ascii];
+        tabs += from[ascii] == '\t';
+    }
+    QChar* end = room + ascii;
+    if (ascii < length) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        end = utf8.appendToBuffer(end, text.sliced(ascii));
+        for (const QChar* c = room + ascii; c != end; ++c)
+            tabs += *c == QLatin1Char('\t');
+    }
+    used_ = end - chars_;
+    if (tabs > 0) {
+        cellsInRow_ += tabs;
+        widestRow_ = std::max(widestRow_, cellsInRow_);
+    }
 }
 
 void TabRows::addCell(QStringView lead, QStringView text)
