@@ -9,6 +9,7 @@
 #include "bench/resultstable.h"
 #include "bench/seeder.h"
 #include "bench/startcase.h"
+#include "bench/tillscase.h"
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/localserver.h"
@@ -110,10 +111,12 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, tills)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
-    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption});
+    const QCommandLineOption tillOption(TillsCase::childOption(),
+                                        QStringLiteral("Internal: one till of several (index, tills, operations, day)."));
+    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption, tillOption});
     parser.process(app);
     if (!parser.isSet(folderOption)) {
         Progress::say(QStringLiteral("--dir is required"));
@@ -126,6 +129,8 @@ int main(int argc, char** argv)
 
     if (parser.isSet(childOption))
         return PeakMemory::runChild();
+    if (parser.isSet(tillOption))
+        return TillsCase::runChild(parser.positionalArguments());
 
     LocalServer server(Settings::dataHome());
     Progress::say(QStringLiteral("Starting the private server..."));
@@ -194,6 +199,16 @@ int main(int argc, char** argv)
             Progress::say(QStringLiteral("  program ") + QString::number(result.programMs, 'f', 2) + QStringLiteral(" ms, floor ")
                           + QString::number(result.floorMs, 'f', 2) + QStringLiteral(" ms"));
             results.add(result);
+        }
+        if (wanted(QStringLiteral("tills"))) {
+            Progress::say(QStringLiteral("Measuring: tills"));
+            const QList<TillsCase::Run> runs = TillsCase::measure(folder, parser.isSet(quickOption) ? 30 : 60);
+            for (const TillsCase::Run& run : runs) {
+                Progress::say(QStringLiteral("  ") + QString::number(run.tills) + QStringLiteral(" tills: ")
+                              + QString::number(run.perSecond, 'f', 1) + QStringLiteral(" ops/s, mismatches ")
+                              + QString::number(run.mismatches) + QLatin1Char(' ') + run.detail);
+            }
+            results.setTills(runs);
         }
     } catch (const DbError& error) {
         Progress::say(QStringLiteral("Database error ") + QString::number(error.number()) + QLatin1Char(' ') + error.text());

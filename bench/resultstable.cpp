@@ -58,7 +58,37 @@ QString ResultsTable::table() const
         notes += QStringLiteral("- Peak memory: the process held ") + QString::number(megabytes(memory_->beforeKb), 'f', 1)
                  + QStringLiteral(" MB at its peak before the picker opened.\n");
     }
-    return text + QLatin1Char('\n') + notes;
+    return text + QLatin1Char('\n') + notes + tillsTable();
+}
+
+QString ResultsTable::tillsTable() const
+{
+    if (tills_.isEmpty())
+        return {};
+    QString text = QStringLiteral(
+        "\n### Several tills\n\n"
+        "Each till is a process of its own with its own connection, storing sales of 5 lines and "
+        "payments through the program's own code (`SaleSaver::save`, `Pago::registrar`): every other "
+        "operation for a customer of its own, the rest for two customers all tills share; every third "
+        "a payment. Operations per second over the whole run; the 99th percentile of a sale and of a "
+        "payment over every till. Afterwards the lines stored are counted against the sales done, the "
+        "amount settled in the database against what the payments took (to the cent per payment), and "
+        "every operation's key is looked up: done ones must be stored once, failed ones not at all.\n\n"
+        "| Tills | Operations | Failed | Operations/s | Sale p99 (ms) | Payment p99 (ms) | Mismatches | Target | Met |\n"
+        "|---:|---:|---:|---:|---:|---:|---:|---|---|\n");
+    for (const TillsCase::Run& run : tills_) {
+        text += QStringLiteral("| ") + QString::number(run.tills) + QStringLiteral(" | ") + QString::number(run.operations)
+                + QStringLiteral(" | ") + QString::number(run.failed) + QStringLiteral(" | ")
+                + QString::number(run.perSecond, 'f', 0) + QStringLiteral(" | ") + ms(run.saleP99Ms)
+                + QStringLiteral(" | ") + ms(run.paymentP99Ms) + QStringLiteral(" | ") + QString::number(run.mismatches)
+                + QStringLiteral(" | 0 mismatches, p99 < 50 ms | ") + verdict(run.met()) + QStringLiteral(" |\n");
+    }
+    for (const TillsCase::Run& run : tills_) {
+        if (!run.detail.isEmpty())
+            text += QStringLiteral("- ") + QString::number(run.tills) + QStringLiteral(" tills: ") + run.detail
+                    + QStringLiteral(".\n");
+    }
+    return text;
 }
 
 QString ResultsTable::page() const

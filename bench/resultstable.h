@@ -2,6 +2,7 @@
 
 #include "bench/caseresult.h"
 #include "bench/peakmemory.h"
+#include "bench/tillscase.h"
 
 #include <QList>
 #include <QString>
@@ -14,6 +15,7 @@ public:
     void add(const CaseResult& result) { results_.append(result); }
     void setPeakMemory(const PeakMemory::Reading& reading) { memory_ = reading; }
     void setServerVersion(const QString& version) { serverVersion_ = version; }
+    void setTills(const QList<TillsCase::Run>& runs) { tills_ = runs; }
 
     // The table alone, as Markdown.
     QString table() const;
@@ -28,4 +30,7 @@ private:
     QList<CaseResult> results_;
     std::optional<PeakMemory::Reading> memory_;  // when the memory case ran
     QString serverVersion_;
+    QList<TillsCase::Run> tills_;  // when the tills case ran
+
+    QString tillsTable() const;
 };
