@@ -24,6 +24,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -111,12 +112,15 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, tills)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, start, tills)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     const QCommandLineOption tillOption(TillsCase::childOption(),
                                         QStringLiteral("Internal: one till of several (index, tills, operations, day)."));
-    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption, tillOption});
+    const QCommandLineOption startOption(StartCase::childOption(),
+                                         QStringLiteral("Internal: the program started, a key after this many ms."),
+                                         QStringLiteral("ms"));
+    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption, tillOption, startOption});
     parser.process(app);
     if (!parser.isSet(folderOption)) {
         Progress::say(QStringLiteral("--dir is required"));
@@ -131,6 +135,8 @@ int main(int argc, char** argv)
         return PeakMemory::runChild();
     if (parser.isSet(tillOption))
         return TillsCase::runChild(parser.positionalArguments());
+    if (parser.isSet(startOption))
+        return StartCase::runChild(parser.value(startOption).toInt());
 
     LocalServer server(Settings::dataHome());
     Progress::say(QStringLiteral("Starting the private server..."));
@@ -191,6 +197,7 @@ int main(int argc, char** argv)
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},
             {QStringLiteral("menu"), [&] { return start.menuAfterSplash(); }},
         };
+        const QString startFolder = QFileInfo(folder).absolutePath() + QStringLiteral("/start-data");
         for (const auto& [key, run] : cases) {
             if (!wanted(key))
                 continue;
@@ -199,6 +206,11 @@ int main(int argc, char** argv)
             Progress::say(QStringLiteral("  program ") + QString::number(result.programMs, 'f', 2) + QStringLiteral(" ms, floor ")
                           + QString::number(result.floorMs, 'f', 2) + QStringLiteral(" ms"));
             results.add(result);
+        }
+        if (wanted(QStringLiteral("start"))) {
+            Progress::say(QStringLiteral("Measuring: start"));
+            for (const CaseResult& result : start.startTimes(startFolder))
+                results.add(result);
         }
         if (wanted(QStringLiteral("tills"))) {
             Progress::say(QStringLiteral("Measuring: tills"));

@@ -36,8 +36,10 @@ QString ResultsTable::table() const
         "|---|---:|---:|---:|---:|---:|---:|---|---|\n");
     for (const CaseResult& r : results_) {
         text += QStringLiteral("| ") + r.name + QStringLiteral(" | ") + (r.rows > 0 ? QString::number(r.rows) : QString())
-                + QStringLiteral(" | ") + ms(r.programMs) + QStringLiteral(" | ") + ms(r.floorMs) + QStringLiteral(" | ")
-                + QString::number(r.ratio(), 'f', 2) + QStringLiteral(" | ")
+                + QStringLiteral(" | ") + ms(r.programMs) + QStringLiteral(" | ")
+                + (r.floorMs > 0 ? ms(r.floorMs) + QStringLiteral(" | ") + QString::number(r.ratio(), 'f', 2)
+                                 : QStringLiteral("— | —"))
+                + QStringLiteral(" | ")
                 + (r.cFloorMs > 0 ? ms(r.cFloorMs) + QStringLiteral(" | ") + QString::number(r.cRatio(), 'f', 2)
                                   : QStringLiteral("— | —"))
                 + QStringLiteral(" | ") + r.targetText() + QStringLiteral(" | ")
