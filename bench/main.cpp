@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, start, tills)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, start, tills, faults)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     const QCommandLineOption tillOption(TillsCase::childOption(),
@@ -221,6 +221,17 @@ int main(int argc, char** argv)
                               + QString::number(run.mismatches) + QLatin1Char(' ') + run.detail);
             }
             results.setTills(runs);
+        }
+        if (wanted(QStringLiteral("faults"))) {
+            Progress::say(QStringLiteral("Measuring: faults"));
+            const QList<TillsCase::FaultRun> runs =
+                TillsCase::measureFaults(folder, server, parser.isSet(quickOption) ? 150 : 250);
+            for (const TillsCase::FaultRun& run : runs) {
+                Progress::say(QStringLiteral("  ") + run.fault + QStringLiteral(": ") + QString::number(run.faults)
+                              + QStringLiteral(" faults, mismatches ") + QString::number(run.run.mismatches)
+                              + QLatin1Char(' ') + run.run.detail);
+            }
+            results.setFaults(runs);
         }
     } catch (const DbError& error) {
         Progress::say(QStringLiteral("Database error ") + QString::number(error.number()) + QLatin1Char(' ') + error.text());

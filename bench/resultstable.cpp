@@ -60,7 +60,34 @@ QString ResultsTable::table() const
         notes += QStringLiteral("- Peak memory: the process held ") + QString::number(megabytes(memory_->beforeKb), 'f', 1)
                  + QStringLiteral(" MB at its peak before the picker opened.\n");
     }
-    return text + QLatin1Char('\n') + notes + tillsTable();
+    return text + QLatin1Char('\n') + notes + tillsTable() + faultsTable();
+}
+
+QString ResultsTable::faultsTable() const
+{
+    if (faults_.isEmpty())
+        return {};
+    QString text = QStringLiteral(
+        "\n### Several tills under faults\n\n"
+        "8 tills as above. Once the server is killed (SIGKILL) and started again five times at random "
+        "moments; once the answer to every fifth COMMIT of one till is lost after the server committed. "
+        "A till that cannot tell how an operation ended presses again with the same operation key, as "
+        "the operator would. Afterwards the same checks: every operation a till believes done is stored "
+        "exactly once, none it believes failed is stored.\n\n"
+        "| Fault | Operations | Faults | Pressed again | Failed | Mismatches | Target | Met |\n"
+        "|---|---:|---:|---:|---:|---:|---|---|\n");
+    for (const TillsCase::FaultRun& run : faults_) {
+        text += QStringLiteral("| ") + run.fault + QStringLiteral(" | ") + QString::number(run.run.operations)
+                + QStringLiteral(" | ") + QString::number(run.faults) + QStringLiteral(" | ")
+                + QString::number(run.pressedAgain) + QStringLiteral(" | ") + QString::number(run.run.failed)
+                + QStringLiteral(" | ") + QString::number(run.run.mismatches) + QStringLiteral(" | 0 mismatches | ")
+                + verdict(run.run.operations > 0 && run.run.mismatches == 0) + QStringLiteral(" |\n");
+    }
+    for (const TillsCase::FaultRun& run : faults_) {
+        if (!run.run.detail.isEmpty())
+            text += QStringLiteral("- ") + run.fault + QStringLiteral(": ") + run.run.detail + QStringLiteral(".\n");
+    }
+    return text;
 }
 
 QString ResultsTable::tillsTable() const

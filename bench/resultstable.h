@@ -16,6 +16,7 @@ public:
     void setPeakMemory(const PeakMemory::Reading& reading) { memory_ = reading; }
     void setServerVersion(const QString& version) { serverVersion_ = version; }
     void setTills(const QList<TillsCase::Run>& runs) { tills_ = runs; }
+    void setFaults(const QList<TillsCase::FaultRun>& runs) { faults_ = runs; }
 
     // The table alone, as Markdown.
     QString table() const;
@@ -32,5 +33,8 @@ private:
     QString serverVersion_;
     QList<TillsCase::Run> tills_;  // when the tills case ran
 
+    QList<TillsCase::FaultRun> faults_;  // when the faults case ran
+
     QString tillsTable() const;
+    QString faultsTable() const;
 };

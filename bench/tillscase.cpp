@@ -3,6 +3,7 @@
 #include "accounts/pago.h"
 #include "data/class1.h"
 #include "data/dberror.h"
+#include "data/localserver.h"
 #include "data/module1.h"
 #include "data/operacion.h"
 #include "data/sql.h"
@@ -11,10 +12,15 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHash>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTextStream>
+#include <QThread>
+
+#include <csignal>
+#include <random>
 
 #include <algorithm>
 #include <chrono>
@@ -102,6 +108,8 @@ struct TillReport {
     std::vector<double> payments;
     QStringList doneKeys;
     QStringList failedKeys;
+    int pressedAgain = 0;
+    int cutAnswers = 0;
     int salesDone = 0;
     double settled = 0;  // amount minus change, over the payments done
     int paymentsDone = 0;
@@ -115,6 +123,14 @@ void readReport(const QString& output, TillReport& report)
     const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.value(0) == QLatin1String("again")) {
+            ++report.pressedAgain;
+            continue;
+        }
+        if (parts.value(0) == QLatin1String("cut")) {
+            ++report.cutAnswers;
+            continue;
+        }
         if (parts.value(0) == QLatin1String("span") && parts.size() == 3) {
             const qint64 first = parts[1].toLongLong();
             report.firstUs = report.firstUs == 0 ? first : std::min(report.firstUs, first);
@@ -156,23 +172,71 @@ int storedKeys(const QStringList& keys)
     return found;
 }
 
-TillsCase::Run runTills(const QString& folder, int tills, int operationsPerTill)
+enum class Fault { None, KillServer, CutCommitAnswers };
+
+struct FaultCount {
+    int faults = 0;
+    int pressedAgain = 0;
+};
+
+// Kills the server five times at random moments while the tills run, starting it again each time.
+int killServerWhileRunning(LocalServer& server, const std::vector<std::unique_ptr<QProcess>>& children)
 {
-    const QDate day = dayOf(tills);
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> pause(100, 400);
+    // With no event loop here, a till's end is seen only when it is waited for.
+    const auto running = [&] {
+        return std::any_of(children.begin(), children.end(),
+                           [](const auto& child) {
+                               child->waitForFinished(0);
+                               return child->state() != QProcess::NotRunning;
+                           });
+    };
+    int kills = 0;
+    while (kills < 5 && running()) {
+        QThread::msleep(static_cast<unsigned long>(pause(random)));
+        QFile pidFile(server.pidPath());
+        if (!pidFile.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the server's pid file cannot be read");
+        const auto pid = static_cast<pid_t>(pidFile.readAll().trimmed().toLongLong());
+        if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+            throw std::runtime_error("the server could not be killed");
+        ++kills;
+        // The server is the benchmark's own child: started again as the program brings back a
+        // server that died, the dead one waited for first.
+        if (!server.revive())
+            throw std::runtime_error(server.errorMessage().toStdString());
+    }
+    return kills;
+}
+
+TillsCase::Run runTills(const QString& folder, int tills, int operationsPerTill, Fault fault = Fault::None,
+                        LocalServer* server = nullptr, FaultCount* faultCount = nullptr)
+{
+    const QDate day = dayOf(tills + (fault == Fault::None ? 0 : fault == Fault::KillServer ? 10 : 20));
     cleanUp(tills, {});
     std::vector<std::unique_ptr<QProcess>> children;
     for (int t = 0; t < tills; ++t) {
         auto child = std::make_unique<QProcess>();
-        child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Under faults every reconnection would be told at length; the tills' reports say enough.
+        if (fault == Fault::None)
+            child->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        else
+            child->setStandardErrorFile(QProcess::nullDevice());
         child->start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--dir"), folder, QStringLiteral("--") + TillsCase::childOption(),
                       QString::number(t), QString::number(tills), QString::number(operationsPerTill),
-                      day.toString(Qt::ISODate)});
+                      day.toString(Qt::ISODate),
+                      fault == Fault::CutCommitAnswers && t == 0 ? QStringLiteral("cut") : QStringLiteral("plain")});
         children.push_back(std::move(child));
     }
+    if (fault == Fault::KillServer && server && faultCount)
+        faultCount->faults = killServerWhileRunning(*server, children);
     TillReport report;
     for (auto& child : children) {
-        if (!child->waitForFinished(600000) || child->exitStatus() != QProcess::NormalExit)
+        // A till seen to end while the server was being killed has been waited for already.
+        if ((child->state() != QProcess::NotRunning && !child->waitForFinished(600000))
+            || child->exitStatus() != QProcess::NormalExit || child->exitCode() != 0)
             throw std::runtime_error("a till did not finish");
         readReport(QString::fromUtf8(child->readAllStandardOutput()), report);
     }
@@ -187,6 +251,14 @@ TillsCase::Run runTills(const QString& folder, int tills, int operationsPerTill)
     result.paymentP99Ms = percentile99(report.payments);
 
     // What the database holds against what the tills believe they did.
+    // The benchmark's own connection went down with the server.
+    if (fault == Fault::KillServer)
+        Module1::conexion().Conectar();
+    if (faultCount) {
+        faultCount->pressedAgain = report.pressedAgain;
+        if (fault == Fault::CutCommitAnswers)
+            faultCount->faults = report.cutAnswers;
+    }
     const QString customers = customerList(tills);
     const int lines = static_cast<int>(number(
         QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos WHERE fecha=? AND id_cliente IN (") + customers
@@ -228,22 +300,55 @@ QList<TillsCase::Run> TillsCase::measure(const QString& folder, int operationsPe
     return runs;
 }
 
+QList<TillsCase::FaultRun> TillsCase::measureFaults(const QString& folder, LocalServer& server, int operationsPerTill)
+{
+    QList<FaultRun> runs;
+    FaultCount kills;
+    const Run killed = runTills(folder, 8, operationsPerTill, Fault::KillServer, &server, &kills);
+    runs << FaultRun{QStringLiteral("server killed (SIGKILL) and started again"), kills.faults, kills.pressedAgain, killed};
+    FaultCount cuts;
+    const Run cut = runTills(folder, 8, operationsPerTill, Fault::CutCommitAnswers, &server, &cuts);
+    runs << FaultRun{QStringLiteral("one till's answers lost after COMMIT"), cuts.faults, cuts.pressedAgain, cut};
+    return runs;
+}
+
 int TillsCase::runChild(const QStringList& arguments)
 {
-    if (arguments.size() != 4)
+    if (arguments.size() != 5)
         return 2;
+    const bool cut = arguments[4] == QLatin1String("cut");
     const int till = arguments[0].toInt();
     const int operations = arguments[2].toInt();
     const QDate day = QDate::fromString(arguments[3], Qt::ISODate);
     QTextStream out(stdout);
-    try {
-        Module1::AbrirConexion();
-    } catch (const DbError& error) {
-        QTextStream(stderr) << "till " << till << ": " << error.text() << Qt::endl;
-        return 1;
+    // A till started while the server is down waits for it, as the program's start does.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            Module1::AbrirConexion();
+            break;
+        } catch (const DbError& error) {
+            if (!error.serverUnreachable() || attempt >= 400) {
+                QTextStream(stderr) << "till " << till << ": " << error.text() << Qt::endl;
+                return 1;
+            }
+            QThread::msleep(25);
+        }
+    }
+    // Every fifth operation of a cutting till: the server commits, and its answer never comes.
+    int operation = 0;
+    if (cut) {
+        Sql::FaultPoint::set([&operation, &out](Sql::FaultPoint::Stage stage, const QString&) {
+            if (stage != Sql::FaultPoint::Stage::AfterCommit || operation % 5 != 4)
+                return;
+            out << "cut\n";
+            operation = -1;  // once per operation
+            Module1::conexion().Cerrar();
+            throw DbError(DbError::lostConnection, QStringLiteral("Lost connection to server during query"));
+        });
     }
     const qint64 first = nowUs();
     for (int op = 0; op < operations; ++op) {
+        operation = op;
         // Every other operation for the till's own customer, the rest for a shared one; every
         // third a payment, the others sales.
         const int customer = op % 2 == 0 ? ownCustomer(till) : sharedCustomers[(op / 2 + till) % 2];
@@ -252,21 +357,31 @@ int TillsCase::runChild(const QStringList& arguments)
         QElapsedTimer clock;
         clock.start();
         QString outcome;
-        try {
-            if (payment) {
-                const Pago::Resultado paid = Pago::registrar(QString::number(customer), paymentAmount, day, key);
-                outcome = QStringLiteral("ok ") + key + QLatin1Char(' ')
-                          + QString::number(static_cast<double>(paymentAmount) - paid.vuelto, 'f', 4);
-            } else {
-                QList<SaleLine> lines;
-                for (int l = 0; l < linesPerSale; ++l)
-                    lines.append({QString::number((till * 7919 + op * 31 + l * 997) % 20000 + 1), QStringLiteral("1")});
-                SaleSaver::save(QString::number(customer), lines, day, key);
-                outcome = QStringLiteral("ok ") + key;
+        // A till that cannot tell how the operation ended (the server out of reach) presses
+        // again with the same key, as the operator would, until it gets an answer.
+        for (int press = 0; outcome.isEmpty(); ++press) {
+            try {
+                if (payment) {
+                    const Pago::Resultado paid = Pago::registrar(QString::number(customer), paymentAmount, day, key);
+                    outcome = QStringLiteral("ok ") + key + QLatin1Char(' ')
+                              + QString::number(static_cast<double>(paymentAmount) - paid.vuelto, 'f', 4);
+                } else {
+                    QList<SaleLine> lines;
+                    for (int l = 0; l < linesPerSale; ++l)
+                        lines.append(
+                            {QString::number((till * 7919 + op * 31 + l * 997) % 20000 + 1), QStringLiteral("1")});
+                    SaleSaver::save(QString::number(customer), lines, day, key);
+                    outcome = QStringLiteral("ok ") + key;
+                }
+            } catch (const DbError& error) {
+                if (error.serverUnreachable() && press < 400) {
+                    out << "again\n";
+                    QThread::msleep(25);
+                    continue;
+                }
+                outcome = QStringLiteral("failed ") + key;
+                QTextStream(stderr) << "till " << till << ": " << error.number() << ' ' << error.text() << Qt::endl;
             }
-        } catch (const DbError& error) {
-            outcome = QStringLiteral("failed ") + key;
-            QTextStream(stderr) << "till " << till << ": " << error.number() << ' ' << error.text() << Qt::endl;
         }
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         out << (payment ? "pay " : "sale ") << QString::number(ms, 'f', 3) << ' ' << outcome << '\n';
