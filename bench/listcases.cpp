@@ -5,12 +5,15 @@
 #include "bench/casecontext.h"
 #include "bench/statements.h"
 #include "catalogue/articulos.h"
+#include "data/datetext.h"
 #include "data/debtorrecords.h"
+#include "data/takingsrecords.h"
 #include "data/module1.h"
 #include "reports/informes.h"
 #include "sales/traecliente.h"
 #include "toolkit/flexgrid.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -246,5 +249,44 @@ CaseResult ListCases::debtorsOpening()
         throw std::runtime_error("the debtors list came out empty");
     result.note = QString::number(debtors) + QStringLiteral(" debtors listed from ") + QString::number(result.rows)
                   + QStringLiteral(" unpaid items (the rows); floor: those items and every customer, read bare");
+    return result;
+}
+
+CaseResult ListCases::takings()
+{
+    // A day of the history: about 800 lines sold and as many items paid, as on a busy day.
+    const QDate day(2025, 6, 16);
+    CaseResult result{QStringLiteral("Reports screen: \"Caja del día\" for a day of the history"), 0, 0, 0,
+                      std::nullopt, {}};
+    auto screen = std::make_unique<informes>(context_.host);
+    screen->show();
+    Measure::settle(gridOf(screen.get())->viewport());
+    screen->findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(day);
+    int paidItems = 0;
+    int soldLines = 0;
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(21),
+        {[&] {
+            return Measure::time([&] {
+                screen->Command2_Click();
+                Measure::settle(gridOf(screen.get())->viewport());
+            });
+        }},
+        {[&] {
+            return Measure::time([&] {
+                paidItems = context_.floors.select(TakingsRecords::paidStatement(), {DateText::paymentDate(day)},
+                                                   {QStringLiteral("id_cliente"), QStringLiteral("nombre"),
+                                                    QStringLiteral("cargo"), QStringLiteral("total")});
+                soldLines = context_.floors.select(TakingsRecords::soldStatement(), {DateText::saleDate(day)},
+                                                   {QStringLiteral("total")});
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    result.rows = paidItems + soldLines;
+    if (screen->caja().itemsCobrados != paidItems || screen->caja().lineasVendidas != soldLines)
+        throw std::runtime_error("the day's takings do not count the items and lines the statements give");
+    result.note = QString::number(paidItems) + QStringLiteral(" items paid and ") + QString::number(soldLines)
+                  + QStringLiteral(" lines sold that day (the rows); floor: both statements read bare");
     return result;
 }

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory, start, tills, faults)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, takings, scan, payment, save, menu, memory, start, tills, faults)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     const QCommandLineOption tillOption(TillsCase::childOption(),
@@ -192,6 +192,7 @@ int main(int argc, char** argv)
             {QStringLiteral("account"), [&] { return lists.accountOpening(); }},
             {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
             {QStringLiteral("debtors"), [&] { return lists.debtorsOpening(); }},
+            {QStringLiteral("takings"), [&] { return lists.takings(); }},
             {QStringLiteral("scan"), [&] { return entries.scan(); }},
             {QStringLiteral("payment"), [&] { return entries.payment(); }},
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},
