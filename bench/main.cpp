@@ -14,6 +14,7 @@
 #include "data/dberror.h"
 #include "data/localserver.h"
 #include "data/module1.h"
+#include "data/osaccount.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "toolkit/fonts.h"
@@ -68,7 +69,8 @@ bool seed(const LocalServer& server, bool& seeded)
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setUserName(QStringLiteral("root"));
+        // The private server lets in the account the program runs under, and no other.
+        db.setUserName(OsAccount::name());
         db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.socketPath());
         try {
             if (!db.open())
@@ -112,7 +114,7 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, takings, scan, payment, save, menu, memory, start, tills, faults)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, takings, scan, payment, save, menu, memory, start, tills; faults only by that name: it kills the server and risks the data)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     const QCommandLineOption tillOption(TillsCase::childOption(),
@@ -223,7 +225,10 @@ int main(int argc, char** argv)
             }
             results.setTills(runs);
         }
-        if (wanted(QStringLiteral("faults"))) {
+        // Killing the server risks the benchmark's data: MariaDB's crash recovery has been seen
+        // to give up on it ("Data structure corruption"), leaving it to be seeded again. Run
+        // only when asked for by name.
+        if (only == QLatin1String("faults")) {
             Progress::say(QStringLiteral("Measuring: faults"));
             const QList<TillsCase::FaultRun> runs =
                 TillsCase::measureFaults(folder, server, parser.isSet(quickOption) ? 150 : 250);

@@ -202,8 +202,19 @@ int killServerWhileRunning(LocalServer& server, const std::vector<std::unique_pt
         if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
             throw std::runtime_error("the server could not be killed");
         ++kills;
-        // The server is the benchmark's own child: started again as the program brings back a
-        // server that died, the dead one waited for first.
+        // Started again only once the killed server is gone for good (its writes in flight
+        // done), as the program brings back a server that died.
+        const QString stat = QStringLiteral("/proc/") + QString::number(pid) + QStringLiteral("/stat");
+        const auto gone = [&] {
+            QFile file(stat);
+            if (!file.open(QIODevice::ReadOnly))
+                return true;
+            const QByteArray text = file.readAll();
+            const qsizetype close = text.lastIndexOf(')');
+            return close >= 0 && text.mid(close + 2, 1) == "Z";
+        };
+        while (!gone())
+            QThread::msleep(5);
         if (!server.revive())
             throw std::runtime_error(server.errorMessage().toStdString());
     }
