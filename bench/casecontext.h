@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/cfloor.h"
 #include "bench/floors.h"
 #include "bench/measure.h"
 
@@ -7,12 +8,14 @@
 
 #include <algorithm>
 
-// What every case needs: the bare-statement runner, the widget the screens hang from (as the
-// main menu is for the program's screens) and how many times to repeat.
+// What every case needs: the bare-statement runners (through Qt's driver and through the C
+// client), the widget the screens hang from (as the main menu is for the program's screens)
+// and how many times to repeat.
 struct CaseContext {
     Floors floors;
     QWidget* host;
     bool quick;
+    const CFloor* cFloor = nullptr;
 
     // `repetitions` in a full run; a third of them (at least three) in a quick one.
     Measure::Plan plan(int repetitions, int warmups = 1) const

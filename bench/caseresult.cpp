@@ -6,6 +6,8 @@ bool CaseResult::met() const
         return true;
     if (target->kind == Target::Kind::TimesFloor)
         return floorMs > 0 && programMs <= target->limit * floorMs;
+    if (target->kind == Target::Kind::TimesCFloor)
+        return cFloorMs > 0 && programMs <= target->limit * cFloorMs;
     return programMs < target->limit;
 }
 
@@ -14,6 +16,8 @@ QString CaseResult::targetText() const
     if (!target)
         return QStringLiteral("—");
     if (target->kind == Target::Kind::TimesFloor)
-        return QStringLiteral("≤ ") + QString::number(target->limit, 'f', 1) + QStringLiteral(" × floor");
+        return QStringLiteral("≤ ") + QString::number(target->limit, 'f', 1) + QStringLiteral(" × Qt floor");
+    if (target->kind == Target::Kind::TimesCFloor)
+        return QStringLiteral("≤ ") + QString::number(target->limit, 'f', 1) + QStringLiteral(" × C floor");
     return QStringLiteral("< ") + QString::number(target->limit, 'f', 0) + QStringLiteral(" ms");
 }

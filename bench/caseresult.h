@@ -8,7 +8,8 @@
 struct CaseResult {
     // The limit a case must keep: a multiple of its floor or an absolute time.
     struct Target {
-        enum class Kind { TimesFloor, Milliseconds };
+        // TimesCFloor: a multiple of the C client's floor.
+        enum class Kind { TimesFloor, TimesCFloor, Milliseconds };
         Kind kind;
         double limit;
     };
@@ -19,8 +20,10 @@ struct CaseResult {
     double floorMs = 0;      // median of the bare statements
     std::optional<Target> target;
     QString note;
+    double cFloorMs = 0;     // median of the same statements through the C client; 0: not measured
 
     double ratio() const { return floorMs > 0 ? programMs / floorMs : 0; }
+    double cRatio() const { return cFloorMs > 0 ? programMs / cFloorMs : 0; }
     bool met() const;
     QString targetText() const;
 };

@@ -5,12 +5,15 @@
 #include "bench/casecontext.h"
 #include "bench/statements.h"
 #include "catalogue/articulos.h"
+#include "data/datetext.h"
 #include "data/debtorrecords.h"
+#include "data/takingsrecords.h"
 #include "data/module1.h"
 #include "reports/informes.h"
 #include "sales/traecliente.h"
 #include "toolkit/flexgrid.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 
@@ -43,28 +46,62 @@ void expectRows(const QString& what, int shown, int read)
                                      .toStdString());
 }
 
-// A screen opened again and again, against its list's statement run bare.
+QStringList textsOf(const QVariantList& values)
+{
+    QStringList texts;
+    for (const QVariant& value : values)
+        texts << value.toString();
+    return texts;
+}
+
+// The statement through the C client: a third side for the comparison.
+Measure::Side cFloorSide(const CaseContext& context, const QString& statement, const QVariantList& values, int& rows)
+{
+    return {[&context, statement, texts = textsOf(values), &rows] {
+        return Measure::time([&] { rows = context.cFloor->select(statement, texts); });
+    }};
+}
+
+void expectSameRows(const QString& what, int qtRows, int cRows)
+{
+    if (qtRows != cRows)
+        throw std::runtime_error(QString(what + QStringLiteral(": the C client reads ") + QString::number(cRows)
+                                         + QStringLiteral(" rows, the Qt driver ") + QString::number(qtRows))
+                                     .toStdString());
+}
+
+// A screen opened again and again, against its list's statement run bare through the Qt
+// driver and through the C client.
 template <typename Screen, typename... Args>
 CaseResult opening(const CaseContext& context, CaseResult result, int repetitions, const QString& statement,
                    const QVariantList& values, const QStringList& columns, const Args&... args)
 {
     std::unique_ptr<Screen> screen;
     int shown = 0;
-    const Measure::Medians medians = Measure::compare(
-        context.plan(repetitions),
-        {[&] { return open(screen, context.host, args...); }, {},
-         [&] {
-             shown = gridOf(screen.get())->Rows();
-             screen.reset();
-         }},
-        {[&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }});
+    int cRows = 0;
+    const Measure::Side program{[&] { return open(screen, context.host, args...); }, {},
+                                [&] {
+                                    shown = gridOf(screen.get())->Rows();
+                                    screen.reset();
+                                }};
+    const Measure::Side floor{
+        [&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }};
+    const Measure::Medians medians =
+        context.cFloor ? Measure::compare(context.plan(repetitions), program, floor,
+                                          cFloorSide(context, statement, values, cRows))
+                       : Measure::compare(context.plan(repetitions), program, floor);
     result.programMs = medians.program;
     result.floorMs = medians.floor;
+    result.cFloorMs = medians.cFloor;
     expectRows(result.name, shown, result.rows);
+    if (context.cFloor)
+        expectSameRows(result.name, result.rows, cRows);
     return result;
 }
 
 const CaseResult::Target withinFloor{CaseResult::Target::Kind::TimesFloor, 1.3};
+// The big lists open within half as much again as the C client takes to read them.
+const CaseResult::Target withinCFloor{CaseResult::Target::Kind::TimesCFloor, 1.5};
 
 // A screen's list refilled again and again on the open screen (as every keystroke in its
 // search box does), against its list's statement run bare.
@@ -76,18 +113,25 @@ CaseResult refill(const CaseContext& context, CaseResult result, const QString& 
     screen->show();
     FlexGrid* grid = gridOf(screen.get());
     Measure::settle(grid->viewport());
-    const Measure::Medians medians = Measure::compare(
-        context.plan(41),
-        {[&] {
-            return Measure::time([&] {
-                screen->actualizar();
-                Measure::settle(grid->viewport());
-            });
-        }},
-        {[&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }});
+    int cRows = 0;
+    const Measure::Side program{[&] {
+        return Measure::time([&] {
+            screen->actualizar();
+            Measure::settle(grid->viewport());
+        });
+    }};
+    const Measure::Side floor{
+        [&] { return Measure::time([&] { result.rows = context.floors.select(statement, values, columns); }); }};
+    const Measure::Medians medians =
+        context.cFloor
+            ? Measure::compare(context.plan(41), program, floor, cFloorSide(context, statement, values, cRows))
+            : Measure::compare(context.plan(41), program, floor);
     result.programMs = medians.program;
     result.floorMs = medians.floor;
+    result.cFloorMs = medians.cFloor;
     expectRows(result.name, grid->Rows(), result.rows);
+    if (context.cFloor)
+        expectSameRows(result.name, result.rows, cRows);
     result.note = QStringLiteral("the opening adds building and painting the window to this");
     return result;
 }
@@ -97,14 +141,14 @@ CaseResult refill(const CaseContext& context, CaseResult result, const QString& 
 CaseResult ListCases::pickerOpening()
 {
     return opening<traecliente>(context_,
-                                {QStringLiteral("Picker `traecliente` opens with every customer"), 0, 0, 0, withinFloor, {}},
+                                {QStringLiteral("Picker `traecliente` opens with every customer"), 0, 0, 0, withinCFloor, {}},
                                 15, Statements::customers(), {QStringLiteral("%")}, Statements::customerColumns());
 }
 
 CaseResult ListCases::articlesOpening()
 {
     return opening<articulos>(context_,
-                              {QStringLiteral("Article screen `articulos` opens with every article"), 0, 0, 0, withinFloor, {}},
+                              {QStringLiteral("Article screen `articulos` opens with every article"), 0, 0, 0, withinCFloor, {}},
                               41, Statements::articles(), {QStringLiteral("%")}, Statements::articleColumns());
 }
 
@@ -112,7 +156,7 @@ CaseResult ListCases::accountOpening()
 {
     const QString customer = QString::number(BenchData::heavyCustomer);
     return opening<saldos>(context_,
-                           {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinFloor, {}},
+                           {QStringLiteral("Account screen `saldos` opens, 5,000 unpaid items"), 0, 0, 0, withinCFloor, {}},
                            41, Statements::unpaidItems(), {customer}, Statements::unpaidListColumns(),
                            Customer{customer, {}});
 }
@@ -205,5 +249,44 @@ CaseResult ListCases::debtorsOpening()
         throw std::runtime_error("the debtors list came out empty");
     result.note = QString::number(debtors) + QStringLiteral(" debtors listed from ") + QString::number(result.rows)
                   + QStringLiteral(" unpaid items (the rows); floor: those items and every customer, read bare");
+    return result;
+}
+
+CaseResult ListCases::takings()
+{
+    // A day of the history: about 800 lines sold and as many items paid, as on a busy day.
+    const QDate day(2025, 6, 16);
+    CaseResult result{QStringLiteral("Reports screen: \"Caja del día\" for a day of the history"), 0, 0, 0,
+                      std::nullopt, {}};
+    auto screen = std::make_unique<informes>(context_.host);
+    screen->show();
+    Measure::settle(gridOf(screen.get())->viewport());
+    screen->findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(day);
+    int paidItems = 0;
+    int soldLines = 0;
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(21),
+        {[&] {
+            return Measure::time([&] {
+                screen->Command2_Click();
+                Measure::settle(gridOf(screen.get())->viewport());
+            });
+        }},
+        {[&] {
+            return Measure::time([&] {
+                paidItems = context_.floors.select(TakingsRecords::paidStatement(), {DateText::paymentDate(day)},
+                                                   {QStringLiteral("id_cliente"), QStringLiteral("nombre"),
+                                                    QStringLiteral("cargo"), QStringLiteral("total")});
+                soldLines = context_.floors.select(TakingsRecords::soldStatement(), {DateText::saleDate(day)},
+                                                   {QStringLiteral("total")});
+            });
+        }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    result.rows = paidItems + soldLines;
+    if (screen->caja().itemsCobrados != paidItems || screen->caja().lineasVendidas != soldLines)
+        throw std::runtime_error("the day's takings do not count the items and lines the statements give");
+    result.note = QString::number(paidItems) + QStringLiteral(" items paid and ") + QString::number(soldLines)
+                  + QStringLiteral(" lines sold that day (the rows); floor: both statements read bare");
     return result;
 }

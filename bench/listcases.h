@@ -22,6 +22,8 @@ public:
     CaseResult articlesRefresh();
     // The reports screen opening with the debtors list: every customer who owes, out of all.
     CaseResult debtorsOpening();
+    // The reports screen's "Caja del día" for a busy day of the history.
+    CaseResult takings();
 
 private:
     const CaseContext& context_;

@@ -9,10 +9,12 @@
 #include "bench/resultstable.h"
 #include "bench/seeder.h"
 #include "bench/startcase.h"
+#include "bench/tillscase.h"
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/localserver.h"
 #include "data/module1.h"
+#include "data/osaccount.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "toolkit/fonts.h"
@@ -23,6 +25,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -66,7 +69,8 @@ bool seed(const LocalServer& server, bool& seeded)
     bool ok = true;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        db.setUserName(QStringLiteral("root"));
+        // The private server lets in the account the program runs under, and no other.
+        db.setUserName(OsAccount::name());
         db.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + server.socketPath());
         try {
             if (!db.open())
@@ -110,10 +114,15 @@ int main(int argc, char** argv)
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
                                         QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, scan, payment, save, menu, memory)."),
+                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, takings, scan, payment, save, menu, memory, start, tills; faults only by that name: it kills the server and risks the data)."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
-    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption});
+    const QCommandLineOption tillOption(TillsCase::childOption(),
+                                        QStringLiteral("Internal: one till of several (index, tills, operations, day)."));
+    const QCommandLineOption startOption(StartCase::childOption(),
+                                         QStringLiteral("Internal: the program started, a key after this many ms."),
+                                         QStringLiteral("ms"));
+    parser.addOptions({folderOption, writeOption, quickOption, caseOption, childOption, tillOption, startOption});
     parser.process(app);
     if (!parser.isSet(folderOption)) {
         Progress::say(QStringLiteral("--dir is required"));
@@ -126,6 +135,10 @@ int main(int argc, char** argv)
 
     if (parser.isSet(childOption))
         return PeakMemory::runChild();
+    if (parser.isSet(tillOption))
+        return TillsCase::runChild(parser.positionalArguments());
+    if (parser.isSet(startOption))
+        return StartCase::runChild(parser.value(startOption).toInt());
 
     LocalServer server(Settings::dataHome());
     Progress::say(QStringLiteral("Starting the private server..."));
@@ -158,7 +171,8 @@ int main(int argc, char** argv)
         Schema::prepararBase(Module1::conexion().db());
         results.setServerVersion(serverVersion());
         QWidget host;
-        const CaseContext context{Floors{}, &host, parser.isSet(quickOption)};
+        const CFloor cFloor;
+        const CaseContext context{Floors{}, &host, parser.isSet(quickOption), &cFloor};
         ListCases lists(context);
         EntryCases entries(context);
         StartCase start(context);
@@ -180,11 +194,13 @@ int main(int argc, char** argv)
             {QStringLiteral("account"), [&] { return lists.accountOpening(); }},
             {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
             {QStringLiteral("debtors"), [&] { return lists.debtorsOpening(); }},
+            {QStringLiteral("takings"), [&] { return lists.takings(); }},
             {QStringLiteral("scan"), [&] { return entries.scan(); }},
             {QStringLiteral("payment"), [&] { return entries.payment(); }},
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},
             {QStringLiteral("menu"), [&] { return start.menuAfterSplash(); }},
         };
+        const QString startFolder = QFileInfo(folder).absolutePath() + QStringLiteral("/start-data");
         for (const auto& [key, run] : cases) {
             if (!wanted(key))
                 continue;
@@ -193,6 +209,35 @@ int main(int argc, char** argv)
             Progress::say(QStringLiteral("  program ") + QString::number(result.programMs, 'f', 2) + QStringLiteral(" ms, floor ")
                           + QString::number(result.floorMs, 'f', 2) + QStringLiteral(" ms"));
             results.add(result);
+        }
+        if (wanted(QStringLiteral("start"))) {
+            Progress::say(QStringLiteral("Measuring: start"));
+            for (const CaseResult& result : start.startTimes(startFolder))
+                results.add(result);
+        }
+        if (wanted(QStringLiteral("tills"))) {
+            Progress::say(QStringLiteral("Measuring: tills"));
+            const QList<TillsCase::Run> runs = TillsCase::measure(folder, parser.isSet(quickOption) ? 30 : 60);
+            for (const TillsCase::Run& run : runs) {
+                Progress::say(QStringLiteral("  ") + QString::number(run.tills) + QStringLiteral(" tills: ")
+                              + QString::number(run.perSecond, 'f', 1) + QStringLiteral(" ops/s, mismatches ")
+                              + QString::number(run.mismatches) + QLatin1Char(' ') + run.detail);
+            }
+            results.setTills(runs);
+        }
+        // Killing the server risks the benchmark's data: MariaDB's crash recovery has been seen
+        // to give up on it ("Data structure corruption"), leaving it to be seeded again. Run
+        // only when asked for by name.
+        if (only == QLatin1String("faults")) {
+            Progress::say(QStringLiteral("Measuring: faults"));
+            const QList<TillsCase::FaultRun> runs =
+                TillsCase::measureFaults(folder, server, parser.isSet(quickOption) ? 150 : 250);
+            for (const TillsCase::FaultRun& run : runs) {
+                Progress::say(QStringLiteral("  ") + run.fault + QStringLiteral(": ") + QString::number(run.faults)
+                              + QStringLiteral(" faults, mismatches ") + QString::number(run.run.mismatches)
+                              + QLatin1Char(' ') + run.run.detail);
+            }
+            results.setFaults(runs);
         }
     } catch (const DbError& error) {
         Progress::say(QStringLiteral("Database error ") + QString::number(error.number()) + QLatin1Char(' ') + error.text());

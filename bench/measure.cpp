@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,27 +62,42 @@ double medianOf(std::vector<double> times)
 
 } // namespace
 
-Measure::Medians Measure::compare(const Plan& plan, const Side& program, const Side& floor)
+namespace {
+
+// Medians of each side; the sides take turns, and which goes first rotates run after run.
+std::vector<double> rotated(const Measure::Plan& plan, const std::vector<const Measure::Side*>& sides)
 {
-    std::vector<double> programTimes;
-    std::vector<double> floorTimes;
+    const size_t count = sides.size();
+    std::vector<std::vector<double>> times(count);
     for (int i = 0; i < plan.warmups + plan.repetitions; ++i) {
-        // Which side goes first alternates too.
-        double programMs = 0;
-        double floorMs = 0;
-        if (i % 2 == 0) {
-            programMs = once(program);
-            floorMs = once(floor);
-        } else {
-            floorMs = once(floor);
-            programMs = once(program);
+        std::vector<double> ms(count);
+        for (size_t k = 0; k < count; ++k) {
+            const size_t side = (static_cast<size_t>(i) + k) % count;
+            ms[side] = once(*sides[side]);
         }
         if (i >= plan.warmups) {
-            programTimes.push_back(programMs);
-            floorTimes.push_back(floorMs);
+            for (size_t side = 0; side < count; ++side)
+                times[side].push_back(ms[side]);
         }
     }
-    return {medianOf(programTimes), medianOf(floorTimes)};
+    std::vector<double> medians;
+    for (std::vector<double>& side : times)
+        medians.push_back(medianOf(std::move(side)));
+    return medians;
+}
+
+} // namespace
+
+Measure::Medians Measure::compare(const Plan& plan, const Side& program, const Side& floor)
+{
+    const std::vector<double> medians = rotated(plan, {&program, &floor});
+    return {medians[0], medians[1], 0};
+}
+
+Measure::Medians Measure::compare(const Plan& plan, const Side& program, const Side& floor, const Side& cFloor)
+{
+    const std::vector<double> medians = rotated(plan, {&program, &floor, &cFloor});
+    return {medians[0], medians[1], medians[2]};
 }
 
 double Measure::time(const std::function<void()>& work)

@@ -27,11 +27,14 @@ public:
     struct Medians {
         double program = 0;
         double floor = 0;
+        double cFloor = 0;  // when a third side was given
     };
 
     // Medians of the program and of its floor over the plan's repetitions. The two sides take
     // turns, run after run, so that whatever else the machine is doing weighs on both alike.
     static Medians compare(const Plan& plan, const Side& program, const Side& floor);
+    // The same with a third side, the C client's floor; the order of the three rotates.
+    static Medians compare(const Plan& plan, const Side& program, const Side& floor, const Side& cFloor);
 
     // Milliseconds taken by `work`.
     static double time(const std::function<void()>& work);

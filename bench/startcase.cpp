@@ -1,16 +1,169 @@
 #include "bench/startcase.h"
 
 #include "bench/casecontext.h"
+#include "bench/progress.h"
 #include "shell/frmSplash.h"
 #include "shell/inicio.h"
 #include "shell/startup.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QEvent>
+#include <QHash>
+#include <QProcess>
 #include <QTest>
+#include <QTextStream>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
+
+namespace {
+
+qint64 nowUs()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// Tells when a widget has been painted once.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
+    ~FirstPaint() override { widget_->removeEventFilter(this); }
+    bool painted() const { return painted_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget_ && event->type() == QEvent::Paint)
+            painted_ = true;
+        return false;
+    }
+
+private:
+    QWidget* widget_;
+    bool painted_ = false;
+};
+
+void waitUntil(const std::function<bool()>& done, int ms, const char* what)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            throw std::runtime_error(what);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+struct StartTimes {
+    double splashMs = 0;  // from the process started to the splash painted
+    double menuMs = 0;    // from the key to the menu painted
+    double totalMs = 0;   // from the process started to the menu painted
+};
+
+StartTimes startOnce(const QString& folder, int keyAfterMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 launched = nowUs();
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--dir"), folder, QStringLiteral("--") + StartCase::childOption(),
+                 QString::number(keyAfterMs)});
+    if (!child.waitForFinished(180000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        throw std::runtime_error("the started program did not reach its menu");
+    QHash<QString, qint64> at;
+    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& line : lines) {
+        const QStringList parts = line.split(QLatin1Char(' '));
+        if (parts.size() == 2)
+            at.insert(parts[0], parts[1].toLongLong());
+    }
+    if (!at.contains(QStringLiteral("splash")) || !at.contains(QStringLiteral("menu")))
+        throw std::runtime_error("the started program did not tell its times");
+    const auto ms = [](qint64 from, qint64 to) { return static_cast<double>(to - from) / 1000.0; };
+    return {ms(launched, at.value(QStringLiteral("splash"))), ms(at.value(QStringLiteral("key")), at.value(QStringLiteral("menu"))),
+            ms(launched, at.value(QStringLiteral("menu")))};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int StartCase::runChild(int keyAfterMs)
+{
+    try {
+        Startup startup;
+        if (!startup.begin())
+            return 1;
+        {
+            FirstPaint splash(startup.splash());
+            waitUntil([&] { return splash.painted(); }, 10000, "the splash was not painted");
+        }
+        QTextStream out(stdout);
+        out << "splash " << nowUs() << '\n';
+        if (keyAfterMs > 0)
+            QTest::qWait(keyAfterMs);
+        out << "key " << nowUs() << '\n';
+        QTest::keyClick(startup.splash(), Qt::Key_A);
+        waitUntil([&] { return startup.menu() && startup.menu()->isVisible(); }, 120000, "the menu did not open");
+        {
+            FirstPaint menu(startup.menu());
+            waitUntil([&] { return menu.painted(); }, 10000, "the menu was not painted");
+        }
+        out << "menu " << nowUs() << Qt::endl;
+    } catch (const std::exception& error) {
+        Progress::say(QString::fromUtf8(error.what()));
+        return 1;
+    }
+    return 0;
+}
+
+QList<CaseResult> StartCase::startTimes(const QString& folder) const
+{
+    const int repetitions = context_.quick ? 3 : 5;
+    std::vector<double> firstTotal;
+    std::vector<double> firstSplash;
+    std::vector<double> splash;
+    std::vector<double> keyAtOnce;
+    std::vector<double> keyLater;
+    for (int i = 0; i < repetitions; ++i) {
+        QDir(folder).removeRecursively();
+        const StartTimes first = startOnce(folder, 0);
+        firstTotal.push_back(first.totalMs);
+        firstSplash.push_back(first.splashMs);
+        const StartTimes atOnce = startOnce(folder, 0);
+        keyAtOnce.push_back(atOnce.menuMs);
+        splash.push_back(atOnce.splashMs);
+        const StartTimes later = startOnce(folder, 2000);
+        keyLater.push_back(later.menuMs);
+        splash.push_back(later.splashMs);
+    }
+    QDir(folder).removeRecursively();
+    using Target = CaseResult::Target;
+    QList<CaseResult> results;
+    results << CaseResult{QStringLiteral("Splash painted after the program starts (later start)"), 0, median(splash), 0,
+                          Target{Target::Kind::Milliseconds, 300},
+                          QStringLiteral("from starting the process; on a first start ")
+                              + QString::number(median(firstSplash), 'f', 0) + QStringLiteral(" ms")};
+    results << CaseResult{QStringLiteral("Main menu after a key pressed 2 s after the splash"), 0, median(keyLater), 0,
+                          Target{Target::Kind::Milliseconds, 100}, QStringLiteral("from the key")};
+    results << CaseResult{QStringLiteral("Main menu after a key pressed at once (later start)"), 0, median(keyAtOnce), 0,
+                          std::nullopt,
+                          QStringLiteral("from the key; the private server starts behind the splash meanwhile")};
+    results << CaseResult{QStringLiteral("First start on a new data folder, key at once: start to menu"), 0,
+                          median(firstTotal), 0, Target{Target::Kind::Milliseconds, 2000},
+                          QStringLiteral("from starting the process; the data folder and its tables are made behind the splash")};
+    return results;
+}
 
 CaseResult StartCase::menuAfterSplash()
 {

@@ -1,9 +1,6 @@
 #include "data/listdescription.h"
 
 #include "data/likeprefix.h"
-#include "data/sql.h"
-
-#include <QSqlQuery>
 
 QString ListDescription::statement(const QString& column) const
 {
@@ -16,6 +13,5 @@ std::optional<TabRows> ListDescription::rows(const QString& field, const QString
     const std::optional<QString> column = searchFields.columnOf(field);
     if (!column)
         return std::nullopt;
-    QSqlQuery query = Sql::consulta(statement(*column), {LikePrefix::pattern(prefix)});
-    return QueryRows::read(query, columns);
+    return QueryRows::read(statement(*column), {LikePrefix::pattern(prefix)}, columns);
 }

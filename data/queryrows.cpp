@@ -1,5 +1,8 @@
 #include "data/queryrows.h"
 
+#include "data/clientquery.h"
+#include "data/sql.h"
+
 #include <QSqlRecord>
 
 #include <vector>
@@ -25,5 +28,30 @@ TabRows QueryRows::read(QSqlQuery& query, const QList<Column>& columns)
                 rows.addValue(value);
         }
     }
+    return rows;
+}
+
+TabRows QueryRows::read(const QString& statement, const QVariantList& values, const QList<Column>& columns)
+{
+    TabRows rows;
+    Sql::leer(statement, [&](const QSqlDatabase& db) {
+        ClientQuery query(db, statement, values);
+        std::vector<int> positions;
+        positions.reserve(static_cast<size_t>(columns.size()));
+        for (const Column& column : columns)
+            positions.push_back(query.column(column.name));
+        rows = TabRows();
+        while (query.next()) {
+            rows.startRow();
+            for (qsizetype c = 0; c < columns.size(); ++c) {
+                const int position = positions[static_cast<size_t>(c)];
+                // A column the statement lacks reads as NULL, as the driver gives it.
+                if (columns.at(c).asNumber)
+                    rows.addNumber(position < 0 ? QStringView() : query.text(position));
+                else
+                    rows.addUtf8(position < 0 ? QByteArrayView() : query.bytes(position));
+            }
+        }
+    });
     return rows;
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 
 // Reads what a query gives into rows for a grid: the named columns, in the order given, one
 // row for each row of the query.
@@ -16,4 +17,9 @@ public:
     };
 
     static TabRows read(QSqlQuery& query, const QList<Column>& columns);
+
+    // The statement run on the shared connection with the values bound, read through the C
+    // client (ClientQuery): the same rows as the query read above, at a fraction of the cost.
+    // Throws DbError.
+    static TabRows read(const QString& statement, const QVariantList& values, const QList<Column>& columns);
 };

@@ -1,5 +1,6 @@
 #include "data/salelinerecords.h"
 
+#include "data/clientquery.h"
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/sql.h"
@@ -38,6 +39,24 @@ struct UnpaidColumns {
     int total;
 };
 
+// A day as the server writes it (2024-03-01); no valid day for anything else (a zero date).
+QDate isoDay(QStringView text)
+{
+    const auto digits = [&](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    if (text.size() != 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate::fromString(text.toString(), Qt::ISODate);
+    return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+}
+
 } // namespace
 
 QList<ItemImpago> SaleLineRecords::impagos(const QString& idCliente)
@@ -61,24 +80,40 @@ QList<ItemImpago> SaleLineRecords::impagosBloqueados(const QString& idCliente)
 
 SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
 {
-    QSqlQuery query = unpaidItems(idCliente);
-    const UnpaidColumns at(query.record());
+    // Read through the C client: an account may hold thousands of items, and the driver would
+    // make each of their decimals a double first.
     Lista lista;
-    lista.filas.reserveRows(query.size());
-    lista.ids.reserve(query.size());
-    WrittenSum debe;
-    QString spare;
-    while (query.next()) {
-        lista.ids.append(query.value(at.id));
-        lista.filas.startRow();
-        lista.filas.addCell(DateText::shortDate(query.value(at.fecha)));
-        lista.filas.addCell(u"   ", query.value(at.nombre).toString());
-        lista.filas.addNumber(query.value(at.cantidad));
-        lista.filas.addNumber(query.value(at.preciovta));
-        const QVariant amount = query.value(at.total);
-        lista.filas.addCell(debe.addValue(amount, spare));
-    }
-    lista.debe = debe.text();
+    Sql::leer(statement(), [&](const QSqlDatabase& db) {
+        ClientQuery query(db, statement(), {idCliente});
+        const int id = query.column(idColumn);
+        const int fecha = query.column(fechaColumn);
+        const int nombre = query.column(nombreColumn);
+        const int cantidad = query.column(cantidadColumn);
+        const int preciovta = query.column(preciovtaColumn);
+        const int total = query.column(totalColumn);
+        lista = Lista();
+        WrittenSum debe;
+        QString spare;
+        while (query.next()) {
+            lista.ids.append(query.text(id).toInt());
+            lista.filas.startRow();
+            // As the driver gives a date: a zero date is no valid day.
+            const QStringView day = query.text(fecha);
+            lista.filas.addCell(DateText::shortDate(day.isNull() ? QVariant() : QVariant(isoDay(day))));
+            lista.filas.addCell(u"   ", query.text(nombre));
+            lista.filas.addNumber(query.text(cantidad));
+            lista.filas.addNumber(query.text(preciovta));
+            const QStringView amount = query.text(total);
+            if (const std::optional<QStringView> plain = NumberText::plainDecimal(amount); plain && !amount.isNull()) {
+                debe.add(*plain);
+                lista.filas.addCell(*plain);
+            } else {
+                lista.filas.addCell(
+                    debe.addValue(amount.isNull() ? QVariant() : QVariant(amount.toString()), spare));
+            }
+        }
+        lista.debe = debe.text();
+    });
     return lista;
 }
 

@@ -130,6 +130,12 @@ QSqlQuery consulta(const QString& texto, const QVariantList& valores)
     return query;
 }
 
+void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)>& read)
+{
+    run(true, [&] { read(openConnection()); });
+    reach(FaultPoint::Stage::AfterStatement, texto);
+}
+
 int cambio(const QString& texto, const QVariantList& valores)
 {
     const int changed = run(false, [&] { return runChange(texto, valores); });

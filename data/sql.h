@@ -15,6 +15,11 @@ namespace Sql {
 // (QSqlRecord::indexOf) and reads them by position.
 QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
 
+// A query read to its end by `read`, which is given the open shared connection (a list read
+// through the C client, for one). A connection the server dropped is opened again and the
+// whole read done once more, as for consulta; so `read` starts its rows afresh each time.
+void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)>& read);
+
 // An INSERT, UPDATE or DELETE. Returns the number of rows it changed, for the callers that
 // must know (most do not look).
 int cambio(const QString& texto, const QVariantList& valores = {});

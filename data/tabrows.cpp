@@ -2,6 +2,9 @@
 
 #include "data/numbertext.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <charconv>
 
 TabRows::TabRows(TabRows&& other) noexcept
@@ -79,6 +82,36 @@ QChar* TabRows::copyText(QChar* room, QStringView text)
     return room;
 }
 
+void TabRows::addUtf8(QByteArrayView text)
+{
+    // UTF-16 never takes more units than UTF-8 takes bytes: room for the bytes is room enough,
+    // and what the decoding leaves over is given back.
+    QChar* room = cellRoom(text.size());
+    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
+    char16_t* to = reinterpret_cast<char16_t*>(room);
+    const qsizetype length = text.size();
+    qsizetype ascii = 0;
+    bool tabs = false;
+    for (; ascii < length && from[ascii] < 0x80; ++ascii) {
+        to[ascii] = from[ascii];
+        tabs = tabs || from[ascii] == '\t';
+    }
+    QChar* end = room + ascii;
+    if (ascii < length) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        end = utf8.appendToBuffer(end, text.sliced(ascii));
+        tabs = tabs || std::find(room + ascii, end, QLatin1Char('\t')) != end;
+    }
+    // A tab inside the value is part of the cell, as in copyText.
+    if (tabs) {
+        for (const QChar* c = room; c != end; ++c) {
+            if (*c == QLatin1Char('\t'))
+                tabsInCells_.push_back(c - chars_);
+        }
+    }
+    used_ = end - chars_;
+}
+
 void TabRows::addCell(QStringView lead, QStringView text)
 {
     copyText(copyText(cellRoom(lead.size() + text.size()), lead), text);
@@ -123,6 +156,19 @@ void TabRows::addNumber(const QVariant& value)
 {
     QString spare;
     addCell(NumberText::fromValueView(value, spare));
+}
+
+void TabRows::addNumber(QStringView text)
+{
+    if (text.isNull()) {
+        addCell(QStringView());
+        return;
+    }
+    if (const std::optional<QStringView> plain = NumberText::plainDecimal(text)) {
+        addCell(*plain);
+        return;
+    }
+    addCell(NumberText::fromValue(QVariant(text.toString())));
 }
 
 QStringView TabRows::row(qsizetype index) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -30,11 +31,15 @@ public:
     void addCell(QStringView text) { copyText(cellRoom(text.size()), text); }
     // A cell made of two texts, one after the other.
     void addCell(QStringView lead, QStringView text);
+    // A text as UTF-8 bytes, written into the row as it is decoded; a null view is an empty cell.
+    void addUtf8(QByteArrayView text);
     // A value as the database gives it: a text as it is, an integer in decimal digits, NULL
     // as the empty text, anything else as QVariant writes it.
     void addValue(const QVariant& value);
     // A number as the database gives it, written as plain decimal text (NumberText::fromValue).
     void addNumber(const QVariant& value);
+    // The same for a value as the server writes it as text; a null view is NULL.
+    void addNumber(QStringView text);
 
     qsizetype size() const { return static_cast<qsizetype>(starts_.size()); }
     QStringView row(qsizetype index) const;

@@ -1,7 +1,8 @@
 # Debian packages the program needs, and a way to install the missing ones.
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/package.
 
-TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev)
+TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev
+    libmariadb-dev)
 TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
 # and asks the server where the windows are.

@@ -20,6 +20,8 @@ private Q_SLOTS:
 
     void listRowsHoldWhatTheDriverGives_data();
     void listRowsHoldWhatTheDriverGives();
+    void clientReadWritesNumbersAsTheDriverPathDoes();
+    void clientReadSurvivesADroppedConnection();
     void twoQueriesReadSideBySide();
     void repeatedChangeStoresEachRowItsValues();
     void failedChangeLeavesTheStatementUsable();
@@ -36,6 +38,10 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives_data()
     QTest::newRow("computed and null columns")
         << "SELECT id, preciovta * 2 AS doble, NULL AS nada, CAST(NULL AS SIGNED) AS ninguno, nombre "
            "FROM articulos ORDER BY id;";
+    QTest::newRow("a text longer than a column's first room")
+        << "SELECT id, REPEAT(nombre, 200) AS largo, codigo FROM articulos ORDER BY id;";
+    QTest::newRow("a zero date and a bound value")
+        << "SELECT id, fechapago, cantidad FROM clientesxarticulos WHERE id_cliente <> ? ORDER BY id;";
     QTest::newRow("joined tables, dates and big numbers")
         << "SELECT clientesxarticulos.id, articulos.nombre, clientesxarticulos.fecha, "
            "clientesxarticulos.id * 10000000000 AS grande, -clientesxarticulos.id AS negativo "
@@ -44,6 +50,7 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives_data()
 
 // Whatever the statement, a list read into grid rows holds in each cell the text of what the
 // driver gives for that column: texts with tabs and accents, integers, decimals, dates, NULL.
+// Read through the C client, the rows are the same.
 void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
 {
     QFETCH(QString, statement);
@@ -53,16 +60,25 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
     db->addLinea(cliente, alfajor, QStringLiteral("2026-03-07"), QStringLiteral("2"));
     db->addLinea(cliente, jugo, QStringLiteral("2026-03-08"), QStringLiteral("1"));
 
+    const QVariantList values = statement.contains(QLatin1Char('?')) ? QVariantList{QStringLiteral("0")} : QVariantList{};
     QSqlQuery direct(Module1::conexion().db());
     direct.setForwardOnly(true);
     QVERIFY(direct.prepare(statement));
+    for (const QVariant& value : values)
+        direct.addBindValue(value);
     QVERIFY(direct.exec());
     QList<QStringList> expected;
+    // The C client writes NULL as nothing, where the driver's typed NULL integer reads as 0.
+    QList<QStringList> expectedFromClient;
     while (direct.next()) {
         QStringList cells;
-        for (int c = 0; c < direct.record().count(); ++c)
+        QStringList clientCells;
+        for (int c = 0; c < direct.record().count(); ++c) {
             cells << direct.value(c).toString();
+            clientCells << (direct.isNull(c) ? QString() : direct.value(c).toString());
+        }
         expected << cells;
+        expectedFromClient << clientCells;
     }
     QVERIFY(!expected.isEmpty());
 
@@ -70,11 +86,68 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
     const QSqlRecord record = direct.record();
     for (int c = 0; c < record.count(); ++c)
         columns.append({record.fieldName(c)});
-    QSqlQuery query = Sql::consulta(statement);
+    QSqlQuery query = Sql::consulta(statement, values);
     const TabRows rows = QueryRows::read(query, columns);
     QCOMPARE(rows.size(), expected.size());
     for (qsizetype r = 0; r < rows.size(); ++r)
         QCOMPARE(rows.row(r).toString(), expected.at(r).join(QLatin1Char('\t')));
+
+    const TabRows client = QueryRows::read(statement, values, columns);
+    QCOMPARE(client.size(), expected.size());
+    QCOMPARE(client.widestRow(), rows.widestRow());
+    // A tab inside a name stays inside its cell on both paths.
+    QCOMPARE(client.tabsInCells().size(), rows.tabsInCells().size());
+    for (qsizetype r = 0; r < client.size(); ++r) {
+        QCOMPARE(client.row(r).toString(), expectedFromClient.at(r).join(QLatin1Char('\t')));
+        QCOMPARE(client.cells(r), expectedFromClient.at(r));
+    }
+}
+
+// Columns shown as numbers (prices, quantities, amounts) come out of the C client as they come
+// out of the driver: trailing zeros gone, integers and texts as they are, NULL empty.
+void tst_sqlreuse::clientReadWritesNumbersAsTheDriverPathDoes()
+{
+    const int alfajor = db->addArticulo(QStringLiteral("779001"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
+    const int agua = db->addArticulo(QStringLiteral("779002"), QStringLiteral("Agua"), QStringLiteral("-3.00"));
+    const int cliente = db->addCliente(QStringLiteral("García"));
+    db->addLinea(cliente, alfajor, QStringLiteral("2026-03-07"), QStringLiteral("2.125"));
+    db->addLinea(cliente, agua, QStringLiteral("2026-03-08"), QStringLiteral("1"));
+    const QString statement = QStringLiteral(
+        "SELECT clientesxarticulos.id, cantidad, preciovta, preciovta * cantidad AS total, NULL AS nada, "
+        "articulos.nombre, 0.000 AS cero FROM clientesxarticulos, articulos "
+        "WHERE articulos.id = id_articulo AND id_cliente = ? ORDER BY clientesxarticulos.id;");
+    QList<QueryRows::Column> columns;
+    for (const char* name : {"id", "cantidad", "preciovta", "total", "nada", "nombre", "cero", "falta"})
+        columns.append({QString::fromLatin1(name), true});
+
+    QSqlQuery query = Sql::consulta(statement, {QString::number(cliente)});
+    const TabRows driver = QueryRows::read(query, columns);
+    const TabRows client = QueryRows::read(statement, {QString::number(cliente)}, columns);
+    QCOMPARE(client.size(), 2);
+    QCOMPARE(driver.size(), 2);
+    QCOMPARE(client.text().toString(), driver.text().toString());
+    QVERIFY2(client.row(0).toString().contains(QStringLiteral("\t2.125\t12.5\t26.5625\t\tAlfajor\t0\t")),
+             qPrintable(client.row(0).toString()));
+}
+
+// A list read finds the connection gone (the server dropped it): it is opened again and the
+// list read whole, once.
+void tst_sqlreuse::clientReadSurvivesADroppedConnection()
+{
+    db->addCliente(QStringLiteral("García"), QStringLiteral("111"));
+    db->addCliente(QStringLiteral("Luna"), QStringLiteral("222"));
+    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE nombre LIKE ? ORDER BY nombre;");
+    const QList<QueryRows::Column> columns{{QStringLiteral("nombre")}, {QStringLiteral("telefono")}};
+    const auto connectionId = [] {
+        QSqlQuery id = Sql::consulta(QStringLiteral("SELECT CONNECTION_ID()"));
+        return id.next() ? id.value(0).toString() : QString();
+    };
+    const QString before = connectionId();
+    db->exec(QStringLiteral("KILL ") + before);
+
+    const TabRows rows = QueryRows::read(statement, {QStringLiteral("%")}, columns);
+    QCOMPARE(rows.text().toString(), QStringLiteral("García\t111Luna\t222"));
+    QVERIFY(connectionId() != before);
 }
 
 void tst_sqlreuse::twoQueriesReadSideBySide()

@@ -1,0 +1,216 @@
+#include "data/clientquery.h"
+
+#include "data/dberror.h"
+#include "data/sql.h"
+
+#include <mysql.h>
+
+#include <QByteArray>
+#include <QSqlDriver>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A column's first room; a longer value is fetched again into room of its size.
+constexpr unsigned long firstRoom = 1024;
+
+MYSQL* handleOf(const QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver names the type by its typedef or by its struct, depending on how it was built.
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
+        return nullptr;
+    return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+DbError errorOf(MYSQL_STMT* statement)
+{
+    return DbError(static_cast<int>(mysql_stmt_errno(statement)), QString::fromUtf8(mysql_stmt_error(statement)));
+}
+
+} // namespace
+
+struct ClientQuery::State {
+    struct Column {
+        QString name;
+        enum_field_types type = MYSQL_TYPE_NULL;
+        std::vector<char> bytes;
+        unsigned long length = 0;
+        my_bool isNull = 0;
+        my_bool truncated = 0;
+        // A zero date (an unpaid item's day of payment) is no day: the driver gives it empty.
+        bool zeroDate() const
+        {
+            const bool dated = type == MYSQL_TYPE_DATE || type == MYSQL_TYPE_DATETIME || type == MYSQL_TYPE_TIMESTAMP
+                               || type == MYSQL_TYPE_NEWDATE;
+            return dated && length >= 10 && std::memcmp(bytes.data(), "0000-00-00", 10) == 0;
+        }
+
+        QString text;  // the value decoded, when asked for
+        qsizetype units = 0;
+        bool decoded = false;
+    };
+
+    MYSQL_STMT* statement = nullptr;
+    std::vector<QByteArray> parameters;
+    std::vector<MYSQL_BIND> parameterBinds;
+    std::vector<Column> columns;
+    std::vector<MYSQL_BIND> resultBinds;
+    QStringDecoder utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
+
+    ~State()
+    {
+        if (statement)
+            mysql_stmt_close(statement);
+    }
+
+    void bindResult(unsigned c)
+    {
+        Column& column = columns[c];
+        MYSQL_BIND& bind = resultBinds[c];
+        bind = MYSQL_BIND{};
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = column.bytes.data();
+        bind.buffer_length = static_cast<unsigned long>(column.bytes.size());
+        bind.length = &column.length;
+        bind.is_null = &column.isNull;
+        bind.error = &column.truncated;
+    }
+};
+
+bool ClientQuery::reachable(const QSqlDatabase& db)
+{
+    return handleOf(db) != nullptr;
+}
+
+ClientQuery::ClientQuery(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+    : state_(std::make_unique<State>())
+{
+    MYSQL* connection = handleOf(db);
+    if (!connection)
+        throw DbError(-1, QStringLiteral("La conexión no es de MariaDB/MySQL."));
+    State& s = *state_;
+    s.statement = mysql_stmt_init(connection);
+    if (!s.statement)
+        throw DbError(static_cast<int>(mysql_errno(connection)), QString::fromUtf8(mysql_error(connection)));
+    const QByteArray text = statement.toUtf8();
+    if (mysql_stmt_prepare(s.statement, text.constData(), static_cast<unsigned long>(text.size())) != 0)
+        throw errorOf(s.statement);
+
+    s.parameters.reserve(static_cast<size_t>(values.size()));
+    s.parameterBinds.resize(static_cast<size_t>(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        // Every value as its text: the server converts it where the column is a number.
+        s.parameters.push_back(Sql::bindable(values.at(i)).toString().toUtf8());
+        QByteArray& parameter = s.parameters.back();
+        MYSQL_BIND& bind = s.parameterBinds[static_cast<size_t>(i)];
+        bind = MYSQL_BIND{};
+        bind.buffer_type = MYSQL_TYPE_STRING;
+        bind.buffer = parameter.data();
+        bind.buffer_length = static_cast<unsigned long>(parameter.size());
+    }
+    if (!s.parameterBinds.empty() && mysql_stmt_bind_param(s.statement, s.parameterBinds.data()))
+        throw errorOf(s.statement);
+    if (mysql_stmt_execute(s.statement) != 0)
+        throw errorOf(s.statement);
+
+    MYSQL_RES* metadata = mysql_stmt_result_metadata(s.statement);
+    if (!metadata)
+        throw errorOf(s.statement);
+    const unsigned count = mysql_num_fields(metadata);
+    const MYSQL_FIELD* fields = mysql_fetch_fields(metadata);
+    s.columns.resize(count);
+    s.resultBinds.resize(count);
+    for (unsigned c = 0; c < count; ++c) {
+        s.columns[c].name = QString::fromUtf8(fields[c].name);
+        s.columns[c].type = fields[c].type;
+        s.columns[c].bytes.resize(std::clamp<unsigned long>(fields[c].length + 1, 32, firstRoom));
+        s.bindResult(c);
+    }
+    mysql_free_result(metadata);
+    if (count > 0 && mysql_stmt_bind_result(s.statement, s.resultBinds.data()))
+        throw errorOf(s.statement);
+}
+
+ClientQuery::~ClientQuery() = default;
+
+int ClientQuery::column(const QString& name) const
+{
+    const auto& columns = state_->columns;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        if (columns[c].name.compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(c);
+    }
+    return -1;
+}
+
+bool ClientQuery::next()
+{
+    State& s = *state_;
+    const int fetched = mysql_stmt_fetch(s.statement);
+    if (fetched == MYSQL_NO_DATA)
+        return false;
+    if (fetched == 1)
+        throw errorOf(s.statement);
+    for (unsigned c = 0; c < s.columns.size(); ++c) {
+        State::Column& column = s.columns[c];
+        column.decoded = false;
+        // Whether the client reports the cut or not, the length it gives is the value's whole.
+        if (column.isNull || column.length <= column.bytes.size())
+            continue;
+        // A value longer than its room: fetched again whole into room of its length.
+        column.bytes.resize(column.length + 1);
+        s.bindResult(c);
+        if (mysql_stmt_fetch_column(s.statement, &s.resultBinds[c], c, 0) != 0)
+            throw errorOf(s.statement);
+        if (mysql_stmt_bind_result(s.statement, s.resultBinds.data()))
+            throw errorOf(s.statement);
+    }
+    return true;
+}
+
+QStringView ClientQuery::text(int column) const
+{
+    State& s = *state_;
+    State::Column& at = s.columns[static_cast<size_t>(column)];
+    if (at.isNull)
+        return {};
+    if (!at.decoded) {
+        // UTF-8 never takes fewer bytes than UTF-16 takes units: the length is room enough.
+        if (at.text.size() < static_cast<qsizetype>(at.length) || at.text.isNull())
+            at.text.resize(std::max<qsizetype>(static_cast<qsizetype>(at.length), 1));
+        // Most values are plain ASCII (numbers, dates, codes): widened byte by byte; the decoder
+        // takes over from the first byte beyond.
+        const auto* from = reinterpret_cast<const unsigned char*>(at.bytes.data());
+        const qsizetype length = static_cast<qsizetype>(at.length);
+        char16_t* to = reinterpret_cast<char16_t*>(at.text.data());
+        qsizetype ascii = 0;
+        while (ascii < length && from[ascii] < 0x80) {
+            to[ascii] = from[ascii];
+            ++ascii;
+        }
+        at.units = ascii;
+        if (ascii < length) {
+            const QChar* end = s.utf8.appendToBuffer(at.text.data() + ascii,
+                                                     QByteArrayView(at.bytes.data() + ascii, length - ascii));
+            at.units = end - at.text.constData();
+        }
+        at.decoded = true;
+        if (at.zeroDate())
+            at.units = 0;
+    }
+    return QStringView(at.text.constData(), at.units);
+}
+
+QByteArrayView ClientQuery::bytes(int column) const
+{
+    const State::Column& at = state_->columns[static_cast<size_t>(column)];
+    if (at.isNull)
+        return {};
+    return QByteArrayView(at.bytes.data(), at.zeroDate() ? 0 : static_cast<qsizetype>(at.length));
+}
