@@ -1,5 +1,7 @@
 #include "toolkit/fonts.h"
 
+#include "toolkit/screenscale.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -41,6 +43,11 @@ void Fonts::install()
 }
 
 QFont Fonts::named(const QString& family, double points, bool bold)
+{
+    return printed(family, points * ScreenScale::factor(), bold);
+}
+
+QFont Fonts::printed(const QString& family, double points, bool bold)
 {
     install();
     QFont font(family);
