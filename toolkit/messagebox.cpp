@@ -8,26 +8,11 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QStyle>
 
 namespace {
 
 // Beside the title the window manager puts the box's icon and its close button.
 constexpr int titleBarButtons = 100;
-
-QStyle::StandardPixmap styleIcon(QMessageBox::Icon icon)
-{
-    switch (icon) {
-    case QMessageBox::Question:
-        return QStyle::SP_MessageBoxQuestion;
-    case QMessageBox::Warning:
-        return QStyle::SP_MessageBoxWarning;
-    case QMessageBox::Critical:
-        return QStyle::SP_MessageBoxCritical;
-    default:
-        return QStyle::SP_MessageBoxInformation;
-    }
-}
 
 } // namespace
 
@@ -39,11 +24,6 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QWi
     QFont bold = titleFont;
     bold.setBold(true);
     const int titleWidth = QFontMetrics(bold).horizontalAdvance(title) + ScreenScale::pixels(titleBarButtons);
-    // The icon grows with the text, drawn at the scaled size rather than enlarged.
-    if (!ScreenScale::isDesignSize() && icon != NoIcon) {
-        const int side = ScreenScale::pixels(style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this));
-        setIconPixmap(style()->standardIcon(styleIcon(icon), nullptr, this).pixmap(QSize(side, side), devicePixelRatio()));
-    }
     if (auto* grid = qobject_cast<QGridLayout*>(layout()))
         grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
                       grid->columnCount());

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <algorithm>
+
 namespace {
 
 // The hand's design size and its hot spot, the tip of the raised finger.
@@ -57,11 +59,14 @@ QCursor Pictures::handCursor(double scale, qreal devicePixelRatio)
 {
     Resources::load();
     const QPixmap design(QStringLiteral(":/pictures/hand.png"));
-    if (scale == 1.0 && devicePixelRatio == 1.0)
+    // Pixel art: each of its pixels becomes a square of the screen's, the same whole number of
+    // them for every pixel, so the outline stays hard and even.
+    const int block = std::max(1, qRound(scale * devicePixelRatio));
+    if (block == 1)
         return QCursor(design, handHotSpot.x(), handHotSpot.y());
-    // Pixel art: each of its pixels becomes a block of the screen's, so the outline stays hard.
-    const int side = qRound(handSide * scale * devicePixelRatio);
-    QPixmap hand = design.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    QPixmap hand = design.scaled(handSide * block, handSide * block, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     hand.setDevicePixelRatio(devicePixelRatio);
-    return QCursor(hand, qRound(handHotSpot.x() * scale), qRound(handHotSpot.y() * scale));
+    // The hot spot is given in the pixels the window is laid out in.
+    return QCursor(hand, qRound(handHotSpot.x() * block / devicePixelRatio),
+                   qRound(handHotSpot.y() * block / devicePixelRatio));
 }

@@ -21,7 +21,8 @@ QString largeVersion(const QString& path);
 // of 1 it is the design picture itself.
 QPixmap scaled(const QString& path, double scale, qreal devicePixelRatio);
 
-// The hand shown over the menu's hot zones, at the scale and the screen's ratio.
+// The hand shown over the menu's hot zones, about `scale` times its 32 pixels: each of its
+// pixels a square of whole screen pixels.
 QCursor handCursor(double scale, qreal devicePixelRatio);
 
 } // namespace Pictures

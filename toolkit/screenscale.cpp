@@ -1,8 +1,11 @@
 #include "toolkit/screenscale.h"
 
+#include "toolkit/scaledstyle.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QScreen>
+#include <QStyle>
 
 #include <cmath>
 
@@ -57,6 +60,8 @@ void ScreenScale::apply(double scale)
         font.setPixelSize(qRound(font.pixelSize() * scale / current));
     current = scale;
     QApplication::setFont(font);
+    if (scale != 1.0)
+        QApplication::setStyle(new ScaledStyle(QApplication::style()->name(), scale));
 }
 
 int ScreenScale::pixels(double designPixels)

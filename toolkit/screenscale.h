@@ -24,8 +24,8 @@ public:
     // The scale every screen is drawn at; 1 until the program sets another.
     static double factor();
     static bool isDesignSize() { return factor() == 1.0; }
-    // Sets the scale and makes the application's default font larger by it. Call before the
-    // first window is made.
+    // Sets the scale and makes the application's default font and the style's sizes that go
+    // with the text larger by it. Call once, before the first window is made.
     static void apply(double scale);
 
     // A length of the design multiplied by the scale, rounded to whole pixels.

@@ -3,6 +3,7 @@
 #include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/hotzone.h"
+#include "toolkit/messagebox.h"
 #include "toolkit/pictures.h"
 #include "toolkit/screenscale.h"
 
@@ -13,11 +14,15 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -74,6 +79,7 @@ private Q_SLOTS:
     void menuControlsAtScale();
     void menuPictureFillsScaledArea();
     void handCursorAtScale();
+    void messageBoxAndScrollBarsAtScale();
     void listScreenAtScale();
     void pictureSizeFollowsDeviceRatio_data();
     void pictureSizeFollowsDeviceRatio();
@@ -183,25 +189,38 @@ void TestScreenScale::handCursorAtScale()
     QTRY_COMPARE(zone->mousePointer(), HotZone::customPointer);
     const QCursor hand = zone->cursor();
     QCOMPARE(hand.shape(), Qt::BitmapCursor);
-    QCOMPARE(hand.pixmap().size(), QSize(58, 58));
-    QCOMPARE(hand.hotSpot(), QPoint(22, 2));
-    // Drawn in blocks of the design's pixels: no colour between the outline's and its neighbours'.
-    const QImage design(QStringLiteral(":/pictures/hand.png"));
-    const QImage drawn = hand.pixmap().toImage();
-    for (int y = 0; y < drawn.height(); ++y) {
-        for (int x = 0; x < drawn.width(); ++x) {
-            const QRgb colour = drawn.pixel(x, y);
-            const QPoint from(x * 32 / 58, y * 32 / 58);
-            const bool nearby = [&] {
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        if (design.valid(from + QPoint(dx, dy)) && design.pixel(from + QPoint(dx, dy)) == colour)
-                            return true;
-                return false;
-            }();
-            QVERIFY2(nearby, qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
-        }
-    }
+    // At 1.8 every pixel of the 32-pixel hand is a square of two by two, hot spot included.
+    QCOMPARE(hand.pixmap().size(), QSize(64, 64));
+    QCOMPARE(hand.hotSpot(), QPoint(24, 2));
+    const QImage design = QImage(QStringLiteral(":/pictures/hand.png")).convertToFormat(QImage::Format_ARGB32);
+    const QImage drawn = hand.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            QVERIFY2(drawn.pixel(x, y) == design.pixel(x / 2, y / 2), qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
+void TestScreenScale::messageBoxAndScrollBarsAtScale()
+{
+    const std::unique_ptr<QStyle> design(QStyleFactory::create(QApplication::style()->name()));
+    QVERIFY(design);
+    const int designIcon = design->pixelMetric(QStyle::PM_MessageBoxIconSize);
+    const int designBar = design->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QVERIFY(designIcon > 0 && designBar > 0);
+
+    MessageBox box(QMessageBox::Question, QStringLiteral("Tarquel"), QStringLiteral("¿Borrar?"), nullptr);
+    QCOMPARE(box.font().pointSizeF(), QApplication::font().pointSizeF());
+    // The icon drawn at the scaled size, not the design's.
+    QCOMPARE(box.iconPixmap().deviceIndependentSize().toSize(),
+             QSize(qRound(designIcon * largeScale), qRound(designIcon * largeScale)));
+
+    clientes& screen = openScreen<clientes>();
+    Q_UNUSED(screen);
+    QCOMPARE(grid()->verticalScrollBar()->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                grid()->verticalScrollBar()),
+             qRound(designBar * largeScale));
+    // Lines keep their width.
+    QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth),
+             design->pixelMetric(QStyle::PM_DefaultFrameWidth));
 }
 
 void TestScreenScale::listScreenAtScale()
