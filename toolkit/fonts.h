@@ -10,7 +10,8 @@ public:
     // Registers the fallbacks; call once after the application object exists.
     static void install();
 
-    // Screen fonts: the design's size times the scale the screens are drawn at.
+    // Screen fonts: the design's size times the scale the screens are drawn at; on a scaled
+    // screen a family with fixed sizes only gives way to Tahoma.
     static QFont verdana(double points, bool bold = false);
     static QFont tahoma(double points, bool bold = false);
     static QFont msSansSerif(double points, bool bold = false);

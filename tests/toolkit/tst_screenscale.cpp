@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProcess>
@@ -16,7 +18,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleFactory>
+#include <QProxyStyle>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,7 +157,11 @@ void TestScreenScale::menuControlsAtScale()
         QVERIFY2(widget, control.name);
         QCOMPARE(widget->geometry(), control.at);
     }
-    QCOMPARE(menu.findChild<QPushButton*>(QStringLiteral("Command1"))->font().pointSizeF(), 8.25 * largeScale);
+    // "Salir" is MS Sans Serif 8.25, drawn from its 13-pixel bitmaps on the design screen; at
+    // 1.8 an outline font of 13 x 1.8 pixels takes its place.
+    const QFont salir = menu.findChild<QPushButton*>(QStringLiteral("Command1"))->font();
+    QCOMPARE(QFontInfo(salir).pixelSize(), 23);
+    QVERIFY(QFontDatabase::isScalable(QFontInfo(salir).family(), QFontInfo(salir).styleName()));
 }
 
 void TestScreenScale::menuPictureFillsScaledArea()
@@ -201,7 +207,10 @@ void TestScreenScale::handCursorAtScale()
 
 void TestScreenScale::messageBoxAndScrollBarsAtScale()
 {
-    const std::unique_ptr<QStyle> design(QStyleFactory::create(QApplication::style()->name()));
+    // The scaled style stands over the one the program would use otherwise.
+    auto* scaled = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(scaled);
+    const QStyle* design = scaled->baseStyle();
     QVERIFY(design);
     const int designIcon = design->pixelMetric(QStyle::PM_MessageBoxIconSize);
     const int designBar = design->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -209,9 +218,12 @@ void TestScreenScale::messageBoxAndScrollBarsAtScale()
 
     MessageBox box(QMessageBox::Question, QStringLiteral("Tarquel"), QStringLiteral("¿Borrar?"), nullptr);
     QCOMPARE(box.font().pointSizeF(), QApplication::font().pointSizeF());
-    // The icon drawn at the scaled size, not the design's.
-    QCOMPARE(box.iconPixmap().deviceIndependentSize().toSize(),
-             QSize(qRound(designIcon * largeScale), qRound(designIcon * largeScale)));
+    // The icon as many times larger as the text: the design's box shows the style's icon at the
+    // largest size it has up to the style's icon size.
+    const QSizeF designShown = design->standardIcon(QStyle::SP_MessageBoxQuestion)
+                                   .pixmap(QSize(designIcon, designIcon))
+                                   .deviceIndependentSize();
+    QCOMPARE(box.iconPixmap().deviceIndependentSize().toSize(), (designShown * largeScale).toSize());
 
     clientes& screen = openScreen<clientes>();
     Q_UNUSED(screen);
