@@ -1,4 +1,5 @@
 #include "catalogue/clientes.h"
+#include "shell/frmSplash.h"
 #include "shell/inicio.h"
 #include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
@@ -80,6 +81,7 @@ private Q_SLOTS:
     void scaleForScreen();
     void menuControlsAtScale();
     void menuPictureFillsScaledArea();
+    void splashAtScale();
     void handCursorAtScale();
     void messageBoxAndScrollBarsAtScale();
     void listScreenAtScale();
@@ -182,6 +184,22 @@ void TestScreenScale::menuPictureFillsScaledArea()
     const QRgb ground = menu.palette().color(QPalette::Window).rgb();
     for (const QPoint at : {QPoint(1441, 2), QPoint(1700, 540), QPoint(1917, 1077)})
         QCOMPARE(shown.pixel(at), ground);
+}
+
+void TestScreenScale::splashAtScale()
+{
+    frmSplash splash;
+    // 7500 x 4485 twips, centred on the screen.
+    QCOMPARE(splash.size(), QSize(900, 538));
+    QCOMPARE(splash.geometry().center(), QRect(QPoint(0, 0), largeScreen).center());
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    const QImage shown = splash.grab().toImage();
+    const QImage picture = Pictures::scaled(QStringLiteral(":/pictures/splash.jpg"), largeScale, 1.0).toImage();
+    QCOMPARE(picture.size(), QSize(900, 540));
+    // The picture 1.8 times its 500 x 300, clipped by the window's last two rows as on the design screen.
+    for (const QPoint at : {QPoint(0, 0), QPoint(899, 0), QPoint(0, 537), QPoint(899, 537), QPoint(450, 270)})
+        QCOMPARE(shown.pixel(at), picture.pixel(at));
 }
 
 void TestScreenScale::handCursorAtScale()
