@@ -51,6 +51,12 @@ QString Settings::backupScript()
         .toString();
 }
 
+QString Settings::screenScale()
+{
+    const QSettings file(filePath(), QSettings::IniFormat);
+    return file.value(QStringLiteral("pantalla/escala"), QStringLiteral("auto")).toString();
+}
+
 QString Settings::defaultBackupScript(const QString& programDir)
 {
     // A build folder has the script beside the program; an installed program finds it in

@@ -21,6 +21,8 @@ public:
     static QString filePath();
     static ConnectionSettings connection();
     static QString backupScript();
+    // `pantalla/escala`: `auto` (the default) or the number the screens are drawn larger by.
+    static QString screenScale();
     // guarda.sh beside the program when it is there, else <programDir>/../libexec/tarquel/guarda.sh.
     static QString defaultBackupScript(const QString& programDir);
 

@@ -25,14 +25,22 @@ done
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# picture name, width, height: each src/<name>.svg becomes <name>.jpg
-while read -r name width height; do
-    rsvg-convert --width "$width" --height "$height" --background-color '#050f2e' \
-        --output "$tmp/$name.png" "src/$name.svg"
+# Renders src/<name>.svg at the given size into the given JPEG.
+render() {
+    rsvg-convert --width "$2" --height "$3" --background-color '#050f2e' \
+        --output "$tmp/$1.png" "src/$1.svg"
     # 4:4:4 sampling keeps the thin coloured lines and the lettering sharp.
-    convert "$tmp/$name.png" -alpha remove -alpha off -strip \
-        -sampling-factor 1x1 -quality 92 "$name.jpg"
-    echo "$name.jpg ${width}x${height}"
+    convert "$tmp/$1.png" -alpha remove -alpha off -strip \
+        -sampling-factor 1x1 -quality "$5" "$4"
+    echo "$4 ${2}x${3}"
+}
+
+# picture name, width, height: each src/<name>.svg becomes <name>.jpg at its design size and
+# large/<name>.jpg at three times that size, from which a scaled screen takes its pixels.
+mkdir -p large
+while read -r name width height; do
+    render "$name" "$width" "$height" "$name.jpg" 92
+    render "$name" $((width * 3)) $((height * 3)) "large/$name.jpg" 88
 done <<LIST
 splash 500 300
 inicio 800 600

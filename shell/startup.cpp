@@ -7,6 +7,7 @@
 #include "shell/inicio.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/screenscale.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -16,6 +17,9 @@ const QString Startup::alreadyOpen = QStringLiteral("El programa ya está abiert
 Startup::Startup(QObject* parent) : QObject(parent)
 {
     Fonts::install();
+    // Every window is drawn at the scale that fits the screen the menu opens on, decided once
+    // before the first window is made.
+    ScreenScale::apply(ScreenScale::forScreen(Settings::screenScale(), QGuiApplication::primaryScreen()));
 }
 
 Startup::~Startup()

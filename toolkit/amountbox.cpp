@@ -1,11 +1,13 @@
 #include "toolkit/amountbox.h"
 
+#include "toolkit/screenscale.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 
 namespace {
 
-// The smallest size an amount is shrunk to, and the step on the way there.
+// The smallest size an amount is shrunk to on the design screen, and the step on the way there.
 constexpr double smallestPoints = 6;
 constexpr double stepPoints = 0.25;
 // The blank QLineEdit keeps on either side of its text, and room for the cursor.
@@ -45,8 +47,9 @@ int AmountBox::room() const
 void AmountBox::fitText()
 {
     QFont shown = designFont_;
+    const double smallest = smallestPoints * ScreenScale::factor();
     const QString amount = text();
-    while (QFontMetrics(shown).horizontalAdvance(amount) > room() && shown.pointSizeF() - stepPoints >= smallestPoints)
+    while (QFontMetrics(shown).horizontalAdvance(amount) > room() && shown.pointSizeF() - stepPoints >= smallest)
         shown.setPointSizeF(shown.pointSizeF() - stepPoints);
     if (shown != font())
         setFont(shown);

@@ -46,7 +46,8 @@ FlexGrid::FlexGrid(int columns, QWidget* parent)
     widthsTwips_.assign(static_cast<size_t>(columns), defaultColumnTwips);
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, Twips::toPixels(defaultColumnTwips));
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // Four pixels of the design between the lines, more on a scaled screen.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + Twips::toPixels(60));
 }
 
 FlexGrid::~FlexGrid()

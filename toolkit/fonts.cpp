@@ -1,8 +1,12 @@
 #include "toolkit/fonts.h"
 
+#include "toolkit/screenscale.h"
+
 #include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,6 +45,23 @@ void Fonts::install()
 }
 
 QFont Fonts::named(const QString& family, double points, bool bold)
+{
+    QFont font = printed(family, points * ScreenScale::factor(), bold);
+    if (ScreenScale::isDesignSize())
+        return font;
+    // A font of fixed sizes only (MS Sans Serif is drawn from its 13-pixel bitmaps) would stay
+    // at the design's pixels on a larger screen: Tahoma, its outline cousin, takes its place,
+    // as many times larger than what the design drew as everything else.
+    const QFontInfo drawn(font);
+    if (!QFontDatabase::isScalable(drawn.family(), drawn.styleName())) {
+        const int designPixels = QFontInfo(printed(family, points, bold)).pixelSize();
+        font = printed(QStringLiteral("Tahoma"), points * ScreenScale::factor(), bold);
+        font.setPixelSize(std::max(1, qRound(designPixels * ScreenScale::factor())));
+    }
+    return font;
+}
+
+QFont Fonts::printed(const QString& family, double points, bool bold)
 {
     install();
     QFont font(family);

@@ -1,7 +1,8 @@
 #include "toolkit/form.h"
 
 #include "toolkit/captionbutton.h"
-#include "toolkit/resources.h"
+#include "toolkit/pictures.h"
+#include "toolkit/screenscale.h"
 #include "toolkit/twips.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 #include <QWindow>
 
 Form::Form(const FormLayout& layout, QWidget* over)
-    : QDialog(nullptr), over_(over), background_((Resources::load(), layout.background))
+    : QDialog(nullptr), over_(over), backgroundPath_(layout.background)
 {
     Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint;
     if (!layout.titleBar)
@@ -101,6 +102,12 @@ void Form::setTabOrderOf(std::initializer_list<QWidget*> widgets)
 void Form::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);
+    if (backgroundPath_.isEmpty())
+        return;
+    if (backgroundRatio_ != devicePixelRatioF()) {
+        backgroundRatio_ = devicePixelRatioF();
+        background_ = Pictures::scaled(backgroundPath_, ScreenScale::factor(), backgroundRatio_);
+    }
     if (background_.isNull())
         return;
     QPainter painter(this);

@@ -17,7 +17,7 @@ struct FormLayout {
     int widthTwips = 0;
     int heightTwips = 0;
     std::optional<QPoint> positionTwips;  // none: centred on the screen
-    QString background;                   // a resource path, drawn unscaled at the top left
+    QString background;                   // a resource path, drawn at the top left at the screens' scale
     bool titleBar = false;
 };
 
@@ -71,6 +71,9 @@ protected:
 
 private:
     QPointer<QWidget> over_;
+    QString backgroundPath_;
+    // Made for the device pixel ratio of the screen the window was last painted on.
     QPixmap background_;
+    qreal backgroundRatio_ = 0;
     std::unique_ptr<Form> next_;
 };

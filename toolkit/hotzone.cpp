@@ -1,9 +1,9 @@
 #include "toolkit/hotzone.h"
 
-#include "toolkit/resources.h"
+#include "toolkit/pictures.h"
+#include "toolkit/screenscale.h"
 
 #include <QMouseEvent>
-#include <QPixmap>
 
 HotZone::HotZone(QWidget* parent) : QWidget(parent)
 {
@@ -12,18 +12,11 @@ HotZone::HotZone(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-QCursor HotZone::handCursor()
-{
-    Resources::load();
-    static const QCursor cursor(QPixmap(QStringLiteral(":/pictures/hand.png")), 12, 1);
-    return cursor;
-}
-
 void HotZone::setMousePointer(int pointer)
 {
     mousePointer_ = pointer;
     if (pointer == customPointer)
-        setCursor(handCursor());
+        setCursor(Pictures::handCursor(ScreenScale::factor(), devicePixelRatioF()));
     else
         unsetCursor();
 }

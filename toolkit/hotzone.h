@@ -14,8 +14,6 @@ public:
     int mousePointer() const { return mousePointer_; }
     void setMousePointer(int pointer);
 
-    static QCursor handCursor();
-
 Q_SIGNALS:
     void clicked();
 

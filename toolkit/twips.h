@@ -1,20 +1,21 @@
 #pragma once
 
+#include "toolkit/screenscale.h"
+
 #include <QRect>
 
-// Screen layouts are given in twips: 15 to a pixel.
+// Screen layouts are given in twips: 15 to a pixel of the 800 x 600 design, times the scale
+// the program draws at (see ScreenScale).
 namespace Twips {
 
 constexpr int perPixel = 15;
 
-constexpr int toPixels(int twips)
+inline int toPixels(int twips)
 {
-    return (twips + perPixel / 2) / perPixel;
-}
-
-constexpr int fromPixels(int pixels)
-{
-    return pixels * perPixel;
+    const double scale = ScreenScale::factor();
+    if (scale == 1.0)
+        return (twips + perPixel / 2) / perPixel;
+    return qRound(twips * scale / perPixel);
 }
 
 inline QRect rect(int left, int top, int width, int height)

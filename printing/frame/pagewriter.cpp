@@ -46,7 +46,7 @@ bool PageWriter::write(const PrintDocument& document)
 
 void PageWriter::applyFont()
 {
-    const QFont font = Fonts::named(family_, points_);
+    const QFont font = Fonts::printed(family_, points_);
     painter_.setFont(font);
     metrics_ = QFontMetricsF(font, &printer_);
 }

@@ -5,9 +5,10 @@ TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools li
     libmariadb-dev)
 TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
-# and asks the server where the windows are.
+# and asks the server where the windows are. librsvg2-bin: the scale test renders a picture's
+# vector source to compare the program's picture with.
 TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils
-    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils)
+    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin)
 # Making the Debian package (scripts/package) and checking it (a test in scripts/test):
 # cpack's dependency lookup (dpkg-shlibdeps, file), the icon sizes, the two validators.
 TARQUEL_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin desktop-file-utils appstream)

@@ -23,7 +23,7 @@ inline QRectF printableArea()
 
 inline QFontMetricsF metrics(double points, QPrinter& printer)
 {
-    return QFontMetricsF(Fonts::named(QStringLiteral("VERDANA"), points), &printer);
+    return QFontMetricsF(Fonts::printed(QStringLiteral("VERDANA"), points), &printer);
 }
 
 inline double toPoints(double devicePixels)
