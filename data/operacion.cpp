@@ -13,6 +13,9 @@ QString Operacion::nuevaClave()
 namespace {
 
 constexpr int duplicateKey = 1062;
+constexpr int deadlockFound = 1213;
+// A till chosen again and again to break deadlocks gives up after this many tries.
+constexpr int triesAfterDeadlock = 4;
 
 // The key's row went in, or was there already from a try still unknown to this till.
 struct KeyTaken {};
@@ -20,6 +23,20 @@ struct KeyTaken {};
 } // namespace
 
 Operacion::Resultado Operacion::ejecutar(const QString& clave, const std::function<QString()>& cambios)
+{
+    for (int intento = 1;; ++intento) {
+        try {
+            return ejecutarUnaVez(clave, cambios);
+        } catch (const DbError& error) {
+            // The server undid the whole transaction to free another till waiting for this one:
+            // nothing of it is stored, and it runs again now that the other can go on.
+            if (error.number() != deadlockFound || intento == triesAfterDeadlock)
+                throw;
+        }
+    }
+}
+
+Operacion::Resultado Operacion::ejecutarUnaVez(const QString& clave, const std::function<QString()>& cambios)
 {
     // Looked up before the transaction: a read inside it would fix the view of the data before
     // the changes take their locks, and locking the key's place in the table would make two

@@ -26,8 +26,8 @@ public:
     // Runs the changes in one transaction with the key; called outside any transaction. A key
     // already stored runs nothing and gives back what was stored with it; a connection lost on
     // the way is opened again and the key looked up: found, the operation stands; not found (or
-    // not reachable), the error is thrown as it came. Other failures throw DbError and store
-    // nothing.
+    // not reachable), the error is thrown as it came. A transaction the server undid to break a
+    // deadlock runs again, a few times at most. Other failures throw DbError and store nothing.
     static Resultado ejecutar(const QString& clave, const std::function<QString()>& cambios);
 
     // What is stored with the key, waiting for a transaction that may still be writing it.
@@ -35,4 +35,7 @@ public:
 
     static QString insertStatement();
     static QString lookupStatement();
+
+private:
+    static Resultado ejecutarUnaVez(const QString& clave, const std::function<QString()>& cambios);
 };

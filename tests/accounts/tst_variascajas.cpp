@@ -14,6 +14,8 @@
 #include "tests/support/testdatabase.h"
 
 #include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -34,6 +36,8 @@ private Q_SLOTS:
     void twoTillsPayOneCustomer();
     void saleAndPaymentAtOnce_data();
     void saleAndPaymentAtOnce();
+    void deadlockVictimIsStoredOnItsSecondTry_data();
+    void deadlockVictimIsStoredOnItsSecondTry();
     void lostAnswerToCommitFindsTheSale();
     void lostAnswerToCommitFindsThePayment();
     void saleChangedAfterAnUncheckedSaveIsNamed();
@@ -205,6 +209,54 @@ void tst_variascajas::saleAndPaymentAtOnce()
     QCOMPARE(paymentDates(), dates);
     QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE id_articulo=? AND fecha='2026-03-07'"_s, {diez}),
              u"2"_s);
+}
+
+void tst_variascajas::deadlockVictimIsStoredOnItsSecondTry_data()
+{
+    QTest::addColumn<bool>("sale");
+    QTest::newRow("payment") << false;
+    QTest::newRow("sale") << true;
+}
+
+// Two tills that each wait for the other's locks: the server rolls back the one that changed
+// less. That till's operation is tried again once the other has finished, and stored once,
+// instead of reaching the operator as an error.
+void tst_variascajas::deadlockVictimIsStoredOnItsSecondTry()
+{
+    QFETCH(bool, sale);
+    sell({u"30"_s, u"40"_s});
+    const int diez = db->addArticulo(u"999"_s, u"Chicle"_s, u"10"_s);
+    const QStringList tillArgs = sale ? QStringList{u"sale"_s, QString::number(cliente), u"2026-03-07"_s,
+                                                    QString::number(diez) + u":1"_s, QString::number(diez) + u":1"_s}
+                                      : QStringList{u"pay"_s, QString::number(cliente), u"100"_s, dia.toString(Qt::ISODate)};
+
+    QSqlDatabase other = db->otherConnection(u"heavier"_s);
+    QSqlQuery query(other);
+    QVERIFY(other.transaction());
+    // More rows changed than the till will change: the server picks the till as the victim.
+    for (int i = 0; i < 40; ++i) {
+        QVERIFY(query.exec(u"INSERT INTO articulos (codigo, nombre, preciovta) VALUES ('x%1', 'Relleno', 1)"_s.arg(i)));
+    }
+    // No operation can write its key until this transaction ends.
+    QVERIFY(query.exec(u"SELECT clave FROM operaciones FOR UPDATE"_s));
+
+    std::unique_ptr<QProcess> till = startTill(tillArgs);
+    QVERIFY(LockWaits::waitForWaiter(other, [&] { return till->state() == QProcess::NotRunning; }));
+    // The till holds its customer's rows and waits to write its key; asking for those rows
+    // closes the circle.
+    QVERIFY(query.prepare(u"SELECT id FROM clientesxarticulos WHERE id_cliente=? FOR UPDATE"_s));
+    query.addBindValue(cliente);
+    QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    QVERIFY(other.commit());
+
+    QCOMPARE(finish(*till), sale ? u"guardada"_s : u"vuelto 30"_s);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM operaciones"_s), u"1"_s);
+    if (sale) {
+        QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE id_articulo=?"_s, {diez}), u"2"_s);
+        QCOMPARE(paymentDates(), QStringList({impago, impago, impago, impago}));
+    } else {
+        QCOMPARE(paymentDates(), QStringList({pagado, pagado}));
+    }
 }
 
 void tst_variascajas::lostAnswerToCommitFindsTheSale()
