@@ -41,14 +41,7 @@ saldos::saldos(const Customer& customer, QWidget* over)
       customer_(customer)
 {
     setObjectName(QStringLiteral("saldos"));
-    // Shown maximised over a black ground; the picture stays unscaled at the top left.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowState(Qt::WindowMaximized);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, Qt::black);
-    setPalette(ground);
-    setAutoFillBackground(true);
+    maximiseOverBlack();
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 

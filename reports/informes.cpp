@@ -51,14 +51,7 @@ informes::informes(QWidget* over)
       hoy_(QDate::currentDate())
 {
     setObjectName(QStringLiteral("informes"));
-    // Shown maximised over a black ground, like the account screen.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowState(Qt::WindowMaximized);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, Qt::black);
-    setPalette(ground);
-    setAutoFillBackground(true);
+    maximiseOverBlack();
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Deudores"), 240, 360, 7000, 735,

@@ -47,11 +47,7 @@ ventas::ventas(const Customer& customer, QWidget* over)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
-    // Black shows wherever the maximized window reaches beyond its background picture.
-    setColour(this, QPalette::Window, Qt::black);
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    setWindowState(Qt::WindowMaximized);
+    maximiseOverBlack();
 
     buildControls();
     connectHandlers();

@@ -99,6 +99,17 @@ void Form::setTabOrderOf(std::initializer_list<QWidget*> widgets)
     }
 }
 
+void Form::maximiseOverBlack()
+{
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setWindowState(Qt::WindowMaximized);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, Qt::black);
+    setPalette(ground);
+    setAutoFillBackground(true);
+}
+
 void Form::paintEvent(QPaintEvent* event)
 {
     QDialog::paintEvent(event);

@@ -63,6 +63,9 @@ public:
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
 
 protected:
+    // Shown maximised: black wherever the window reaches beyond its background picture.
+    void maximiseOverBlack();
+
     // The keyboard order of the controls, lowest tab index first.
     void setTabOrderOf(std::initializer_list<QWidget*> widgets);
 
