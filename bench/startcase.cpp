@@ -30,24 +30,30 @@ qint64 nowUs()
         .count();
 }
 
-// Tells when a widget has been painted once.
+// Tells when a window of the given name has been painted once. It watches the whole program,
+// so it can be set before the window exists and misses no early paint.
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(QWidget* widget) : widget_(widget) { widget_->installEventFilter(this); }
-    ~FirstPaint() override { widget_->removeEventFilter(this); }
-    bool painted() const { return painted_; }
+    explicit FirstPaint(const QString& windowName) : windowName_(windowName)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FirstPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool painted() const { return paintedAtUs_ != 0; }
+    qint64 paintedAtUs() const { return paintedAtUs_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == widget_ && event->type() == QEvent::Paint)
-            painted_ = true;
+        if (paintedAtUs_ == 0 && event->type() == QEvent::Paint && watched->isWidgetType()
+            && watched->objectName() == windowName_)
+            paintedAtUs_ = nowUs();
         return false;
     }
 
 private:
-    QWidget* widget_;
-    bool painted_ = false;
+    QString windowName_;
+    qint64 paintedAtUs_ = 0;
 };
 
 void waitUntil(const std::function<bool()>& done, int ms, const char* what)
@@ -104,22 +110,21 @@ int StartCase::runChild(int keyAfterMs)
         Startup startup;
         if (!startup.begin())
             return 1;
-        {
-            FirstPaint splash(startup.splash());
-            waitUntil([&] { return splash.painted(); }, 10000, "the splash was not painted");
-        }
         QTextStream out(stdout);
-        out << "splash " << nowUs() << '\n';
+        {
+            FirstPaint splash(startup.splash()->objectName());
+            waitUntil([&] { return splash.painted(); }, 10000, "the splash was not painted");
+            out << "splash " << splash.paintedAtUs() << '\n';
+        }
         if (keyAfterMs > 0)
             QTest::qWait(keyAfterMs);
         out << "key " << nowUs() << '\n';
+        // Watched from before the key: the menu may paint while it is being opened.
+        FirstPaint menu(QStringLiteral("inicio"));
         QTest::keyClick(startup.splash(), Qt::Key_A);
         waitUntil([&] { return startup.menu() && startup.menu()->isVisible(); }, 120000, "the menu did not open");
-        {
-            FirstPaint menu(startup.menu());
-            waitUntil([&] { return menu.painted(); }, 10000, "the menu was not painted");
-        }
-        out << "menu " << nowUs() << Qt::endl;
+        waitUntil([&] { return menu.painted(); }, 10000, "the menu was not painted");
+        out << "menu " << menu.paintedAtUs() << Qt::endl;
     } catch (const std::exception& error) {
         Progress::say(QString::fromUtf8(error.what()));
         return 1;
