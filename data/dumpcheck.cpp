@@ -23,6 +23,12 @@ QString backquotedName(const QByteArray& line, qsizetype from)
 
 } // namespace
 
+QString DumpCheck::countStatement()
+{
+    return QStringLiteral("SELECT (SELECT COUNT(*) FROM clientes), (SELECT COUNT(*) FROM articulos), "
+                          "(SELECT COUNT(*) FROM clientesxarticulos)");
+}
+
 const QStringList DumpCheck::checkedTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
                                               QStringLiteral("clientesxarticulos")};
 

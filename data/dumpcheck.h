@@ -14,6 +14,9 @@ class DumpCheck {
 public:
     // The tables whose rows a copy and a restore are checked by.
     static const QStringList checkedTables;
+    // One row with the rows of each checked table, in the order of checkedTables; a fixed text,
+    // as table names cannot be bound.
+    static QString countStatement();
 
     explicit DumpCheck(const QString& path);
 

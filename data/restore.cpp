@@ -192,15 +192,12 @@ bool Restore::load(const ClientOptions& options, const QString& database)
 
 bool Restore::countRows(const ClientOptions& options, const QString& database, QMap<QString, qint64>& rows)
 {
-    QStringList counts;
-    for (const QString& table : DumpCheck::checkedTables)
-        counts.append(QStringLiteral("(SELECT COUNT(*) FROM `%1`)").arg(table));
     QProcess client;
     client.setStandardInputFile(QProcess::nullDevice());
     client.start(clientProgram(), options.arguments() + QStringList{
         QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
         QStringLiteral("--database=") + database,
-        QStringLiteral("--execute=SELECT ") + counts.join(QStringLiteral(", "))});
+        QStringLiteral("--execute=") + DumpCheck::countStatement()});
     client.waitForFinished(-1);
     const QStringList values = QString::fromUtf8(client.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
     if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0
