@@ -40,11 +40,11 @@ namespace {
 
 // Every case's key, in the order the cases run.
 const QStringList caseKeys{
-    QStringLiteral("picker"),  QStringLiteral("narrow"),  QStringLiteral("wide"),    QStringLiteral("articles"),
+    QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("articles"),
     QStringLiteral("articles-refresh"), QStringLiteral("account"), QStringLiteral("account-refresh"),
-    QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("scan"),    QStringLiteral("payment"),
-    QStringLiteral("save"),    QStringLiteral("menu"),    QStringLiteral("start"),   QStringLiteral("tills"),
-    QStringLiteral("faults"),  QStringLiteral("memory"),
+    QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("scan"), QStringLiteral("payment"),
+    QStringLiteral("save"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
+    QStringLiteral("faults"), QStringLiteral("memory"),
 };
 // The cases that make data folders of their own and never read the seeded data.
 const QStringList ownDataKeys{QStringLiteral("start"), QStringLiteral("faults")};
