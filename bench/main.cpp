@@ -1,8 +1,10 @@
 // The benchmark: a school's worth of data in a private server, and the time the operator waits
 // on each screen, set against what the database and the driver alone take.
 #include "bench/benchdata.h"
+#include "bench/benchfolder.h"
 #include "bench/casecontext.h"
 #include "bench/entrycases.h"
+#include "bench/faultsdata.h"
 #include "bench/listcases.h"
 #include "bench/peakmemory.h"
 #include "bench/progress.h"
@@ -30,22 +32,22 @@
 #include <QSqlQuery>
 #include <QTextStream>
 
+#include <algorithm>
 #include <exception>
 #include <functional>
 
 namespace {
 
-// The program's settings and its private server's data live below the benchmark's folder, so
-// that the operator's own data is never touched.
-void useFolder(const QString& folder)
-{
-    const QString data = folder + QStringLiteral("/data");
-    const QString config = folder + QStringLiteral("/config");
-    QDir().mkpath(data);
-    QDir().mkpath(config);
-    qputenv("XDG_DATA_HOME", QFile::encodeName(data));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
-}
+// Every case's key, in the order the cases run.
+const QStringList caseKeys{
+    QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("articles"),
+    QStringLiteral("articles-refresh"), QStringLiteral("account"), QStringLiteral("account-refresh"),
+    QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("scan"), QStringLiteral("payment"),
+    QStringLiteral("save"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
+    QStringLiteral("faults"), QStringLiteral("memory"),
+};
+// The cases that make data folders of their own and never read the seeded data.
+const QStringList ownDataKeys{QStringLiteral("start"), QStringLiteral("faults")};
 
 int unexpectedBoxes = 0;
 
@@ -113,8 +115,10 @@ int main(int argc, char** argv)
                                          QStringLiteral("file"));
     const QCommandLineOption quickOption(QStringLiteral("quick"), QStringLiteral("Fewer repetitions."));
     const QCommandLineOption caseOption(QStringLiteral("case"),
-                                        QStringLiteral("Run only the cases whose key contains this text "
-                                                       "(picker, narrow, wide, articles, articles-refresh, account, account-refresh, debtors, takings, scan, payment, save, menu, memory, start, tills; faults only by that name: it kills the server and risks the data)."),
+                                        QStringLiteral("Run only the cases whose key contains this text (")
+                                            + caseKeys.join(QStringLiteral(", "))
+                                            + QStringLiteral("). The start and the faults run on data folders of their "
+                                                             "own, made afresh; run alone, they need no seeding."),
                                         QStringLiteral("key"));
     const QCommandLineOption childOption(QStringLiteral("peak-memory"), QStringLiteral("Internal: the memory child."));
     const QCommandLineOption tillOption(TillsCase::childOption(),
@@ -129,7 +133,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString folder = QDir(parser.value(folderOption)).absolutePath();
-    useFolder(folder);
+    BenchFolder::use(folder);
     Fonts::install();
     answerBoxes();
 
@@ -146,8 +150,14 @@ int main(int argc, char** argv)
         Progress::say(server.errorMessage());
         return 1;
     }
+    const QString only = parser.value(caseOption);
+    const auto wanted = [&](const QString& key) { return only.isEmpty() || key.contains(only); };
+    const bool seededDataWanted = std::any_of(caseKeys.begin(), caseKeys.end(), [&](const QString& key) {
+        return !ownDataKeys.contains(key) && wanted(key);
+    });
+
     bool seeded = false;
-    if (!seed(server, seeded))
+    if (seededDataWanted && !seed(server, seeded))
         return 1;
     if (seeded) {
         // Fresh data leaves the server's memory full of pages still to be written; a restart
@@ -159,9 +169,6 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-
-    const QString only = parser.value(caseOption);
-    const auto wanted = [&](const QString& key) { return only.isEmpty() || key.contains(only); };
 
     ResultsTable results;
     try {
@@ -225,16 +232,25 @@ int main(int argc, char** argv)
             }
             results.setTills(runs);
         }
-        // Killing the server risks the benchmark's data: MariaDB's crash recovery has been seen
-        // to give up on it ("Data structure corruption"), leaving it to be seeded again. Run
-        // only when asked for by name.
-        if (only == QLatin1String("faults")) {
+        // Killing a server risks its data: MariaDB's crash recovery has been seen to give up on
+        // the benchmark's big folder ("Data structure corruption"). The tills under faults run on
+        // a server and data of their own, beside the benchmark's folder, gone again afterwards.
+        if (wanted(QStringLiteral("faults"))) {
             Progress::say(QStringLiteral("Measuring: faults"));
-            const QList<TillsCase::FaultRun> runs =
-                TillsCase::measureFaults(folder, server, parser.isSet(quickOption) ? 150 : 250);
+            QList<TillsCase::FaultRun> runs;
+            {
+                FaultsData faultsData(QFileInfo(folder).absolutePath() + QStringLiteral("/faults-data"), folder);
+                faultsData.open();
+                runs = TillsCase::measureFaults(faultsData.folder(), faultsData.server(),
+                                                parser.isSet(quickOption) ? 150 : 250);
+            }
+            // Back on the benchmark's own server.
+            Module1::conexion().Conectar();
             for (const TillsCase::FaultRun& run : runs) {
                 Progress::say(QStringLiteral("  ") + run.fault + QStringLiteral(": ") + QString::number(run.faults)
-                              + QStringLiteral(" faults, mismatches ") + QString::number(run.run.mismatches)
+                              + QStringLiteral(" faults, pressed again ") + QString::number(run.pressedAgain)
+                              + QStringLiteral(", operations ") + QString::number(run.run.operations)
+                              + QStringLiteral(", mismatches ") + QString::number(run.run.mismatches)
                               + QLatin1Char(' ') + run.run.detail);
             }
             results.setFaults(runs);

@@ -69,7 +69,9 @@ QString ResultsTable::faultsTable() const
         return {};
     QString text = QStringLiteral(
         "\n### Several tills under faults\n\n"
-        "8 tills as above. Once the server is killed (SIGKILL) and started again five times at random "
+        "8 tills as in the run of several tills, on a private server and data of their own, made afresh "
+        "for the run: the tills' customers with nothing unpaid and the 20,000 articles they scan (the "
+        "benchmark's own data is never killed under). Once the server is killed (SIGKILL) and started again five times at random "
         "moments; once the answer to every fifth COMMIT of one till is lost after the server committed. "
         "A till that cannot tell how an operation ended presses again with the same operation key, as "
         "the operator would. Afterwards the same checks: every operation a till believes done is stored "

@@ -45,10 +45,8 @@ const int sharedCustomers[] = {95002, 95005};
 QString customerList(int tills)
 {
     QStringList ids;
-    for (int t = 0; t < tills; ++t)
-        ids << QString::number(ownCustomer(t));
-    for (const int shared : sharedCustomers)
-        ids << QString::number(shared);
+    for (const int id : TillsCase::customers(tills))
+        ids << QString::number(id);
     return ids.join(QLatin1Char(','));
 }
 
@@ -303,6 +301,16 @@ TillsCase::Run runTills(const QString& folder, int tills, int operationsPerTill,
 
 } // namespace
 
+QList<int> TillsCase::customers(int tills)
+{
+    QList<int> ids;
+    for (int t = 0; t < tills; ++t)
+        ids << ownCustomer(t);
+    for (const int shared : sharedCustomers)
+        ids << shared;
+    return ids;
+}
+
 QList<TillsCase::Run> TillsCase::measure(const QString& folder, int operationsPerTill)
 {
     QList<Run> runs;
@@ -315,10 +323,10 @@ QList<TillsCase::FaultRun> TillsCase::measureFaults(const QString& folder, Local
 {
     QList<FaultRun> runs;
     FaultCount kills;
-    const Run killed = runTills(folder, 8, operationsPerTill, Fault::KillServer, &server, &kills);
+    const Run killed = runTills(folder, faultTills, operationsPerTill, Fault::KillServer, &server, &kills);
     runs << FaultRun{QStringLiteral("server killed (SIGKILL) and started again"), kills.faults, kills.pressedAgain, killed};
     FaultCount cuts;
-    const Run cut = runTills(folder, 8, operationsPerTill, Fault::CutCommitAnswers, &server, &cuts);
+    const Run cut = runTills(folder, faultTills, operationsPerTill, Fault::CutCommitAnswers, &server, &cuts);
     runs << FaultRun{QStringLiteral("one till's answers lost after COMMIT"), cuts.faults, cuts.pressedAgain, cut};
     return runs;
 }
@@ -380,7 +388,7 @@ int TillsCase::runChild(const QStringList& arguments)
                     QList<SaleLine> lines;
                     for (int l = 0; l < linesPerSale; ++l)
                         lines.append(
-                            {QString::number((till * 7919 + op * 31 + l * 997) % 20000 + 1), QStringLiteral("1")});
+                            {QString::number((till * 7919 + op * 31 + l * 997) % articles + 1), QStringLiteral("1")});
                     SaleSaver::save(QString::number(customer), lines, day, key);
                     outcome = QStringLiteral("ok ") + key;
                 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "bench/benchdata.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,7 +29,15 @@ public:
     // Runs 1, 2, 4 and 8 tills, `operationsPerTill` each. Throws DbError or std::runtime_error.
     static QList<Run> measure(const QString& folder, int operationsPerTill);
 
-    // 8 tills under faults: one run with the server killed (SIGKILL) and started again five
+    // The customers the tills sell to and take payments from: one of each till's own, then the
+    // two every till shares. None of them has anything unpaid in the seeded data.
+    static QList<int> customers(int tills);
+    // A sale scans articles whose ids run from 1 to this.
+    static constexpr int articles = BenchData::articles;
+    // How many tills run under faults.
+    static constexpr int faultTills = 8;
+
+    // `faultTills` tills under faults: one run with the server killed (SIGKILL) and started again five
     // times at random moments, one with the answers to one till's COMMITs lost (every fifth
     // operation). A till that cannot tell how an operation ended presses again, as the
     // operator would, with the same operation key.
@@ -37,6 +47,8 @@ public:
         int pressedAgain = 0;   // operations a till had to try again
         Run run;
     };
+    // `folder` is the tills' --dir and `server` the one they reach through it; the program's
+    // connection (Module1) must be on that server too.
     static QList<FaultRun> measureFaults(const QString& folder, LocalServer& server, int operationsPerTill);
 
     // The till process: its index, how many tills run, how many operations, on which day.
