@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -24,6 +25,10 @@ Form::Form(const FormLayout& layout, QWidget* over)
     setWindowTitle(QString());
     setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
     setAutoFillBackground(false);
+    // The background picture paints the window's ground itself: the window is not filled with
+    // its colour first, only what the picture leaves uncovered is (see paintEvent).
+    if (!backgroundPath_.isEmpty())
+        setAttribute(Qt::WA_OpaquePaintEvent);
     // Placed before it is first shown: the window manager maps it there, and the drop-down lists
     // and messages opened over it find it where it is. A window moved after it is mapped is
     // known at its old place until the window manager reports the move.
@@ -119,10 +124,12 @@ void Form::paintEvent(QPaintEvent* event)
         backgroundRatio_ = devicePixelRatioF();
         background_ = Pictures::scaled(backgroundPath_, ScreenScale::factor(), backgroundRatio_);
     }
-    if (background_.isNull())
-        return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    const QRect pictured(QPoint(0, 0), background_.isNull() ? QSize() : background_.deviceIndependentSize().toSize());
+    for (const QRect& uncovered : event->region() - pictured)
+        painter.fillRect(uncovered, palette().window());
+    if (!background_.isNull())
+        painter.drawPixmap(0, 0, background_);
 }
 
 void Form::showEvent(QShowEvent* event)

@@ -15,9 +15,25 @@ namespace {
 constexpr int handSide = 32;
 constexpr QPoint handHotSpot{12, 1};
 
-QString cacheKey(const QString& path, QSize size, qreal ratio)
+QString cacheKey(const QString& path, double scale, qreal ratio)
 {
-    return QStringLiteral("%1|%2x%3|%4").arg(path).arg(size.width()).arg(size.height()).arg(ratio);
+    return path + QLatin1Char('|') + QString::number(scale, 'g', 12) + QLatin1Char('|') + QString::number(ratio, 'g', 12);
+}
+
+QPixmap render(const QString& path, double scale, qreal devicePixelRatio)
+{
+    if (scale == 1.0 && devicePixelRatio == 1.0)
+        return QPixmap(path);
+    const QImage design(path);
+    if (design.isNull())
+        return {};
+    const QSize wanted(qRound(design.width() * scale * devicePixelRatio),
+                       qRound(design.height() * scale * devicePixelRatio));
+    const QString large = Pictures::largeVersion(path);
+    const QImage source = large.isEmpty() ? design : QImage(large);
+    QPixmap picture = QPixmap::fromImage(source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    picture.setDevicePixelRatio(devicePixelRatio);
+    return picture;
 }
 
 } // namespace
@@ -33,25 +49,15 @@ QString Pictures::largeVersion(const QString& path)
 QPixmap Pictures::scaled(const QString& path, double scale, qreal devicePixelRatio)
 {
     Resources::load();
-    if (scale == 1.0 && devicePixelRatio == 1.0)
-        return QPixmap(path);
-
-    const QImage design(path);
-    if (design.isNull())
-        return {};
-    const QSize wanted(qRound(design.width() * scale * devicePixelRatio),
-                       qRound(design.height() * scale * devicePixelRatio));
-    // A screen's pictures are made once: opening a screen again finds them ready.
+    // A screen's pictures are decoded and sized once: opening a screen again finds them ready
+    // (decoding a background took about a fifth of the time a screen needs to appear).
     static QHash<QString, QPixmap> made;
-    const QString key = cacheKey(path, wanted, devicePixelRatio);
+    const QString key = cacheKey(path, scale, devicePixelRatio);
     if (const auto found = made.constFind(key); found != made.constEnd())
         return *found;
-
-    const QString large = largeVersion(path);
-    const QImage source = large.isEmpty() ? design : QImage(large);
-    QPixmap picture = QPixmap::fromImage(source.scaled(wanted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    picture.setDevicePixelRatio(devicePixelRatio);
-    made.insert(key, picture);
+    QPixmap picture = render(path, scale, devicePixelRatio);
+    if (!picture.isNull())
+        made.insert(key, picture);
     return picture;
 }
 

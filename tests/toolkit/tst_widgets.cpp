@@ -4,6 +4,7 @@
 #include "toolkit/form.h"
 #include "toolkit/hotzone.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/pictures.h"
 #include "toolkit/twips.h"
 #include "tests/support/messagerecorder.h"
 
@@ -29,6 +30,7 @@ private Q_SLOTS:
     void hotZoneClicks();
     void formTakesItsSizeFromTwips();
     void escapeDoesNotCloseAScreen();
+    void groundBeyondThePictureTakesTheWindowColour();
     void windowsFontsHaveTheirStandIns_data();
     void windowsFontsHaveTheirStandIns();
 
@@ -185,6 +187,29 @@ void tst_widgets::escapeDoesNotCloseAScreen()
     form.unload();
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Accepted));
+}
+
+// The picture paints the window's ground; a window larger than its picture (a screen shown
+// maximised) has the rest filled with its own colour, not left as whatever was there before.
+void tst_widgets::groundBeyondThePictureTakesTheWindowColour()
+{
+    const QString path = QStringLiteral(":/pictures/traecliente.jpg");
+    Form form(FormLayout{12000, 9000, QPoint(0, 0), path, false});
+    const QColor ground(0, 128, 64);
+    QPalette palette = form.palette();
+    palette.setColor(QPalette::Window, ground);
+    form.setPalette(palette);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    const QImage shown = form.grab().toImage();
+    const QImage picture = Pictures::scaled(path, 1.0, 1.0).toImage();
+    QVERIFY(picture.width() < shown.width() && picture.height() < shown.height());
+    for (const QPoint& inside : {QPoint(5, 5), QPoint(picture.width() - 3, picture.height() - 3)})
+        QCOMPARE(shown.pixelColor(inside), picture.pixelColor(inside));
+    for (const QPoint& beyond : {QPoint(picture.width() + 2, 5), QPoint(5, picture.height() + 2),
+                                 QPoint(shown.width() - 1, shown.height() - 1)})
+        QCOMPARE(shown.pixelColor(beyond), ground);
 }
 
 void tst_widgets::windowsFontsHaveTheirStandIns_data()
