@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QUuid>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -39,6 +40,29 @@ qint64 fileSize(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() ? info.size() : 0;
+}
+
+// The scripts, shipped with the server, that make its own system tables (accounts, privileges,
+// statistics, time zones' tables). The help texts, the sys schema's diagnostic views and the
+// GIS procedures that the installer also loads are left out: the program uses none of them,
+// and loading them took a fifth of a first start.
+const QStringList systemTableScripts{QStringLiteral("mysql_system_tables.sql"),
+                                     QStringLiteral("mysql_performance_tables.sql"),
+                                     QStringLiteral("mysql_system_tables_data.sql")};
+
+// Where the server package keeps those scripts: beside its programs, under share/.
+QString systemTablesFolder(const QString& mariadbd)
+{
+    QDir prefix = QFileInfo(mariadbd).absoluteDir();
+    prefix.cdUp();
+    for (const QString& name : {QStringLiteral("share/mariadb"), QStringLiteral("share/mysql")}) {
+        const QString folder = prefix.filePath(name);
+        const bool complete = std::all_of(systemTableScripts.begin(), systemTableScripts.end(),
+                                          [&](const QString& script) { return QFile::exists(folder + QLatin1Char('/') + script); });
+        if (complete)
+            return folder;
+    }
+    return {};
 }
 
 } // namespace
@@ -141,6 +165,62 @@ qint64 LocalServer::pidFromFile() const
 }
 
 bool LocalServer::initialise()
+{
+    QDir(dataDir()).removeRecursively();
+    const QString mariadbd = findProgram(QStringLiteral("mariadbd"));
+    const QString scripts = mariadbd.isEmpty() ? QString() : systemTablesFolder(mariadbd);
+    return scripts.isEmpty() ? installWithScript() : bootstrap(mariadbd, scripts);
+}
+
+// The system tables made by the server itself in its bootstrap mode, from the package's own
+// scripts: root and the operator's account, both let in only by the socket's peer check.
+bool LocalServer::bootstrap(const QString& mariadbd, const QString& scriptsFolder)
+{
+    if (!QDir().mkpath(dataDir()) || !QFile::setPermissions(dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), fileSize(logPath())));
+    QByteArray sql = "CREATE DATABASE IF NOT EXISTS mysql;\nUSE mysql;\nSET @auth_root_socket="
+                     + ServerAccess::quoted(OsAccount::name()).toUtf8() + ";\n";
+    for (const QString& script : systemTableScripts) {
+        QFile file(scriptsFolder + QLatin1Char('/') + script);
+        if (!file.open(QIODevice::ReadOnly))
+            return installWithScript();
+        sql += file.readAll();
+        sql += '\n';
+    }
+
+    const qint64 logStart = fileSize(logPath());
+    QProcess boot;
+    boot.setProcessChannelMode(QProcess::MergedChannels);
+    boot.start(mariadbd, QStringList{
+        QStringLiteral("--no-defaults"),
+        QStringLiteral("--bootstrap"),
+        QStringLiteral("--silent-startup"),
+        QStringLiteral("--datadir=") + dataDir(),
+        QStringLiteral("--log-warnings=0"),
+        QStringLiteral("--enforce-storage-engine="),
+        QStringLiteral("--max_allowed_packet=8M"),
+        QStringLiteral("--net_buffer_length=16K"),
+    } + userOption());
+    if (boot.waitForStarted(10000)) {
+        boot.write(sql);
+        boot.closeWriteChannel();
+    }
+    if (!boot.waitForFinished(startTimeoutMs) || boot.exitStatus() != QProcess::NormalExit || boot.exitCode() != 0) {
+        if (boot.state() != QProcess::NotRunning) {
+            boot.kill();
+            boot.waitForFinished(5000);
+        }
+        QFile log(logPath());
+        if (log.open(QIODevice::Append))
+            log.write(boot.readAll());
+        QDir(dataDir()).removeRecursively();
+        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
+    }
+    return true;
+}
+
+// The server package's installer, where its scripts are not found beside the server.
+bool LocalServer::installWithScript()
 {
     const QString installDb = findProgram(QStringLiteral("mariadb-install-db"));
     if (installDb.isEmpty())

@@ -50,6 +50,8 @@ public:
 
 private:
     bool initialise();
+    bool bootstrap(const QString& mariadbd, const QString& scriptsFolder);
+    bool installWithScript();
     bool launch();
     bool waitUntilReady(qint64 pid);
     bool prepareAccounts(bool firstStart);
