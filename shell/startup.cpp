@@ -36,21 +36,22 @@ bool Startup::begin()
         return false;
     }
 
+    if (privateServer) {
+        // The server (and, the first time, its data folder) is made while the splash is drawn
+        // and waits for a key; its outcome arrives through the event loop, once the splash is up.
+        server_ = std::make_unique<PrivateServer>(Settings::dataHome());
+        connect(server_.get(), &PrivateServer::ready, this, &Startup::serverStarted);
+        connect(server_.get(), &PrivateServer::failed, this, &Startup::serverFailed);
+        server_->startInBackground();
+    } else {
+        serverReady_ = true;
+    }
+
     splash_ = std::make_unique<frmSplash>();
     connect(splash_.get(), &frmSplash::Form_KeyPress, this, &Startup::keyPressed, Qt::QueuedConnection);
     splash_->show();
     splash_->activateWindow();
     splash_->setFocus();
-
-    if (!privateServer) {
-        serverReady_ = true;
-        return true;
-    }
-    // The server (and, the first time, its data folder) is made while the splash waits for a key.
-    server_ = std::make_unique<PrivateServer>(Settings::dataHome());
-    connect(server_.get(), &PrivateServer::ready, this, &Startup::serverStarted);
-    connect(server_.get(), &PrivateServer::failed, this, &Startup::serverFailed);
-    server_->startInBackground();
     return true;
 }
 
