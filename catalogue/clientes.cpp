@@ -92,9 +92,8 @@ void clientes::buildControls()
     TypedText::guard(telefono_, CustomerRecords::telefonoLength);
     cargolabel_ = addLabel(QStringLiteral("cargolabel"), QStringLiteral("Cargos"), 6120, 6120, 1425, 315, caption,
                            centred);
-    cargobox_ = add<QComboBox>(QStringLiteral("cargobox"), 6120, 6360, 1455, 315);
-    cargobox_->setFont(small);
-    EditableCombo::prepare(cargobox_, groups, QStringLiteral("Docentes"));
+    cargobox_ = new EditableCombo(small, groups, QStringLiteral("Docentes"), this);
+    place(cargobox_, QStringLiteral("cargobox"), 6120, 6360, 1455, 315);
     TypedText::guard(cargobox_, CustomerRecords::cargoLength);
 
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Guardar/Modificar"), 360, 6840, 1695, 375, button);

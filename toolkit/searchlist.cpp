@@ -30,10 +30,8 @@ SearchList::SearchList(Form& screen, const Description& description)
     };
 
     addLabel(u"Label7", QStringLiteral("Buscar por:"), at.label7, caption, centred);
-    Combo1_ = screen.add<QComboBox>(QStringLiteral("Combo1"), at.combo1.x(), at.combo1.y(), at.combo1.width(),
-                                    at.combo1.height());
-    Combo1_->setFont(small);
-    EditableCombo::prepare(Combo1_, list_.searchFields.captions(), description.firstField);
+    Combo1_ = new EditableCombo(small, list_.searchFields.captions(), description.firstField, &screen);
+    screen.place(Combo1_, QStringLiteral("Combo1"), at.combo1.x(), at.combo1.y(), at.combo1.width(), at.combo1.height());
     TypedText::guard(Combo1_);
     addLabel(u"Label9", QStringLiteral("Ingrese"), at.label9, caption, centred);
     Label8_ = addLabel(u"Label8", description.firstField, at.label8, caption, Qt::AlignLeft | Qt::AlignTop);

@@ -133,6 +133,9 @@ void tst_popups::listsOpenUnderTheirBoxes()
     QTRY_VERIFY(list->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(list));
     const QRect shown = real(list);
+    // The list, made only now, writes its items in the box's own font.
+    QCOMPARE(combo->view()->font().family(), combo->font().family());
+    QCOMPARE(combo->view()->font().pointSizeF(), combo->font().pointSizeF());
     combo->hidePopup();
     QVERIFY2(qAbs(shown.left() - boxOnScreen.left()) <= 2 && shown.top() <= boxOnScreen.bottom() + 3
                  && shown.bottom() >= boxOnScreen.top(),
