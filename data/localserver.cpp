@@ -187,36 +187,12 @@ bool LocalServer::bootstrap(const QString& mariadbd, const QString& scriptsFolde
         sql += file.readAll();
         sql += '\n';
     }
-
-    const qint64 logStart = fileSize(logPath());
-    QProcess boot;
-    boot.setProcessChannelMode(QProcess::MergedChannels);
-    boot.start(mariadbd, QStringList{
-        QStringLiteral("--no-defaults"),
-        QStringLiteral("--bootstrap"),
-        QStringLiteral("--silent-startup"),
-        QStringLiteral("--datadir=") + dataDir(),
-        QStringLiteral("--log-warnings=0"),
-        QStringLiteral("--enforce-storage-engine="),
-        QStringLiteral("--max_allowed_packet=8M"),
-        QStringLiteral("--net_buffer_length=16K"),
-    } + userOption());
-    if (boot.waitForStarted(10000)) {
-        boot.write(sql);
-        boot.closeWriteChannel();
-    }
-    if (!boot.waitForFinished(startTimeoutMs) || boot.exitStatus() != QProcess::NormalExit || boot.exitCode() != 0) {
-        if (boot.state() != QProcess::NotRunning) {
-            boot.kill();
-            boot.waitForFinished(5000);
-        }
-        QFile log(logPath());
-        if (log.open(QIODevice::Append))
-            log.write(boot.readAll());
-        QDir(dataDir()).removeRecursively();
-        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
-    }
-    return true;
+    return runSetUp(mariadbd,
+                    {QStringLiteral("--no-defaults"), QStringLiteral("--bootstrap"), QStringLiteral("--silent-startup"),
+                     QStringLiteral("--datadir=") + dataDir(), QStringLiteral("--log-warnings=0"),
+                     QStringLiteral("--enforce-storage-engine="), QStringLiteral("--max_allowed_packet=8M"),
+                     QStringLiteral("--net_buffer_length=16K")},
+                    sql);
 }
 
 // The server package's installer, where its scripts are not found beside the server.
@@ -225,28 +201,36 @@ bool LocalServer::installWithScript()
     const QString installDb = findProgram(QStringLiteral("mariadb-install-db"));
     if (installDb.isEmpty())
         return fail(QStringLiteral("No se encontró mariadb-install-db: instale el paquete mariadb-server."));
-    QDir(dataDir()).removeRecursively();
-    const qint64 logStart = fileSize(logPath());
-    QProcess install;
-    install.setProcessChannelMode(QProcess::MergedChannels);
     // root and the operator's own account, both let in only by the socket's peer check.
-    install.start(installDb, QStringList{
-        QStringLiteral("--no-defaults"),
-        QStringLiteral("--datadir=") + dataDir(),
-        QStringLiteral("--auth-root-authentication-method=socket"),
-        QStringLiteral("--auth-root-socket-user=") + OsAccount::name(),
-        QStringLiteral("--skip-test-db"),
-        QStringLiteral("--skip-name-resolve"),
-    } + userOption());
-    if (!install.waitForFinished(startTimeoutMs) || install.exitStatus() != QProcess::NormalExit
-        || install.exitCode() != 0) {
-        QFile log(logPath());
-        if (log.open(QIODevice::Append))
-            log.write(install.readAll());
-        QDir(dataDir()).removeRecursively();
-        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
+    return runSetUp(installDb, {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
+                                QStringLiteral("--auth-root-authentication-method=socket"),
+                                QStringLiteral("--auth-root-socket-user=") + OsAccount::name(),
+                                QStringLiteral("--skip-test-db"), QStringLiteral("--skip-name-resolve")});
+}
+
+// Runs a program that makes the data directory, given `input` to read. When it fails, what it
+// said goes to the log, the half-made directory is removed and the cause is reported.
+bool LocalServer::runSetUp(const QString& program, const QStringList& arguments, const QByteArray& input)
+{
+    const qint64 logStart = fileSize(logPath());
+    QProcess setUp;
+    setUp.setProcessChannelMode(QProcess::MergedChannels);
+    setUp.start(program, arguments + userOption());
+    if (setUp.waitForStarted(10000)) {
+        setUp.write(input);
+        setUp.closeWriteChannel();
     }
-    return true;
+    if (setUp.waitForFinished(startTimeoutMs) && setUp.exitStatus() == QProcess::NormalExit && setUp.exitCode() == 0)
+        return true;
+    if (setUp.state() != QProcess::NotRunning) {
+        setUp.kill();
+        setUp.waitForFinished(5000);
+    }
+    QFile log(logPath());
+    if (log.open(QIODevice::Append))
+        log.write(setUp.readAll());
+    QDir(dataDir()).removeRecursively();
+    return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
 }
 
 bool LocalServer::launch()

@@ -52,6 +52,7 @@ private:
     bool initialise();
     bool bootstrap(const QString& mariadbd, const QString& scriptsFolder);
     bool installWithScript();
+    bool runSetUp(const QString& program, const QStringList& arguments, const QByteArray& input = {});
     bool launch();
     bool waitUntilReady(qint64 pid);
     bool prepareAccounts(bool firstStart);
