@@ -15,3 +15,11 @@ std::optional<TabRows> ListDescription::rows(const QString& field, const QString
         return std::nullopt;
     return QueryRows::read(statement(*column), {LikePrefix::pattern(prefix)}, columns);
 }
+
+std::unique_ptr<EarlyRead> ListDescription::startRows(const QString& field, const QString& prefix) const
+{
+    const std::optional<QString> column = searchFields.columnOf(field);
+    if (!column)
+        return nullptr;
+    return std::make_unique<EarlyRead>(statement(*column), QVariantList{LikePrefix::pattern(prefix)}, columns);
+}

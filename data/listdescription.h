@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/earlyread.h"
 #include "data/queryrows.h"
 #include "data/searchfields.h"
 #include "data/tabrows.h"
@@ -7,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // A list the operator narrows by a search field and a typed prefix: the table it reads, the
@@ -24,4 +26,8 @@ struct ListDescription {
     // The rows whose field begins with prefix, each as one grid row of the columns. None, and
     // no statement run, when the field names no search column. Throws DbError.
     std::optional<TabRows> rows(const QString& field, const QString& prefix) const;
+
+    // The same rows' statement sent ahead (see EarlyRead); none when the field names no
+    // search column.
+    std::unique_ptr<EarlyRead> startRows(const QString& field, const QString& prefix) const;
 };

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+class ClientQuery;
+
 // Reads what a query gives into rows for a grid: the named columns, in the order given, one
 // row for each row of the query.
 class QueryRows {
@@ -22,4 +24,7 @@ public:
     // client (ClientQuery): the same rows as the query read above, at a fraction of the cost.
     // Throws DbError.
     static TabRows read(const QString& statement, const QVariantList& values, const QList<Column>& columns);
+
+    // The rest of a query run through the C client, read the same way. Throws DbError.
+    static TabRows fill(ClientQuery& query, const QList<Column>& columns);
 };

@@ -11,6 +11,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -19,8 +23,12 @@ constexpr Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignTop;
 } // namespace
 
 SearchList::SearchList(Form& screen, const Description& description)
-    : QObject(&screen), screen_(screen), list_(description.list), widthsTwips_(description.widthsTwips)
+    : QObject(&screen), screen_(screen), list_(description.list), widthsTwips_(description.widthsTwips),
+      firstField_(description.firstField)
 {
+    // The first list is asked for before the controls are made: the server gets its rows ready
+    // meanwhile, and making the controls touches no data.
+    const std::unique_ptr<EarlyRead> early = list_.startRows(firstField_, QString());
     const QFont caption = Fonts::verdana(9.75);
     const QFont small = Fonts::verdana(8.25);
     const Placement& at = description.placement;
@@ -50,6 +58,13 @@ SearchList::SearchList(Form& screen, const Description& description)
     for (int column = 0; column < widthsTwips_.size(); ++column)
         Grid1_->setColWidth(column, widthsTwips_.at(column));
 
+    if (early) {
+        firstRows_ = early->take();
+        // They serve the screen's first listing as it opens; later they would be out of date.
+        if (firstRows_)
+            QTimer::singleShot(0, this, [this] { firstRows_.reset(); });
+    }
+
     connect(buscar1_, &QLineEdit::textChanged, this, &SearchList::prefixChanged);
     if (description.fieldTrigger == FieldTrigger::Choosing)
         connect(Combo1_, &QComboBox::activated, this, &SearchList::fieldChanged);
@@ -70,7 +85,9 @@ SearchList::Outcome SearchList::actualizar()
     Outcome outcome = Outcome::Failed;
     ErrorReport::guard(
         [&] {
-            std::optional<TabRows> rows = list_.rows(Combo1_->currentText(), buscar1_->text());
+            std::optional<TabRows> rows = std::exchange(firstRows_, std::nullopt);
+            if (!rows || Combo1_->currentText() != firstField_ || !buscar1_->text().isEmpty())
+                rows = list_.rows(Combo1_->currentText(), buscar1_->text());
             if (!rows) {
                 outcome = Outcome::NoSuchField;
                 return;

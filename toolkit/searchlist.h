@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 class FlexGrid;
@@ -79,6 +80,9 @@ private:
     Form& screen_;
     const ListDescription& list_;
     QList<int> widthsTwips_;
+    QString firstField_;
+    // The rows of the first field with no prefix, read while the controls were made.
+    std::optional<TabRows> firstRows_;
     QComboBox* Combo1_ = nullptr;
     QLabel* Label8_ = nullptr;
     QLineEdit* buscar1_ = nullptr;

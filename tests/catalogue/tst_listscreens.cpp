@@ -1,6 +1,7 @@
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"
 #include "data/module1.h"
+#include "data/sql.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"
@@ -41,6 +42,8 @@ private Q_SLOTS:
     void emptyListDoesNothing();
     void failingStatementIsReported_data();
     void failingStatementIsReported();
+    void openingAfterAFault_data();
+    void openingAfterAFault();
     void backLeavesChoice_data();
     void backLeavesChoice();
 
@@ -527,6 +530,49 @@ void tst_listscreens::failingStatementIsReported()
     QCOMPARE(boxes_->calls().size(), 2);
     QCOMPARE(columnTexts(grid(), nameColumn()), listed);
     QCOMPARE(db_->value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE nombre = ?"_s, {added}), u"1"_s);
+}
+
+void tst_listscreens::openingAfterAFault_data()
+{
+    addScreenColumn();
+    QTest::addColumn<bool>("tableGone");
+    QTest::newRow("clientes: connection dropped") << "clientes" << false;
+    QTest::newRow("articulos: connection dropped") << "articulos" << false;
+    QTest::newRow("clientes: table gone") << "clientes" << true;
+    QTest::newRow("articulos: table gone") << "articulos" << true;
+}
+
+// The first list is asked for while the screen is being made; when that fails the screen
+// lists the usual way: a connection the server dropped is opened again and every row shown,
+// a missing table is reported once.
+void tst_listscreens::openingAfterAFault()
+{
+    QFETCH(bool, tableGone);
+    const QStringList names = customers() ? texts({"Acosta, Ana", "Bravo, Luis"}) : texts({"Agua", "Soda"});
+    for (const QString& name : names) {
+        if (customers())
+            db_->addCliente(name);
+        else
+            db_->addArticulo(name == names.first() ? u"100"_s : u"200"_s, name, u"20.00"_s);
+    }
+    const QString table = customers() ? u"clientes"_s : u"articulos"_s;
+    if (tableGone) {
+        db_->exec(u"RENAME TABLE "_s + table + u" TO fuera"_s);
+    } else {
+        QSqlQuery id = Sql::consulta(u"SELECT CONNECTION_ID()"_s);
+        QVERIFY(id.next());
+        db_->exec(u"KILL "_s + id.value(0).toString());
+    }
+    open();
+    if (tableGone) {
+        QCOMPARE(boxes_->calls().size(), 1);
+        QVERIFY2(boxes_->calls().first().text.contains(u"1146"_s), qPrintable(boxes_->calls().first().text));
+        QCOMPARE(grid()->Rows(), 0);
+        db_->exec(u"RENAME TABLE fuera TO "_s + table);
+        return;
+    }
+    QVERIFY(boxes_->calls().isEmpty());
+    QCOMPARE(columnTexts(grid(), nameColumn()), names);
 }
 
 void tst_listscreens::backLeavesChoice_data()

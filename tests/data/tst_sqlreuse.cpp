@@ -1,5 +1,6 @@
 #include "data/class1.h"
 #include "data/dberror.h"
+#include "data/earlyread.h"
 #include "data/module1.h"
 #include "data/queryrows.h"
 #include "data/sql.h"
@@ -23,6 +24,9 @@ private Q_SLOTS:
     void clientReadWritesNumbersAsTheDriverPathDoes();
     void clientReadSurvivesADroppedConnection();
     void twoQueriesReadSideBySide();
+    void earlyReadKeepsTheConnectionInStep_data();
+    void earlyReadKeepsTheConnectionInStep();
+    void earlyReadOnADroppedConnectionLeavesItToTheUsualRead();
     void repeatedChangeStoresEachRowItsValues();
     void failedChangeLeavesTheStatementUsable();
     void newConnectionBetweenTransactions();
@@ -148,6 +152,61 @@ void tst_sqlreuse::clientReadSurvivesADroppedConnection()
     const TabRows rows = QueryRows::read(statement, {QStringLiteral("%")}, columns);
     QCOMPARE(rows.text().toString(), QStringLiteral("García\t111Luna\t222"));
     QVERIFY(connectionId() != before);
+}
+
+void tst_sqlreuse::earlyReadKeepsTheConnectionInStep_data()
+{
+    QTest::addColumn<int>("customers");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("a few, read") << 3 << true;
+    QTest::newRow("a few, dropped unread") << 3 << false;
+    // More than the socket holds: the server is still sending when the read is dropped.
+    QTest::newRow("many, read") << 20000 << true;
+    QTest::newRow("many, dropped unread") << 20000 << false;
+}
+
+// A list sent ahead gives the rows the usual read gives, once; read or dropped unread, the
+// connection is ready for the next statement.
+void tst_sqlreuse::earlyReadKeepsTheConnectionInStep()
+{
+    QFETCH(int, customers);
+    QFETCH(bool, taken);
+    db->exec(QStringLiteral("INSERT INTO clientes (nombre, telefono) SELECT CONCAT('Cliente ', seq), seq "
+                            "FROM seq_1_to_%1").arg(customers));
+    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE nombre LIKE ? ORDER BY nombre;");
+    const QList<QueryRows::Column> columns{{QStringLiteral("nombre")}, {QStringLiteral("telefono")}};
+    const TabRows usual = QueryRows::read(statement, {QStringLiteral("%")}, columns);
+    QCOMPARE(usual.size(), customers);
+    {
+        EarlyRead early(statement, {QStringLiteral("%")}, columns);
+        if (taken) {
+            const std::optional<TabRows> rows = early.take();
+            QVERIFY(rows.has_value());
+            QCOMPARE(rows->text(), usual.text());
+            QVERIFY(!early.take().has_value());
+        }
+    }
+    QSqlQuery count = Sql::consulta(QStringLiteral("SELECT COUNT(*) FROM clientes"));
+    QVERIFY(count.next());
+    QCOMPARE(count.value(0).toInt(), customers);
+    QCOMPARE(QueryRows::read(statement, {QStringLiteral("Cliente 1%")}, columns).row(0).toString(),
+             QStringLiteral("Cliente 1\t1"));
+}
+
+// Sent on a connection the server has dropped, a list sent ahead has no rows and reports
+// nothing; the usual read then opens the connection again and lists them.
+void tst_sqlreuse::earlyReadOnADroppedConnectionLeavesItToTheUsualRead()
+{
+    db->addCliente(QStringLiteral("García"), QStringLiteral("111"));
+    const QString statement = QStringLiteral("SELECT * FROM clientes WHERE nombre LIKE ? ORDER BY nombre;");
+    const QList<QueryRows::Column> columns{{QStringLiteral("nombre")}, {QStringLiteral("telefono")}};
+    QSqlQuery id = Sql::consulta(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(id.next());
+    db->exec(QStringLiteral("KILL ") + id.value(0).toString());
+
+    EarlyRead early(statement, {QStringLiteral("%")}, columns);
+    QVERIFY(!early.take().has_value());
+    QCOMPARE(QueryRows::read(statement, {QStringLiteral("%")}, columns).text().toString(), QStringLiteral("García\t111"));
 }
 
 void tst_sqlreuse::twoQueriesReadSideBySide()
