@@ -2,6 +2,7 @@
 
 #include "accounts/calculodepago.h"
 #include "accounts/pago.h"
+#include "data/clientquery.h"
 #include "data/numbertext.h"
 #include "data/operacion.h"
 #include "data/salelinerecords.h"
@@ -41,6 +42,9 @@ saldos::saldos(const Customer& customer, QWidget* over)
       customer_(customer)
 {
     setObjectName(QStringLiteral("saldos"));
+    // The account is asked for before the controls are made: the server gets its items ready
+    // meanwhile, and making the controls touches no data.
+    const std::unique_ptr<EarlyRead> early = SaleLineRecords::startLista(customer_.id);
     maximiseOverBlack();
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
@@ -98,7 +102,11 @@ saldos::saldos(const Customer& customer, QWidget* over)
     Label1_->setText(customer_.nombre);
     id2_->setText(customer_.id);
     ingresar_->setFocus();
+    if (SaleLineRecords::Lista items; early->take([&](ClientQuery& query) { items = SaleLineRecords::listaOf(query); }))
+        firstItems_ = std::move(items);
     Form_Load();
+    // Items read as the screen was made serve only its first listing.
+    firstItems_.reset();
 }
 
 
@@ -115,7 +123,8 @@ void saldos::actualizar()
 void saldos::recargar()
 {
     // Read first: a failing query leaves the list as it was.
-    SaleLineRecords::Lista items = SaleLineRecords::lista(customer_.id);
+    SaleLineRecords::Lista items =
+        firstItems_ ? *std::exchange(firstItems_, std::nullopt) : SaleLineRecords::lista(customer_.id);
 
     Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
     debe_->setText(items.debe);

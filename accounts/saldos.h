@@ -1,9 +1,12 @@
 #pragma once
 
 #include "data/customerrecords.h"
+#include "data/salelinerecords.h"
 #include "toolkit/form.h"
 
 #include <QVariantList>
+
+#include <optional>
 
 class FlexGrid;
 class QLabel;
@@ -48,6 +51,8 @@ private:
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
 
+    // The account's items read while the screen was made, for its first listing.
+    std::optional<SaleLineRecords::Lista> firstItems_;
     // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
     QVariantList mostrados_;
     // The operation key of the payment about to be taken; a new one after every payment stored.

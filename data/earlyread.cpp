@@ -5,8 +5,7 @@
 #include "data/dberror.h"
 #include "data/module1.h"
 
-EarlyRead::EarlyRead(const QString& statement, const QVariantList& values, const QList<QueryRows::Column>& columns)
-    : columns_(columns)
+EarlyRead::EarlyRead(const QString& statement, const QVariantList& values)
 {
     const QSqlDatabase db = Module1::conexion().db();
     // A connection still to be opened (or opened again) is left to the usual read.
@@ -23,16 +22,17 @@ EarlyRead::EarlyRead(const QString& statement, const QVariantList& values, const
 // leaves the connection ready for the next one.
 EarlyRead::~EarlyRead() = default;
 
-std::optional<TabRows> EarlyRead::take()
+bool EarlyRead::take(const std::function<void(ClientQuery& query)>& read)
 {
     if (!query_)
-        return std::nullopt;
-    std::optional<TabRows> rows;
+        return false;
+    bool done = false;
     try {
-        rows = QueryRows::fill(*query_, columns_);
+        read(*query_);
+        done = true;
     } catch (const DbError&) {
-        rows.reset();
+        done = false;
     }
     query_.reset();
-    return rows;
+    return done;
 }

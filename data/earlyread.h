@@ -1,14 +1,10 @@
 #pragma once
 
-#include "data/queryrows.h"
-#include "data/tabrows.h"
-
-#include <QList>
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
-#include <optional>
 
 class ClientQuery;
 
@@ -16,18 +12,18 @@ class ClientQuery;
 // the program builds the screen that shows them, and they are read afterwards. Until then
 // nothing else may use the connection, so it suits only a stretch of work that touches no data.
 // It never reports a failure: sending or reading, it then simply has no rows, and the caller
-// reads the usual way (QueryRows::read), which opens the connection again and reports.
+// reads the usual way, which opens the connection again and reports.
 class EarlyRead {
 public:
-    EarlyRead(const QString& statement, const QVariantList& values, const QList<QueryRows::Column>& columns);
+    EarlyRead(const QString& statement, const QVariantList& values);
     ~EarlyRead();
     EarlyRead(const EarlyRead&) = delete;
     EarlyRead& operator=(const EarlyRead&) = delete;
 
-    // The rows, once; none if the statement could not be sent or read.
-    std::optional<TabRows> take();
+    // Reads the rows with `read`, once. False when the statement could not be sent or its rows
+    // not read (what `read` made of them is then to be dropped).
+    bool take(const std::function<void(ClientQuery& query)>& read);
 
 private:
     std::unique_ptr<ClientQuery> query_;
-    QList<QueryRows::Column> columns_;
 };

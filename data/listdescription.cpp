@@ -21,5 +21,5 @@ std::unique_ptr<EarlyRead> ListDescription::startRows(const QString& field, cons
     const std::optional<QString> column = searchFields.columnOf(field);
     if (!column)
         return nullptr;
-    return std::make_unique<EarlyRead>(statement(*column), QVariantList{LikePrefix::pattern(prefix)}, columns);
+    return std::make_unique<EarlyRead>(statement(*column), QVariantList{LikePrefix::pattern(prefix)});
 }

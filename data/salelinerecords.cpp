@@ -85,35 +85,45 @@ SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
     Lista lista;
     Sql::leer(statement(), [&](const QSqlDatabase& db) {
         ClientQuery query(db, statement(), {idCliente});
-        const int id = query.column(idColumn);
-        const int fecha = query.column(fechaColumn);
-        const int nombre = query.column(nombreColumn);
-        const int cantidad = query.column(cantidadColumn);
-        const int preciovta = query.column(preciovtaColumn);
-        const int total = query.column(totalColumn);
-        lista = Lista();
-        WrittenSum debe;
-        QString spare;
-        while (query.next()) {
-            lista.ids.append(query.text(id).toInt());
-            lista.filas.startRow();
-            // As the driver gives a date: a zero date is no valid day.
-            const QStringView day = query.text(fecha);
-            lista.filas.addCell(DateText::shortDate(day.isNull() ? QVariant() : QVariant(isoDay(day))));
-            lista.filas.addCell(u"   ", query.text(nombre));
-            lista.filas.addNumber(query.text(cantidad));
-            lista.filas.addNumber(query.text(preciovta));
-            const QStringView amount = query.text(total);
-            if (const std::optional<QStringView> plain = NumberText::plainDecimal(amount); plain && !amount.isNull()) {
-                debe.add(*plain);
-                lista.filas.addCell(*plain);
-            } else {
-                lista.filas.addCell(
-                    debe.addValue(amount.isNull() ? QVariant() : QVariant(amount.toString()), spare));
-            }
-        }
-        lista.debe = debe.text();
+        lista = listaOf(query);
     });
+    return lista;
+}
+
+std::unique_ptr<EarlyRead> SaleLineRecords::startLista(const QString& idCliente)
+{
+    return std::make_unique<EarlyRead>(statement(), QVariantList{idCliente});
+}
+
+SaleLineRecords::Lista SaleLineRecords::listaOf(ClientQuery& query)
+{
+    const int id = query.column(idColumn);
+    const int fecha = query.column(fechaColumn);
+    const int nombre = query.column(nombreColumn);
+    const int cantidad = query.column(cantidadColumn);
+    const int preciovta = query.column(preciovtaColumn);
+    const int total = query.column(totalColumn);
+    Lista lista;
+    WrittenSum debe;
+    QString spare;
+    while (query.next()) {
+        lista.ids.append(query.text(id).toInt());
+        lista.filas.startRow();
+        // As the driver gives a date: a zero date is no valid day.
+        const QStringView day = query.text(fecha);
+        lista.filas.addCell(DateText::shortDate(day.isNull() ? QVariant() : QVariant(isoDay(day))));
+        lista.filas.addCell(u"   ", query.text(nombre));
+        lista.filas.addNumber(query.text(cantidad));
+        lista.filas.addNumber(query.text(preciovta));
+        const QStringView amount = query.text(total);
+        if (const std::optional<QStringView> plain = NumberText::plainDecimal(amount); plain && !amount.isNull()) {
+            debe.add(*plain);
+            lista.filas.addCell(*plain);
+        } else {
+            lista.filas.addCell(debe.addValue(amount.isNull() ? QVariant() : QVariant(amount.toString()), spare));
+        }
+    }
+    lista.debe = debe.text();
     return lista;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/earlyread.h"
 #include "data/tabrows.h"
 
 #include <QDate>
@@ -8,6 +9,10 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <memory>
+
+class ClientQuery;
 
 // One sold item the customer has not paid yet, as a payment needs it: its id and what it costs
 // (unit price times quantity), as the database gives them.
@@ -50,6 +55,10 @@ public:
         QVariantList ids;  // the items' ids, row by row
     };
     static Lista lista(const QString& idCliente);
+    // The same list's statement sent ahead (see EarlyRead), read with listaOf.
+    static std::unique_ptr<EarlyRead> startLista(const QString& idCliente);
+    // The list from the statement, run through the C client. Throws DbError.
+    static Lista listaOf(ClientQuery& query);
 
     // The statement both read, bound to the customer's id: id, fecha, cantidad, nombre,
     // preciovta and total of every unpaid item.

@@ -1,5 +1,6 @@
 #include "toolkit/searchlist.h"
 
+#include "data/clientquery.h"
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
@@ -58,11 +59,10 @@ SearchList::SearchList(Form& screen, const Description& description)
     for (int column = 0; column < widthsTwips_.size(); ++column)
         Grid1_->setColWidth(column, widthsTwips_.at(column));
 
-    if (early) {
-        firstRows_ = early->take();
+    if (TabRows rows; early && early->take([&](ClientQuery& query) { rows = QueryRows::fill(query, list_.columns); })) {
+        firstRows_ = std::move(rows);
         // They serve the screen's first listing as it opens; later they would be out of date.
-        if (firstRows_)
-            QTimer::singleShot(0, this, [this] { firstRows_.reset(); });
+        QTimer::singleShot(0, this, [this] { firstRows_.reset(); });
     }
 
     connect(buscar1_, &QLineEdit::textChanged, this, &SearchList::prefixChanged);

@@ -1,5 +1,6 @@
 #include "accounts/saldos.h"
 #include "data/module1.h"
+#include "data/sql.h"
 #include "sales/traecliente.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void amountOwed_data();
     void amountOwed();
     void totalsFollowTheCurrentPrice();
+    void opensAfterTheConnectionWasDropped();
     void payment_data();
     void payment();
     void paymentWritesToday();
@@ -197,6 +199,23 @@ void tst_saldos::totalsFollowTheCurrentPrice()
 
     QCOMPARE(grilla(*screen).value(0).mid(3), (QStringList{QStringLiteral("15.25"), QStringLiteral("30.5")}));
     QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("30.5"));
+}
+
+// The account is asked for while the screen is made; on a connection the server has dropped
+// that fails quietly and the screen reads it the usual way, opening the connection again.
+void tst_saldos::opensAfterTheConnectionWasDropped()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("12.50"), QStringLiteral("3")});
+    QSqlQuery id = Sql::consulta(QStringLiteral("SELECT CONNECTION_ID()"));
+    QVERIFY(id.next());
+    db->exec(QStringLiteral("KILL ") + id.value(0).toString());
+
+    MessageRecorder boxes;
+    auto screen = abrir(cliente);
+    QVERIFY(boxes.calls().isEmpty());
+    QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), 2);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("15.5"));
 }
 
 void tst_saldos::payment_data()

@@ -1,4 +1,5 @@
 #include "data/class1.h"
+#include "data/clientquery.h"
 #include "data/dberror.h"
 #include "data/earlyread.h"
 #include "data/module1.h"
@@ -178,12 +179,12 @@ void tst_sqlreuse::earlyReadKeepsTheConnectionInStep()
     const TabRows usual = QueryRows::read(statement, {QStringLiteral("%")}, columns);
     QCOMPARE(usual.size(), customers);
     {
-        EarlyRead early(statement, {QStringLiteral("%")}, columns);
+        EarlyRead early(statement, {QStringLiteral("%")});
         if (taken) {
-            const std::optional<TabRows> rows = early.take();
-            QVERIFY(rows.has_value());
-            QCOMPARE(rows->text(), usual.text());
-            QVERIFY(!early.take().has_value());
+            TabRows rows;
+            QVERIFY(early.take([&](ClientQuery& query) { rows = QueryRows::fill(query, columns); }));
+            QCOMPARE(rows.text(), usual.text());
+            QVERIFY(!early.take([](ClientQuery&) {}));
         }
     }
     QSqlQuery count = Sql::consulta(QStringLiteral("SELECT COUNT(*) FROM clientes"));
@@ -204,8 +205,9 @@ void tst_sqlreuse::earlyReadOnADroppedConnectionLeavesItToTheUsualRead()
     QVERIFY(id.next());
     db->exec(QStringLiteral("KILL ") + id.value(0).toString());
 
-    EarlyRead early(statement, {QStringLiteral("%")}, columns);
-    QVERIFY(!early.take().has_value());
+    EarlyRead early(statement, {QStringLiteral("%")});
+    TabRows rows;
+    QVERIFY(!early.take([&](ClientQuery& query) { rows = QueryRows::fill(query, columns); }));
     QCOMPARE(QueryRows::read(statement, {QStringLiteral("%")}, columns).text().toString(), QStringLiteral("García\t111"));
 }
 
