@@ -3,6 +3,7 @@
 #include "bench/benchdata.h"
 #include "bench/benchfolder.h"
 #include "bench/bulkinsert.h"
+#include "bench/seeder.h"
 #include "bench/tillscase.h"
 #include "data/class1.h"
 #include "data/dberror.h"
@@ -15,23 +16,11 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 
-#include <random>
 #include <stdexcept>
 
 namespace {
 
 constexpr int rowsPerStatement = 1000;
-
-QString priceText(int cents)
-{
-    return QString::number(cents / 100) + QLatin1Char('.') + QString::number(cents % 100).rightJustified(2, QLatin1Char('0'));
-}
-
-void commitOrThrow(QSqlDatabase& db)
-{
-    if (!db.commit())
-        throw DbError::from(db.lastError());
-}
 
 } // namespace
 
@@ -75,16 +64,7 @@ void FaultsData::seed()
             customers.add({id, BenchData::customerName(id)});
         customers.finish();
     }
-    {
-        std::mt19937 random(2);
-        std::uniform_int_distribution<int> cents(50, 50000);
-        BulkInsert articles(db, QStringLiteral("articulos"),
-                            {QStringLiteral("id"), QStringLiteral("codigo"), QStringLiteral("nombre"),
-                             QStringLiteral("preciovta")},
-                            rowsPerStatement);
-        for (int id = 1; id <= TillsCase::articles; ++id)
-            articles.add({id, BenchData::codeOf(id), BenchData::articleName(id), priceText(cents(random))});
-        articles.finish();
-    }
-    commitOrThrow(db);
+    Seeder::insertArticles(db, TillsCase::articles);
+    if (!db.commit())
+        throw DbError::from(db.lastError());
 }

@@ -149,17 +149,22 @@ void Seeder::seedCustomers()
     Progress::say(QStringLiteral("  ") + QString::number(BenchData::customers) + QStringLiteral(" customers"));
 }
 
-void Seeder::seedArticles()
+void Seeder::insertArticles(QSqlDatabase db, int count)
 {
     std::mt19937 random(2);
     std::uniform_int_distribution<int> cents(50, 50000);
-    db_.transaction();
-    BulkInsert insert(db_, QStringLiteral("articulos"),
+    BulkInsert insert(db, QStringLiteral("articulos"),
                       {QStringLiteral("id"), QStringLiteral("codigo"), QStringLiteral("nombre"), QStringLiteral("preciovta")},
                       rowsPerStatement);
-    for (int id = 1; id <= BenchData::articles; ++id)
+    for (int id = 1; id <= count; ++id)
         insert.add({id, BenchData::codeOf(id), BenchData::articleName(id), priceText(cents(random))});
     insert.finish();
+}
+
+void Seeder::seedArticles()
+{
+    db_.transaction();
+    insertArticles(db_, BenchData::articles);
     db_.commit();
     Progress::say(QStringLiteral("  ") + QString::number(BenchData::articles) + QStringLiteral(" articles"));
 }

@@ -14,6 +14,10 @@ public:
     // True when the data had to be written now.
     bool ensure();
 
+    // Articles 1 to count with their bar codes, names and prices, the same at every run.
+    // Throws DbError.
+    static void insertArticles(QSqlDatabase db, int count);
+
 private:
     bool alreadySeeded();
     void undoBenchmarkChanges();

@@ -2,12 +2,12 @@
 
 #include "data/dberror.h"
 #include "data/sql.h"
+#include "data/utf8text.h"
 
 #include <mysql.h>
 
 #include <QByteArray>
 #include <QSqlDriver>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cstring>
@@ -61,7 +61,6 @@ struct ClientQuery::State {
     std::vector<MYSQL_BIND> parameterBinds;
     std::vector<Column> columns;
     std::vector<MYSQL_BIND> resultBinds;
-    QStringDecoder utf8{QStringDecoder::Utf8, QStringConverter::Flag::Stateless};
 
     ~State()
     {
@@ -184,22 +183,9 @@ QStringView ClientQuery::text(int column) const
         // UTF-8 never takes fewer bytes than UTF-16 takes units: the length is room enough.
         if (at.text.size() < static_cast<qsizetype>(at.length) || at.text.isNull())
             at.text.resize(std::max<qsizetype>(static_cast<qsizetype>(at.length), 1));
-        // Most values are plain ASCII (numbers, dates, codes): widened byte by byte; the decoder
-        // takes over from the first byte beyond.
-        const auto* from = reinterpret_cast<const unsigned char*>(at.bytes.data());
-        const qsizetype length = static_cast<qsizetype>(at.length);
-        char16_t* to = reinterpret_cast<char16_t*>(at.text.data());
-        qsizetype ascii = 0;
-        while (ascii < length && from[ascii] < 0x80) {
-            to[ascii] = from[ascii];
-            ++ascii;
-        }
-        at.units = ascii;
-        if (ascii < length) {
-            const QChar* end = s.utf8.appendToBuffer(at.text.data() + ascii,
-                                                     QByteArrayView(at.bytes.data() + ascii, length - ascii));
-            at.units = end - at.text.constData();
-        }
+        const QChar* end = Utf8Text::decodeInto(QByteArrayView(at.bytes.data(), static_cast<qsizetype>(at.length)),
+                                                at.text.data());
+        at.units = end - at.text.constData();
         at.decoded = true;
         if (at.zeroDate())
             at.units = 0;

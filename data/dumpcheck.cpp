@@ -5,11 +5,6 @@
 
 namespace {
 
-// Every table a copy of the program's database may hold; operaciones is missing from copies
-// made before the program kept it.
-const QStringList programTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
-                                   QStringLiteral("clientesxarticulos"), QStringLiteral("operaciones")};
-
 // mariadb-dump's first lines: a sandbox note of newer versions, then its own name.
 constexpr int headerLines = 3;
 
@@ -256,7 +251,9 @@ bool DumpCheck::examine()
         return refuse(QStringLiteral("la copia contiene una orden que una copia del programa no tiene (%1)")
                           .arg(reader.foreign));
     for (const QString& table : std::as_const(reader.tables)) {
-        if (!programTables.contains(table))
+        // Besides the checked tables a copy may hold the operations' keys (copies made before
+        // the program kept them do not).
+        if (!checkedTables.contains(table) && table != QLatin1String("operaciones"))
             return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(table));
     }
     for (const QString& table : checkedTables) {

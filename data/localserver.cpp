@@ -42,6 +42,11 @@ qint64 fileSize(const QString& path)
     return info.exists() ? info.size() : 0;
 }
 
+QString cannotMake(const QString& dataDir)
+{
+    return QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir);
+}
+
 // The scripts, shipped with the server, that make its own system tables (accounts, privileges,
 // statistics, time zones' tables). The help texts, the sys schema's diagnostic views and the
 // GIS procedures that the installer also loads are left out: the program uses none of them,
@@ -177,7 +182,7 @@ bool LocalServer::initialise()
 bool LocalServer::bootstrap(const QString& mariadbd, const QString& scriptsFolder)
 {
     if (!QDir().mkpath(dataDir()) || !QFile::setPermissions(dataDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), fileSize(logPath())));
+        return fail(diagnose(cannotMake(dataDir()), fileSize(logPath())));
     QByteArray sql = "CREATE DATABASE IF NOT EXISTS mysql;\nUSE mysql;\nSET @auth_root_socket="
                      + ServerAccess::quoted(OsAccount::name()).toUtf8() + ";\n";
     for (const QString& script : systemTableScripts) {
@@ -230,7 +235,7 @@ bool LocalServer::runSetUp(const QString& program, const QStringList& arguments,
     if (log.open(QIODevice::Append))
         log.write(setUp.readAll());
     QDir(dataDir()).removeRecursively();
-    return fail(diagnose(QStringLiteral("No se pudo crear la base de datos en %1").arg(dataDir()), logStart));
+    return fail(diagnose(cannotMake(dataDir()), logStart));
 }
 
 bool LocalServer::launch()

@@ -1,11 +1,11 @@
 #include "data/tabrows.h"
 
 #include "data/numbertext.h"
-
-#include <QStringDecoder>
+#include "data/utf8text.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 TabRows::TabRows(TabRows&& other) noexcept
     : buffer_(std::move(other.buffer_)), chars_(std::exchange(other.chars_, nullptr)),
@@ -87,23 +87,9 @@ void TabRows::addUtf8(QByteArrayView text)
     // UTF-16 never takes more units than UTF-8 takes bytes: room for the bytes is room enough,
     // and what the decoding leaves over is given back.
     QChar* room = cellRoom(text.size());
-    const auto* from = reinterpret_cast<const unsigned char*>(text.data());
-    char16_t* to = reinterpret_cast<char16_t*>(room);
-    const qsizetype length = text.size();
-    qsizetype ascii = 0;
-    bool tabs = false;
-    for (; ascii < length && from[ascii] < 0x80; ++ascii) {
-        to[ascii] = from[ascii];
-        tabs = tabs || from[ascii] == '\t';
-    }
-    QChar* end = room + ascii;
-    if (ascii < length) {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
-        end = utf8.appendToBuffer(end, text.sliced(ascii));
-        tabs = tabs || std::find(room + ascii, end, QLatin1Char('\t')) != end;
-    }
-    // A tab inside the value is part of the cell, as in copyText.
-    if (tabs) {
+    QChar* end = Utf8Text::decodeInto(text, room);
+    // A tab inside the value is part of the cell, as in copyText (a tab byte is a tab in UTF-8).
+    if (!text.isEmpty() && std::memchr(text.data(), '\t', static_cast<size_t>(text.size()))) {
         for (const QChar* c = room; c != end; ++c) {
             if (*c == QLatin1Char('\t'))
                 tabsInCells_.push_back(c - chars_);
