@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QSysInfo>
 
 namespace {
 
@@ -55,6 +56,13 @@ QString Settings::screenScale()
 {
     const QSettings file(filePath(), QSettings::IniFormat);
     return file.value(QStringLiteral("pantalla/escala"), QStringLiteral("auto")).toString();
+}
+
+QString Settings::tillName()
+{
+    const QSettings file(filePath(), QSettings::IniFormat);
+    const QString name = file.value(QStringLiteral("caja/nombre")).toString().trimmed();
+    return name.isEmpty() ? QSysInfo::machineHostName() : name;
 }
 
 QString Settings::defaultBackupScript(const QString& programDir)

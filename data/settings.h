@@ -23,6 +23,9 @@ public:
     static QString backupScript();
     // `pantalla/escala`: `auto` (the default) or the number the screens are drawn larger by.
     static QString screenScale();
+    // `caja/nombre`: the name this till goes by in the journal and to other tills; the
+    // machine's host name unless the file sets one.
+    static QString tillName();
     // guarda.sh beside the program when it is there, else <programDir>/../libexec/tarquel/guarda.sh.
     static QString defaultBackupScript(const QString& programDir);
 
