@@ -1,13 +1,10 @@
 #include "accounts/calculodepago.h"
 
-#include <cmath>
-#include <limits>
-
-CalculoDePago::Resultado CalculoDePago::repartir(const QList<float>& totales, float monto)
+CalculoDePago::Resultado CalculoDePago::repartir(const QList<Money>& totales, Money monto)
 {
     Resultado resultado;
     for (int i = 0; i < totales.size(); ++i) {
-        const float conEste = resultado.suma + totales[i];
+        const Money conEste = resultado.suma + totales[i];
         if (conEste > monto)
             break;
         // With a negative amount and negative totals the sum may already stand above the
@@ -20,26 +17,19 @@ CalculoDePago::Resultado CalculoDePago::repartir(const QList<float>& totales, fl
     return resultado;
 }
 
-double CalculoDePago::vuelto(float monto, float suma)
+Money CalculoDePago::vuelto(Money monto, Money suma)
 {
-    const float diferencia = monto - suma;
-    if (!std::isfinite(diferencia))
-        return diferencia;
-    // A float times 100 is exact in double, so an exact half is seen as one.
-    const double centavos = static_cast<double>(diferencia) * 100.0;
-    double entero = std::floor(centavos);
-    const double resto = centavos - entero;
-    if (resto > 0.5 || (resto == 0.5 && std::fmod(entero, 2.0) != 0))
-        entero += 1;
-    return entero / 100.0;
+    return (monto - suma).roundedToCents();
 }
 
-bool CalculoDePago::cabeEnMonto(double valor)
+bool CalculoDePago::cabeEnMonto(Money monto)
 {
-    return std::fabs(valor) <= static_cast<double>(std::numeric_limits<float>::max());
+    constexpr int largestWholeDigits = 15;
+    return monto.wholeDigits() <= largestWholeDigits;
 }
 
-float CalculoDePago::total(const QVariant& valor)
+Money CalculoDePago::total(const QVariant& valor)
 {
-    return static_cast<float>(valor.toString().toDouble());
+    // The join keeps only items of an existing article, whose total is never NULL.
+    return Money::fromText(valor.toString()).value_or(Money());
 }

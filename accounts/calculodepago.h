@@ -1,29 +1,31 @@
 #pragma once
 
+#include "data/money.h"
+
 #include <QList>
 #include <QVariant>
 
-// How an amount handed over settles unpaid items. The amount, the item totals and the running
-// sum are single-precision values, so that a payment comes out as it always has: 0.10 and 0.20
-// are settled together by 0.30, which double precision would refuse.
+// How an amount handed over settles unpaid items. The amount, the item totals, the running sum
+// and the change are exact amounts: an amount equal to what the items add up to settles them
+// all, as the amount owed on the screen promises.
 class CalculoDePago {
 public:
     struct Resultado {
         QList<int> pagados;  // positions of the settled items, in list order
-        float suma = 0;      // what the settled items add up to
+        Money suma;          // what the settled items add up to
     };
 
     // Whole items in list order until the next one no longer fits; later, cheaper items are
     // not looked at.
-    static Resultado repartir(const QList<float>& totales, float monto);
+    static Resultado repartir(const QList<Money>& totales, Money monto);
 
-    // The change, amount minus sum in single precision, rounded to cents; an exact half goes
-    // to the even cent.
-    static double vuelto(float monto, float suma);
+    // The change, amount minus sum, rounded to cents; an exact half goes to the even cent.
+    static Money vuelto(Money monto, Money suma);
 
-    // Whether a number read from the operator's text can be held as an amount at all.
-    static bool cabeEnMonto(double valor);
+    // Whether an amount can be taken as a payment: below a thousand million millions either
+    // way, so that its change is stored with the payment's key.
+    static bool cabeEnMonto(Money monto);
 
-    // An item total as the database gives it (exact decimal text), as a single-precision value.
-    static float total(const QVariant& valor);
+    // An item total as the database gives it (exact decimal text).
+    static Money total(const QVariant& valor);
 };

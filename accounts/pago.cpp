@@ -3,10 +3,11 @@
 #include "accounts/calculodepago.h"
 #include "data/datetext.h"
 #include "data/dberror.h"
-#include "data/numbertext.h"
 #include "data/operacion.h"
 #include "data/salelinerecords.h"
 #include "data/sql.h"
+
+#include <QCryptographicHash>
 
 namespace {
 
@@ -33,18 +34,48 @@ bool sameItems(const QVariantList& read, const QVariantList& shown)
     return true;
 }
 
+// The stored result: the change, a blank, the payment's fingerprint. Results stored before the
+// fingerprint was kept hold the change alone.
+struct Guardado {
+    Money vuelto;
+    QString huella;
+};
+
+Guardado guardadoDe(const QString& dato)
+{
+    const qsizetype blank = dato.indexOf(QLatin1Char(' '));
+    const QStringView vuelto = blank < 0 ? QStringView(dato) : QStringView(dato).left(blank);
+    return {Money::fromText(vuelto).value_or(Money()), blank < 0 ? QString() : dato.mid(blank + 1)};
+}
+
 } // namespace
 
-Pago::Resultado Pago::registrar(const QString& idCliente, float monto, const QDate& dia, const QString& clave,
+QString Pago::huella(Money monto, const QVariantList* mostrados)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    hash.addData(monto.text().toLatin1());
+    if (mostrados) {
+        for (const QVariant& id : *mostrados) {
+            hash.addData(QByteArrayView("\n"));
+            hash.addData(QByteArray::number(id.toLongLong()));
+        }
+    }
+    // Twelve characters stand for 72 bits, and leave room for the change within the 40 the
+    // operation's result keeps.
+    return QString::fromLatin1(hash.result().toBase64().left(12));
+}
+
+Pago::Resultado Pago::registrar(const QString& idCliente, Money monto, const QDate& dia, const QString& clave,
                                 const QVariantList* mostrados)
 {
     const QString fechaPago = DateText::paymentDate(dia);
+    const QString esta = huella(monto, mostrados);
     try {
         const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
             const QList<ItemImpago> items = SaleLineRecords::impagosBloqueados(idCliente);
             if (mostrados && !sameItems(idsOf(items), *mostrados))
                 throw AccountChanged{};
-            QList<float> totales;
+            QList<Money> totales;
             totales.reserve(items.size());
             for (const ItemImpago& item : items)
                 totales.append(CalculoDePago::total(item.total));
@@ -56,18 +87,20 @@ Pago::Resultado Pago::registrar(const QString& idCliente, float monto, const QDa
                 if (!SaleLineRecords::marcarPagado(items[i].id, fechaPago))
                     throw AccountChanged{};
             }
-            // The change goes with the key, exactly, for a payment found again later.
-            return QString::number(CalculoDePago::vuelto(monto, resultado.suma), 'g', 17);
+            // The change goes with the key, with what the payment was, for a press found again later.
+            return CalculoDePago::vuelto(monto, resultado.suma).text() + QLatin1Char(' ') + esta;
         });
-        const double vuelto = hecho.dato.toDouble();
-        return {hecho.desenlace == Operacion::Desenlace::Hecha ? Desenlace::Pagado : Desenlace::PagadoTrasCorte,
-                vuelto};
+        const Guardado guardado = guardadoDe(hecho.dato);
+        if (hecho.desenlace == Operacion::Desenlace::Hecha)
+            return {Desenlace::Pagado, guardado.vuelto};
+        const bool mismoPago = guardado.huella.isEmpty() || guardado.huella == esta;
+        return {mismoPago ? Desenlace::PagadoTrasCorte : Desenlace::OtroPagoGuardado, guardado.vuelto};
     } catch (const AccountChanged&) {
-        return {Desenlace::CuentaCambiada, 0};
+        return {Desenlace::CuentaCambiada, Money()};
     }
 }
 
-double Pago::registrar(const QString& idCliente, float monto, const QDate& dia)
+Money Pago::registrar(const QString& idCliente, Money monto, const QDate& dia)
 {
     return registrar(idCliente, monto, dia, Operacion::nuevaClave()).vuelto;
 }

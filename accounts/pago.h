@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/money.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -17,17 +19,24 @@ public:
         // The unpaid items were not those the operator saw, or one was settled meanwhile by
         // another till: nothing was paid.
         CuentaCambiada,
+        // The key was found stored with another payment (another amount, or other items shown):
+        // an earlier press whose outcome was lost was stored as it was then. This payment was
+        // not taken; the change is the earlier payment's.
+        OtroPagoGuardado,
     };
     struct Resultado {
         Desenlace desenlace = Desenlace::Pagado;
-        double vuelto = 0;
+        Money vuelto;
     };
 
     // `clave` is the payment's operation key: the same key never pays twice. `mostrados`, when
     // given, are the ids of the unpaid items the operator was shown, in their order.
-    static Resultado registrar(const QString& idCliente, float monto, const QDate& dia, const QString& clave,
+    static Resultado registrar(const QString& idCliente, Money monto, const QDate& dia, const QString& clave,
                                const QVariantList* mostrados = nullptr);
 
     // A payment under a key of its own, not checked against a list on screen. Returns the change.
-    static double registrar(const QString& idCliente, float monto, const QDate& dia);
+    static Money registrar(const QString& idCliente, Money monto, const QDate& dia);
+
+    // Stands for what a payment was, the amount and the items shown, in its stored result.
+    static QString huella(Money monto, const QVariantList* mostrados);
 };

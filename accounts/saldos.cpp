@@ -3,7 +3,7 @@
 #include "accounts/calculodepago.h"
 #include "accounts/pago.h"
 #include "data/clientquery.h"
-#include "data/numbertext.h"
+#include "data/money.h"
 #include "data/operacion.h"
 #include "data/salelinerecords.h"
 #include "printing/paidtodaystatement.h"
@@ -138,27 +138,39 @@ void saldos::Command1_Click()
 
 void saldos::Command2_Click()
 {
-    const double leido = NumberText::leadingNumber(ingresar_->text());
-    if (NumberText::overflows(ingresar_->text()) || !CalculoDePago::cabeEnMonto(leido)) {
-        // An amount beyond what the payment arithmetic holds: reported, nothing paid.
+    const TypedAmount leido = Money::fromTyped(ingresar_->text());
+    if (leido.kind == TypedAmount::Kind::NotANumber) {
+        MsgBox::show(QStringLiteral("El monto a pagar debe ser un solo número, con coma o punto para los "
+                                    "centavos (por ejemplo 12,50 o 12.50). No se cobró nada."),
+                     MsgBox::OkOnly, {}, this);
+        ingresar_->setFocus();
+        return;
+    }
+    if (leido.kind == TypedAmount::Kind::TooLarge || !CalculoDePago::cabeEnMonto(leido.value)) {
+        // An amount beyond what a payment holds: reported, nothing paid.
         ErrorReport::show(6, QStringLiteral("Desbordamiento"), this);
         return;
     }
-    const float monto = static_cast<float>(leido);
-    if (clavePago_.isEmpty())
+    // An empty amount is an amount of 0.
+    const Money monto = leido.value;
+    if (clavePago_.isEmpty()) {
         clavePago_ = Operacion::nuevaClave();
+        mostradosPago_ = mostrados_;
+    }
     Pago::Resultado pago;
     const bool registrado = ErrorReport::guard(
-        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_); }, this);
+        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostradosPago_); }, this);
     if (!registrado) {
-        // The list is read again, so that it never shows an item another till or a payment
-        // whose answer was lost has settled. The failure was reported once already.
+        // The outcome is unknown: the key stays, so that pressing again never pays twice. The
+        // list is read again, so that it never shows an item another till or a payment whose
+        // answer was lost has settled. The failure was reported once already.
         try {
             recargar();
         } catch (const DbError&) {
         }
         return;
     }
+    clavePago_.clear();
     if (pago.desenlace == Pago::Desenlace::CuentaCambiada) {
         actualizar();
         MsgBox::show(QStringLiteral("La cuenta del cliente cambió mientras se ingresaba el pago (otra caja cobró o "
@@ -166,8 +178,18 @@ void saldos::Command2_Click()
                      MsgBox::OkOnly, {}, this);
         return;
     }
-    clavePago_.clear();
-    Favor_->setText(NumberText::fromDouble(pago.vuelto));
+    Favor_->setText(pago.vuelto.text());
+    if (pago.desenlace == Pago::Desenlace::OtroPagoGuardado) {
+        // The amount typed now stays in its box, to be taken as a payment of its own if it is due.
+        actualizar();
+        MsgBox::show(QStringLiteral("El pago anterior, cuya respuesta se perdió al cortarse la conexión con el "
+                                    "servidor, quedó registrado tal como se ingresó entonces; su vuelto es $ ")
+                         + pago.vuelto.text()
+                         + QStringLiteral(". El monto ingresado ahora no se cobró: revise la cuenta del cliente y, "
+                                          "si todavía corresponde, vuelva a ingresar el pago."),
+                     MsgBox::OkOnly, {}, this);
+        return;
+    }
     ingresar_->clear();
     ingresar_->setFocus();
     actualizar();

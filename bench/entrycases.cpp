@@ -8,6 +8,7 @@
 #include "data/datetext.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/moneysum.h"
 #include "data/sql.h"
 #include "sales/ventas.h"
 #include "toolkit/flexgrid.h"
@@ -160,17 +161,17 @@ CaseResult EntryCases::payment()
 
     // The amount that covers the first 1,000 items exactly, added up as the payment adds.
     QList<QVariantList> paidItems;
-    float amount = 0;
+    MoneySum amount;
     {
         QSqlQuery items = Sql::ejecutar(Module1::conexion().db(), Statements::unpaidItems(), {customer});
         const int total = items.record().indexOf(QStringLiteral("total"));
         const int id = items.record().indexOf(QStringLiteral("id"));
         while (paidItems.size() < itemsPaid && items.next()) {
-            amount += static_cast<float>(items.value(total).toString().toDouble());
+            amount.add(items.value(total).toString());
             paidItems.append({today, items.value(id)});
         }
     }
-    const QString amountText = QString::number(static_cast<double>(amount), 'g', 9);
+    const QString amountText = amount.text();
 
     auto account = std::make_unique<saldos>(Customer{customer, {}}, context_.host);
     account->show();

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr int linesPerSale = 5;
-constexpr float paymentAmount = 2000;
+constexpr Money paymentAmount = Money::fromUnits(2000 * Money::unitsPerWhole);
 
 // Customers with nothing unpaid in the seeded data (their ids leave a remainder of 1 by 3):
 // one of its own for each till and two that every till sells to and takes payments from.
@@ -285,7 +285,7 @@ TillsCase::Run runTills(const QString& folder, int tills, int operationsPerTill,
     if (lines != report.salesDone * linesPerSale)
         wrong << QString::number(lines) + QStringLiteral(" lines stored for ") + QString::number(report.salesDone)
                      + QStringLiteral(" sales");
-    // Amounts go through the payment's own float arithmetic: a cent per payment is rounding.
+    // Settled amounts are exact; only the change is rounded, to the cent, once per payment.
     if (std::fabs(settled - report.settled) > 0.01 * std::max(1, report.paymentsDone))
         wrong << QString::number(settled, 'f', 2) + QStringLiteral(" settled in the database, ")
                      + QString::number(report.settled, 'f', 2) + QStringLiteral(" by the tills");
@@ -383,7 +383,7 @@ int TillsCase::runChild(const QStringList& arguments)
                 if (payment) {
                     const Pago::Resultado paid = Pago::registrar(QString::number(customer), paymentAmount, day, key);
                     outcome = QStringLiteral("ok ") + key + QLatin1Char(' ')
-                              + QString::number(static_cast<double>(paymentAmount) - paid.vuelto, 'f', 4);
+                              + (paymentAmount - paid.vuelto).text();
                 } else {
                     QList<SaleLine> lines;
                     for (int l = 0; l < linesPerSale; ++l)

@@ -2,7 +2,7 @@
 
 #include "data/articlerecords.h"
 #include "data/module1.h"
-#include "data/numbertext.h"
+#include "data/money.h"
 #include "printing/pricelist.h"
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
@@ -161,6 +161,13 @@ void articulos::Command2_Click()
             Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
         return;
     }
+    if (!ArticleRecords::isOneNumber(precio_->text())) {
+        MsgBox::show(QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por "
+                                    "ejemplo 3,75 o 3.75)."),
+                     MsgBox::OkOnly, {}, this);
+        precio_->setFocus();
+        return;
+    }
     const std::optional<QString> stored = ArticleRecords::storedPrice(precio_->text());
     if (!stored) {
         MsgBox::show(QStringLiteral("El precio debe estar entre -999999999999.99 y 999999999999.99."), MsgBox::OkOnly,
@@ -186,7 +193,7 @@ void articulos::showStoredPrice()
     // as soon as it is left, before anything is saved.
     const QString typed = precio_->text();
     const std::optional<QString> stored = ArticleRecords::storedPrice(typed);
-    if (stored && NumberText::leadingNumber(*stored) != NumberText::leadingNumber(typed))
+    if (stored && Money::fromText(*stored) != Money::fromTyped(typed).value)
         precio_->setText(*stored);
 }
 

@@ -1,12 +1,11 @@
 #include "data/articlerecords.h"
 
-#include "data/numbertext.h"
+#include "data/money.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <cmath>
 
 const ListDescription& ArticleRecords::listing()
 {
@@ -43,37 +42,28 @@ QString ArticleRecords::withCodeStatement()
     return QStringLiteral("SELECT * FROM articulos where codigo=?;");
 }
 
-QString ArticleRecords::priceText(const QString& typed)
+bool ArticleRecords::isOneNumber(const QString& typed)
 {
-    return NumberText::fromDouble(NumberText::leadingNumber(typed));
+    const TypedAmount::Kind kind = Money::fromTyped(typed).kind;
+    return kind == TypedAmount::Kind::Number || kind == TypedAmount::Kind::TooLarge;
 }
 
 std::optional<QString> ArticleRecords::storedPrice(const QString& typed)
 {
-    if (NumberText::overflows(typed))
+    const TypedAmount price = Money::fromTyped(typed);
+    if (price.kind != TypedAmount::Kind::Number)
         return std::nullopt;
-    const QString written = priceText(typed);
-    // Plain decimal text is written with an exponent only below 0.0001 or from 1e15 on.
-    if (written.contains(QLatin1Char('E')))
-        return std::fabs(NumberText::leadingNumber(written)) < 1 ? std::optional<QString>(QStringLiteral("0"))
-                                                                   : std::nullopt;
-    // The digits as written are rounded, not the double: 2.345 is 2.35, as the server makes it.
-    const bool negative = written.startsWith(QLatin1Char('-'));
-    const QStringView digits = QStringView(written).mid(negative ? 1 : 0);
-    const qsizetype point = digits.indexOf(QLatin1Char('.'));
-    const QStringView whole = point < 0 ? digits : digits.left(point);
-    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
-    constexpr int wholeDigits = 12;
-    if (whole.size() > wholeDigits)
-        return std::nullopt;
-    const auto digitAt = [&](qsizetype i) { return i < fraction.size() ? fraction[i].digitValue() : 0; };
-    long long cents = whole.toLongLong() * 100 + digitAt(0) * 10 + digitAt(1);
-    if (digitAt(2) >= 5)
+    // To the cent, half away from zero, as the server rounds what it is given.
+    constexpr Money::Units perCent = Money::unitsPerWhole / 100;
+    const bool negative = price.value.units() < 0;
+    const Money::Units magnitude = negative ? -price.value.units() : price.value.units();
+    Money::Units cents = magnitude / perCent;
+    if (magnitude % perCent * 2 >= perCent)
         ++cents;
-    constexpr long long largest = 99999999999999LL;
+    constexpr Money::Units largest = 99999999999999LL;
     if (cents > largest)
         return std::nullopt;
-    return NumberText::fromDouble(static_cast<double>(negative ? -cents : cents) / 100.0);
+    return Money::fromUnits((negative ? -cents : cents) * perCent).text();
 }
 
 void ArticleRecords::add(const QString& codigo, const QString& nombre, const QString& price)

@@ -30,12 +30,12 @@ public:
     // That lookup's statement, bound to the code.
     static QString withCodeStatement();
 
-    // The price a typed text stands for, as plain decimal text: its leading number, so
-    // "12,50" gives 12, "3.5" gives 3.5 and a text without a number 0.
-    static QString priceText(const QString& typed);
-    // The same price as preciovta stores it, with two decimals: rounded to the cent, half away
-    // from zero, as the server itself rounds it. None when the column cannot hold it (beyond
-    // 999999999999.99 either way, or too large for a number at all).
+    // Whether a typed price is one number, "." or "," as its point ("3,75" and "3.75" alike):
+    // not "1.234,50", "3,7,5", "abc" or nothing.
+    static bool isOneNumber(const QString& typed);
+    // The typed price as preciovta stores it, with two decimals: rounded to the cent, half away
+    // from zero, as the server itself rounds it. None when it is not one number, or when the
+    // column cannot hold it (beyond 999999999999.99 either way).
     static std::optional<QString> storedPrice(const QString& typed);
 
     // The most characters a bar code and a description hold.

@@ -3,7 +3,7 @@
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/sql.h"
-#include "data/writtensum.h"
+#include "data/moneysum.h"
 
 #include <QDate>
 #include <QHash>
@@ -11,15 +11,10 @@
 
 namespace {
 
-bool owesSomething(const QString& debe)
-{
-    return NumberText::leadingNumber(debe) > 0;
-}
-
 // What one customer owes, added up item after item.
 struct Adeudado {
     int items = 0;
-    WrittenSum debe;
+    MoneySum debe;
     QDate desde;
 };
 
@@ -51,11 +46,11 @@ QHash<int, Adeudado> adeudados()
 }
 
 // Closes a group: its subtotal is the sum of its debtors' amounts, added as the screen shows them.
-void closeGroup(ListaDeudores& lista, GrupoDeudor& grupo, WrittenSum& total)
+void closeGroup(ListaDeudores& lista, GrupoDeudor& grupo, MoneySum& total)
 {
     if (grupo.deudores.isEmpty())
         return;
-    WrittenSum subtotal;
+    MoneySum subtotal;
     for (const Deudor& deudor : std::as_const(grupo.deudores)) {
         subtotal.add(deudor.debe);
         total.add(deudor.debe);
@@ -106,7 +101,7 @@ ListaDeudores DebtorRecords::deudores(const std::optional<QString>& cargo)
     const int telefono = record.indexOf(QStringLiteral("telefono"));
 
     ListaDeudores lista;
-    WrittenSum total;
+    MoneySum total;
     GrupoDeudor grupo;
     bool anyGroup = false;
     while (query.next()) {
@@ -114,9 +109,9 @@ ListaDeudores DebtorRecords::deudores(const std::optional<QString>& cargo)
         const auto found = owed.constFind(customerId.toInt());
         if (found == owed.cend())
             continue;
-        const QString debe = found->debe.text();
-        if (!owesSomething(debe))
+        if (found->debe.total() <= Money())
             continue;
+        const QString debe = found->debe.text();
         const QString cargoCliente = query.value(cargoColumn).toString();
         if (!anyGroup || cargoCliente != grupo.cargo) {
             closeGroup(lista, grupo, total);

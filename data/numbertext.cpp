@@ -3,46 +3,12 @@
 #include <QRegularExpression>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-QString withoutBlanks(QStringView text)
-{
-    QString result;
-    result.reserve(text.size());
-    for (const QChar c : text) {
-        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n'))
-            result += c;
-    }
-    return result;
-}
-
-// &H and &O integers wrap like the 16- and 32-bit integers they stand for.
-double radixNumber(const QString& digits, int base)
-{
-    qint64 value = 0;
-    int used = 0;
-    for (const QChar c : digits) {
-        const int digit = c.isDigit() ? c.digitValue()
-                                      : (base == 16 && c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')
-                                             ? c.toLower().unicode() - 'a' + 10
-                                             : -1);
-        if (digit < 0 || digit >= base)
-            break;
-        value = value * base + digit;
-        if (value > 0xFFFFFFFFLL)
-            return static_cast<double>(value);
-        ++used;
-    }
-    if (used == 0)
-        return 0;
-    if (value <= 0xFFFF)
-        return static_cast<double>(value > 0x7FFF ? value - 0x10000 : value);
-    return static_cast<double>(value > 0x7FFFFFFF ? value - 0x100000000LL : value);
-}
 
 QString trimDecimal(QString text)
 {
@@ -62,51 +28,143 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
 }
 
-bool isAsciiDigit(char c)
+bool isAsciiDigit(QChar c)
 {
-    return c >= '0' && c <= '9';
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-// How far from the point the first significant digit of a number text stands, exponent
-// included: 0 for 1 to 9.99, 2 for 123, -1 for 0.5. A text of zeros has none.
-std::optional<long long> decimalMagnitude(QStringView number)
+// The characters of a text with its blanks passed over, as the reading rule ignores them.
+class Cursor {
+public:
+    explicit Cursor(QStringView text) : text_(text) { skipBlanks(); }
+
+    bool atEnd() const { return at_ >= text_.size(); }
+    QChar peek() const { return atEnd() ? QChar() : text_[at_]; }
+    // The character after the next one, blanks passed over.
+    QChar peekSecond() const
+    {
+        Cursor after = *this;
+        after.next();
+        return after.peek();
+    }
+    void next()
+    {
+        ++at_;
+        skipBlanks();
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (at_ < text_.size() && isBlank(text_[at_]))
+            ++at_;
+    }
+
+    QStringView text_;
+    qsizetype at_ = 0;
+};
+
+// A number as the reading rule finds it at the start of a text.
+struct Scan {
+    bool found = false;     // a number was read
+    bool complete = false;  // nothing but blanks follows it
+    bool negative = false;
+    NumberText::DigitBuffer mantissa;  // the digits as written, without the point
+    qsizetype wholeDigits = 0;         // how many of them stand before the point
+    long long exponent = 0;            // the written exponent, held within bounds far beyond any number
+    std::optional<qint64> radix;       // the value of an &H or &O integer
+};
+
+// &H and &O integers wrap like the 16- and 32-bit integers they stand for.
+void scanRadix(Cursor& cursor, int base, Scan& scan)
 {
-    long long wholeDigits = 0;
-    long long digits = 0;
-    std::optional<long long> firstSignificant;
-    bool pointSeen = false;
-    qsizetype i = 0;
-    for (; i < number.size(); ++i) {
-        const QChar c = number[i];
-        if (c == QLatin1Char('.')) {
-            pointSeen = true;
-        } else if (c.isDigit()) {
-            if (!firstSignificant && c != QLatin1Char('0'))
-                firstSignificant = digits;
-            ++digits;
-            if (!pointSeen)
-                ++wholeDigits;
-        } else if (c == QLatin1Char('e') || c == QLatin1Char('E')) {
+    qint64 value = 0;
+    int used = 0;
+    for (; !cursor.atEnd(); cursor.next()) {
+        const QChar c = cursor.peek().toLower();
+        const int digit = isAsciiDigit(c) ? c.unicode() - '0'
+                                          : (base == 16 && c >= QLatin1Char('a') && c <= QLatin1Char('f')
+                                                 ? c.unicode() - 'a' + 10
+                                                 : -1);
+        if (digit < 0 || digit >= base)
             break;
+        value = value * base + digit;
+        ++used;
+        if (value > 0xFFFFFFFFLL) {
+            // Beyond 32 bits the digits read so far are the number.
+            scan.found = true;
+            scan.radix = value;
+            return;
         }
     }
-    if (!firstSignificant)
-        return std::nullopt;
-    long long magnitude = wholeDigits - 1 - *firstSignificant;
-    if (i < number.size()) {
-        // The exponent, held within bounds far beyond any double.
-        long long exponent = 0;
+    if (used == 0)
+        return;
+    scan.found = true;
+    scan.complete = cursor.atEnd();
+    if (value <= 0xFFFF)
+        scan.radix = value > 0x7FFF ? value - 0x10000 : value;
+    else
+        scan.radix = value > 0x7FFFFFFF ? value - 0x100000000LL : value;
+}
+
+bool isDecimalMark(QChar c, NumberText::DecimalMark mark)
+{
+    return c == QLatin1Char('.') || (mark == NumberText::DecimalMark::PointOrComma && c == QLatin1Char(','));
+}
+
+// The one reading of the number grammar: [+-] (digits [point] digits | point digits)
+// [eEdD [+-] digits], blanks anywhere, or &H/&O and an integer.
+Scan scanNumber(QStringView text, NumberText::DecimalMark mark)
+{
+    Scan scan;
+    Cursor cursor(text);
+    if (cursor.peek() == QLatin1Char('&')) {
+        const QChar kind = cursor.peekSecond().toUpper();
+        if (kind == QLatin1Char('H') || kind == QLatin1Char('O')) {
+            cursor.next();
+            cursor.next();
+            scanRadix(cursor, kind == QLatin1Char('H') ? 16 : 8, scan);
+        }
+        return scan;
+    }
+    if (cursor.peek() == QLatin1Char('+') || cursor.peek() == QLatin1Char('-')) {
+        scan.negative = cursor.peek() == QLatin1Char('-');
+        cursor.next();
+    }
+    for (; isAsciiDigit(cursor.peek()); cursor.next())
+        scan.mantissa.append(static_cast<char>(cursor.peek().unicode()));
+    scan.wholeDigits = scan.mantissa.size();
+    if (isDecimalMark(cursor.peek(), mark)) {
+        // "5." is 5; ".5" is a half; a point alone is no number.
+        if (scan.wholeDigits > 0 || isAsciiDigit(cursor.peekSecond())) {
+            cursor.next();
+            for (; isAsciiDigit(cursor.peek()); cursor.next())
+                scan.mantissa.append(static_cast<char>(cursor.peek().unicode()));
+        }
+    }
+    if (scan.mantissa.isEmpty())
+        return scan;
+    scan.found = true;
+    const QChar e = cursor.peek().toLower();
+    if (e == QLatin1Char('e') || e == QLatin1Char('d')) {
+        // The exponent counts only with a digit: "2e" is 2, followed by a letter.
+        Cursor exponent = cursor;
+        exponent.next();
         bool negative = false;
-        for (++i; i < number.size(); ++i) {
-            const QChar c = number[i];
-            if (c == QLatin1Char('-'))
-                negative = true;
-            else if (c.isDigit())
-                exponent = std::min(exponent * 10 + c.digitValue(), 1000000000LL);
+        if (exponent.peek() == QLatin1Char('+') || exponent.peek() == QLatin1Char('-')) {
+            negative = exponent.peek() == QLatin1Char('-');
+            exponent.next();
         }
-        magnitude += negative ? -exponent : exponent;
+        if (isAsciiDigit(exponent.peek())) {
+            long long value = 0;
+            for (; isAsciiDigit(exponent.peek()); exponent.next())
+                value = std::min(value * 10 + (exponent.peek().unicode() - '0'), 1000000000LL);
+            scan.exponent = negative ? -value : value;
+            cursor = exponent;
+        }
     }
-    return magnitude;
+    scan.complete = cursor.atEnd();
+    return scan;
 }
 
 struct Reading {
@@ -114,76 +172,35 @@ struct Reading {
     bool overflow = false;
 };
 
-// A number text of ASCII characters: [+-]digits[.digits][e[+-]digits].
-Reading readNumber(const char* first, const char* last)
+Reading valueOf(const Scan& scan)
 {
-    // from_chars takes no plus sign.
-    const char* start = first != last && *first == '+' ? first + 1 : first;
-    double value = 0;
-    const auto [ptr, error] = std::from_chars(start, last, value);
-    if (error == std::errc::result_out_of_range) {
-        const std::optional<long long> magnitude =
-            decimalMagnitude(QString::fromLatin1(first, static_cast<qsizetype>(last - first)));
-        return {0.0, magnitude && *magnitude > 0};
-    }
-    if (error != std::errc() || ptr != last)
+    if (scan.radix)
+        return {static_cast<double>(*scan.radix)};
+    if (!scan.found)
         return {};
-    return {std::isfinite(value) ? value : 0.0, !std::isfinite(value)};
-}
-
-// The leading number of a text of plain ASCII, read in one pass without building strings.
-// None when the text needs the general reading (a character beyond ASCII, or &H/&O).
-std::optional<Reading> asciiReading(QStringView text)
-{
-    QVarLengthArray<char, 64> chars;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return std::nullopt;
-        if (!isBlank(c))
-            chars.append(static_cast<char>(c.unicode()));
+    const auto firstSignificant = std::find_if(scan.mantissa.cbegin(), scan.mantissa.cend(),
+                                               [](char c) { return c != '0'; });
+    if (firstSignificant == scan.mantissa.cend())
+        return {};
+    // The digits as one integer with the exponent moved past the point: 12.5e1 is 125e0.
+    const long long exponent = scan.exponent - (scan.mantissa.size() - scan.wholeDigits);
+    QVarLengthArray<char, 96> chars;
+    if (scan.negative)
+        chars.append('-');
+    chars.append(firstSignificant, scan.mantissa.cend() - firstSignificant);
+    chars.append('e');
+    char exponentText[24];
+    const char* exponentEnd = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr;
+    chars.append(exponentText, exponentEnd - exponentText);
+    double value = 0;
+    const auto [ptr, error] = std::from_chars(chars.data(), chars.data() + chars.size(), value);
+    Q_UNUSED(ptr);
+    if (error == std::errc::result_out_of_range || !std::isfinite(value)) {
+        // Too large, or too small, for a double: either reads as 0, and only the first overflows.
+        const long long magnitude = exponent + (scan.mantissa.cend() - firstSignificant) - 1;
+        return {0.0, magnitude > 0};
     }
-    const qsizetype n = chars.size();
-    if (n >= 1 && chars[0] == '&')
-        return std::nullopt;
-
-    // [+-]? (digits [.] digits* | . digits) ([eEdD] [+-]? digits)?
-    qsizetype i = 0;
-    if (i < n && (chars[i] == '+' || chars[i] == '-'))
-        ++i;
-    const qsizetype mantissa = i;
-    while (i < n && isAsciiDigit(chars[i]))
-        ++i;
-    const bool digitsBefore = i > mantissa;
-    bool digitsAfter = false;
-    if (i < n && chars[i] == '.') {
-        qsizetype j = i + 1;
-        while (j < n && isAsciiDigit(chars[j]))
-            ++j;
-        digitsAfter = j > i + 1;
-        if (digitsAfter) {
-            i = j;
-        } else if (digitsBefore) {
-            // "5." is 5; the point goes, so that an exponent may follow it ("5.e3").
-            chars.remove(i);
-        }
-    }
-    if (!digitsBefore && !digitsAfter)
-        return Reading{};
-    const qsizetype length = chars.size();
-    qsizetype end = i;
-    if (i < length && (chars[i] == 'e' || chars[i] == 'E' || chars[i] == 'd' || chars[i] == 'D')) {
-        qsizetype j = i + 1;
-        if (j < length && (chars[j] == '+' || chars[j] == '-'))
-            ++j;
-        const qsizetype exponentDigits = j;
-        while (j < length && isAsciiDigit(chars[j]))
-            ++j;
-        if (j > exponentDigits) {
-            chars[i] = 'e';
-            end = j;
-        }
-    }
-    return readNumber(chars.data(), chars.data() + end);
+    return {value};
 }
 
 // A number with at most three decimals and fifteen significant digits, such as an amount of
@@ -233,45 +250,34 @@ std::optional<QString> fewDecimals(double value)
 
 namespace NumberText {
 
-namespace {
-
-Reading leadingReading(QStringView text)
-{
-    if (const std::optional<Reading> plain = asciiReading(text))
-        return *plain;
-    const QString s = withoutBlanks(text);
-    if (s.size() >= 2 && s[0] == QLatin1Char('&')) {
-        const QChar kind = s[1].toUpper();
-        if (kind == QLatin1Char('H'))
-            return {radixNumber(s.mid(2), 16)};
-        if (kind == QLatin1Char('O'))
-            return {radixNumber(s.mid(2), 8)};
-    }
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eEdD][+-]?\\d+)?"));
-    const QRegularExpressionMatch match = number.match(s);
-    if (!match.hasMatch())
-        return {};
-    QString found = match.captured(0);
-    found.replace(QLatin1Char('d'), QLatin1Char('e')).replace(QLatin1Char('D'), QLatin1Char('e'));
-    bool read = false;
-    const double value = found.toDouble(&read);
-    if (read && std::isfinite(value))
-        return {value};
-    const std::optional<long long> magnitude = decimalMagnitude(found);
-    return {0.0, magnitude && *magnitude > 0};
-}
-
-} // namespace
-
 double leadingNumber(QStringView text)
 {
-    return leadingReading(text).value;
+    return valueOf(scanNumber(text, DecimalMark::Point)).value;
 }
 
 bool overflows(QStringView text)
 {
-    return leadingReading(text).overflow;
+    return valueOf(scanNumber(text, DecimalMark::Point)).overflow;
+}
+
+std::optional<Digits> wholeNumber(QStringView text, DecimalMark mark)
+{
+    Scan scan = scanNumber(text, mark);
+    if (!scan.found || !scan.complete)
+        return std::nullopt;
+    Digits digits;
+    if (scan.radix) {
+        digits.negative = *scan.radix < 0;
+        char chars[24];
+        const qint64 magnitude = digits.negative ? -*scan.radix : *scan.radix;
+        const char* end = std::to_chars(chars, chars + sizeof chars, magnitude).ptr;
+        digits.digits.append(chars, end - chars);
+        return digits;
+    }
+    digits.negative = scan.negative;
+    digits.exponent = scan.exponent - (scan.mantissa.size() - scan.wholeDigits);
+    digits.digits = std::move(scan.mantissa);
+    return digits;
 }
 
 QString fromDouble(double value)
@@ -320,16 +326,6 @@ std::optional<QStringView> plainDecimal(QStringView text)
     if (end == 2 && text.startsWith(QLatin1String("-0")))
         return QStringView(u"0");
     return text.left(end);
-}
-
-double asWritten(double value)
-{
-    if (!std::isfinite(value) || value == 0)
-        return 0;
-    // Such a number is written with its own digits, which read back as the number itself.
-    if (fewDecimalsCount(value))
-        return value;
-    return leadingNumber(fromDouble(value));
 }
 
 QStringView fromValueView(const QVariant& value, QString& spare)

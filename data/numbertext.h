@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <QVariant>
 
 #include <optional>
@@ -22,8 +23,24 @@ bool overflows(QStringView text);
 // 15 significant digits (20, 12.5, 0).
 QString fromDouble(double value);
 
-// The value a number has once written as text (fromDouble) and read back (leadingNumber).
-double asWritten(double value);
+// Which characters mark the decimals. The operator's money and quantity boxes take a comma too,
+// as it is written in Spanish; every other number reads "." alone.
+enum class DecimalMark { Point, PointOrComma };
+
+using DigitBuffer = QVarLengthArray<char, 40>;
+
+// A number reduced to its digits: the value is the digits, as one integer, times ten to the
+// exponent (12.50 is 1250 and -2).
+struct Digits {
+    bool negative = false;
+    DigitBuffer digits;  // ASCII digits, as written
+    long long exponent = 0;
+};
+
+// The number a whole text is, by the same grammar as leadingNumber (blanks ignored, exponent,
+// &H and &O): none for a text without a number or with anything after it ("1.234,50", "3,7,5",
+// "12abc", "").
+std::optional<Digits> wholeNumber(QStringView text, DecimalMark mark);
 
 // An ASCII text seen as plain decimal text: a decimal as the database writes it (-12.50, 20.00)
 // without its trailing zeros (-12.5, 20); any other ASCII text as it is. None for a text with

@@ -4,7 +4,7 @@
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/sql.h"
-#include "data/writtensum.h"
+#include "data/moneysum.h"
 
 #include <QSqlRecord>
 
@@ -104,7 +104,7 @@ SaleLineRecords::Lista SaleLineRecords::listaOf(ClientQuery& query)
     const int preciovta = query.column(preciovtaColumn);
     const int total = query.column(totalColumn);
     Lista lista;
-    WrittenSum debe;
+    MoneySum debe;
     QString spare;
     while (query.next()) {
         lista.ids.append(query.text(id).toInt());

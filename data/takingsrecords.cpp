@@ -2,7 +2,7 @@
 
 #include "data/datetext.h"
 #include "data/sql.h"
-#include "data/writtensum.h"
+#include "data/moneysum.h"
 
 #include <QSqlRecord>
 
@@ -46,8 +46,8 @@ Caja TakingsRecords::delDia(const QDate& dia)
     const int total = columns.indexOf(QStringLiteral("total"));
 
     Cobro cobro;
-    WrittenSum importe;
-    WrittenSum totalCobrado;
+    MoneySum importe;
+    MoneySum totalCobrado;
     const auto closeCustomer = [&] {
         if (cobro.items == 0)
             return;
@@ -55,7 +55,7 @@ Caja TakingsRecords::delDia(const QDate& dia)
         totalCobrado.add(cobro.importe);
         caja.cobros.append(std::move(cobro));
         cobro = Cobro{};
-        importe = WrittenSum{};
+        importe = MoneySum{};
     };
     while (paid.next()) {
         const QString id = paid.value(idCliente).toString();
@@ -74,7 +74,7 @@ Caja TakingsRecords::delDia(const QDate& dia)
     caja.totalCobrado = totalCobrado.text();
 
     QSqlQuery sold = Sql::consulta(soldStatement(), {DateText::saleDate(dia)});
-    WrittenSum vendido;
+    MoneySum vendido;
     while (sold.next()) {
         ++caja.lineasVendidas;
         vendido.addValue(sold.value(0), spare);

@@ -3,7 +3,7 @@
 #include "data/datetext.h"
 #include "data/numbertext.h"
 #include "data/salelinerecords.h"
-#include "data/writtensum.h"
+#include "data/moneysum.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printvalue.h"
@@ -24,7 +24,7 @@ PrintDocument PaidTodayStatement::document()
                         {70, QStringLiteral("P.Unid.")},
                         {90, QStringLiteral("Total")}});
 
-    WrittenSum sum;
+    MoneySum sum;
     for (const ItemPagado& item : SaleLineRecords::pagadosEl(customerId_, today_)) {
         // The article name starts one column right of its heading.
         frame.addRow({{4, PrintValue::date(item.fecha)},

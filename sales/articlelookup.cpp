@@ -1,20 +1,22 @@
 #include "sales/articlelookup.h"
 
 #include "data/articlerecords.h"
-#include "data/numbertext.h"
+#include "data/money.h"
 
 QList<QStringList> ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {
     QList<QStringList> lines;
     for (const Article& article : ArticleRecords::withCode(code)) {
-        const double amount = NumberText::leadingNumber(article.preciovta) * NumberText::leadingNumber(quantity);
+        // Exact: the line's amount is the one the account will owe for it.
+        const Money amount = Money::product(Money::fromText(article.preciovta).value_or(Money()),
+                                            Money::fromText(quantity).value_or(Money()));
         const QStringList cells{
             article.id,
             article.codigo,
             QStringLiteral("  ") + article.nombre,
             quantity,
             article.preciovta,
-            NumberText::fromDouble(amount),
+            amount.text(),
         };
         lines << cells;
     }

@@ -2,12 +2,15 @@
 
 #include <QString>
 
+#include <optional>
+
 // The quantity the operator gives for the next article.
 namespace QuantityText {
 
 // A quantity is a plain number greater than 0 that a sale line can store: digits with an
-// optional "." and at most three decimals (3, 0.5, 1.25). Anything else (nothing, letters,
-// 3x, 0, -2) is refused.
-bool isValid(const QString& text);
+// optional decimal point, "." or ",", and at most three decimals (3, 0.5, 1,25). It comes back
+// as the line shows and stores it, with "." as the point. Anything else (nothing, letters, 3x,
+// 0, -2, 1,2,5) is refused: none.
+std::optional<QString> read(const QString& text);
 
 } // namespace QuantityText

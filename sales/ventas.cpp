@@ -1,7 +1,7 @@
 #include "sales/ventas.h"
 
 #include "data/datetext.h"
-#include "data/numbertext.h"
+#include "data/moneysum.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
@@ -92,7 +92,8 @@ void ventas::buildControls()
     Text2_ = total;
     setColour(Text2_, QPalette::Text, QColor(255, 0, 0));
     Text2_->setText(QStringLiteral("0.00"));
-    TypedText::guard(Text2_);
+    // The total is the sum of the lines and nothing else: it is never typed.
+    Text2_->setReadOnly(true);
 
     Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Borrar Lista Completa"), 240, 8040, 1695, 615, Fonts::tahoma(9.75));
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Último Artículo"), 2160, 8040, 1695, 615, Fonts::tahoma(9.75));
@@ -182,8 +183,8 @@ void ventas::lookUpCode()
                 Grid1_->setRow(last);
                 Grid1_->setRowSel(last);
                 Grid1_->setTopRow(last);
-                addToTotal(NumberText::leadingNumber(Grid1_->TextMatrix(last, 5)));
             }
+            showTotal();
             cant_->setText(QStringLiteral("1"));
             Text1_->clear();
             Text1_->setFocus();
@@ -196,8 +197,8 @@ void ventas::takeQuantity()
     const QString quantity = Text1_->text();
     // A refused quantity is no quantity: the next article is taken once, not with a quantity
     // set before that the operator can no longer see.
-    if (QuantityText::isValid(quantity)) {
-        cant_->setText(quantity);
+    if (const std::optional<QString> read = QuantityText::read(quantity)) {
+        cant_->setText(*read);
     } else {
         cant_->setText(QStringLiteral("1"));
         Beep::sound();
@@ -218,9 +219,8 @@ void ventas::borraultimo()
         Text1_->clear();
         Text2_->setText(QStringLiteral("0"));
     } else {
-        const int row = Grid1_->Row();
-        addToTotal(-NumberText::leadingNumber(Grid1_->TextMatrix(row, 5)));
-        Grid1_->RemoveItem(row);
+        Grid1_->RemoveItem(Grid1_->Row());
+        showTotal();
     }
     Text1_->setFocus();
 }
@@ -285,7 +285,11 @@ void ventas::Command2_Click()
     handOver(Navigator::customerPicker(over()));
 }
 
-void ventas::addToTotal(double amount)
+void ventas::showTotal()
 {
-    Text2_->setText(NumberText::fromDouble(NumberText::leadingNumber(Text2_->text()) + amount));
+    // Added up again from the lines, exactly: the total owed for them once stored.
+    MoneySum total;
+    for (int row = 0; row < Grid1_->Rows(); ++row)
+        total.add(Grid1_->TextMatrix(row, 5));
+    Text2_->setText(total.text());
 }

@@ -42,7 +42,7 @@ private:
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();
-    void addToTotal(double amount);
+    void showTotal();
 
     Customer customer_;
     QLabel* Label1_ = nullptr;

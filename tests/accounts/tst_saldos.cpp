@@ -30,6 +30,8 @@ private Q_SLOTS:
     void opensAfterTheConnectionWasDropped();
     void payment_data();
     void payment();
+    void notOneNumberIsRefused_data();
+    void notOneNumberIsRefused();
     void paymentWritesToday();
     void refusedPaymentChangesNothing_data();
     void refusedPaymentChangesNothing();
@@ -233,15 +235,22 @@ void tst_saldos::payment_data()
     QTest::newRow("amount equal to the total") << treinta_cuarenta_diez << "80" << "111" << "0" << "0";
     QTest::newRow("amount larger than the total") << treinta_cuarenta_diez << "100.5" << "111" << "20.5" << "0";
     QTest::newRow("empty amount") << ceros_primero << "" << "1100" << "0" << "5";
-    QTest::newRow("letters only") << ceros_primero << "abc" << "1100" << "0" << "5";
-    QTest::newRow("12abc pays with 12") << QStringList{QStringLiteral("12"), QStringLiteral("0.5")} << "12abc" << "10"
-                                        << "0" << "0.5";
-    QTest::newRow("12,50 pays with 12") << QStringList{QStringLiteral("12"), QStringLiteral("0.5")} << "12,50" << "10"
-                                        << "0" << "0.5";
+    QTest::newRow("12,50 pays with 12.5") << QStringList{QStringLiteral("12"), QStringLiteral("0.5")} << "12,50" << "11"
+                                          << "0" << "0";
+    QTest::newRow("2,5 pays with 2.5") << QStringList{QStringLiteral("2"), QStringLiteral("0.5")} << "2,5" << "11"
+                                        << "0" << "0";
     QTest::newRow("negative amount") << treinta_cuarenta_diez << "-5" << "000" << "-5" << "80";
-    QTest::newRow("single precision: 0.30 settles 0.10 and 0.20")
+    QTest::newRow("1.00 settles ten items of 0.10") << QStringList(10, QStringLiteral("0.10")) << "1.00"
+                                                    << "1111111111" << "0" << "0";
+    QTest::newRow("1,00 settles ten items of 0.10") << QStringList(10, QStringLiteral("0.10")) << "1,00"
+                                                    << "1111111111" << "0" << "0";
+    QTest::newRow("6.60 settles three items of 2.20") << QStringList(3, QStringLiteral("2.20")) << "6.60" << "111"
+                                                      << "0" << "0";
+    QTest::newRow("a cent short of three items of 2.20") << QStringList(3, QStringLiteral("2.20")) << "6.59" << "110"
+                                                         << "2.19" << "2.2";
+    QTest::newRow("0.30 settles 0.10 and 0.20")
         << QStringList{QStringLiteral("0.10"), QStringLiteral("0.20")} << "0.3" << "11" << "0" << "0";
-    QTest::newRow("single precision: 1 settles 0.01 and 0.99")
+    QTest::newRow("1 settles 0.01 and 0.99")
         << QStringList{QStringLiteral("0.01"), QStringLiteral("0.99")} << "1" << "11" << "0" << "0";
     QTest::newRow("change: exact half to the even cent")
         << QStringList{QStringLiteral("10")} << "10.125" << "1" << "0.12" << "0";
@@ -279,6 +288,40 @@ void tst_saldos::payment()
     QCOMPARE(control<FlexGrid>(screen.get(), "Grid1")->Rows(), static_cast<int>(pagados.count(QLatin1Char('0'))));
     QVERIFY(ingresar->text().isEmpty());
     QVERIFY(ingresar->hasFocus());
+}
+
+void tst_saldos::notOneNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("monto");
+    QTest::newRow("letters only") << "abc";
+    QTest::newRow("letters after the number") << "12abc";
+    QTest::newRow("thousands and decimals") << "1.234,50";
+    QTest::newRow("two commas") << "3,7,5";
+}
+
+// An amount that is not one number is refused with a message before any statement: nothing is
+// paid, not even the free items an amount of 0 would settle, and the amount stays to be mended.
+void tst_saldos::notOneNumberIsRefused()
+{
+    QFETCH(QString, monto);
+
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("0"), QStringLiteral("12")});
+    auto screen = abrir(cliente);
+    MessageRecorder boxes;
+
+    QTest::keyClicks(control<QLineEdit>(screen.get(), "ingresar"), monto);
+    press(screen.get(), "Command2");
+
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(boxes.calls().first().text, QStringLiteral("El monto a pagar debe ser un solo número, con coma o punto "
+                                                         "para los centavos (por ejemplo 12,50 o 12.50). No se cobró "
+                                                         "nada."));
+    QCOMPARE(fechasDePago(), (QStringList{impago, impago}));
+    QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM operaciones")), QStringLiteral("0"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("0.00"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "ingresar")->text(), monto);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("12"));
 }
 
 void tst_saldos::paymentWritesToday()

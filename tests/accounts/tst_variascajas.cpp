@@ -22,6 +22,15 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+Money pesos(const char* text)
+{
+    return Money::fromText(QString::fromLatin1(text)).value();
+}
+
+} // namespace
+
 // Several tills on one server, and answers that never arrive: every item is settled once, a
 // sale is stored once, and nothing of either is lost. The other till is a second process
 // running the program's own payment and sale; the order between the two is forced by the
@@ -120,19 +129,19 @@ QStringList tst_variascajas::paymentDates()
 void tst_variascajas::twoTillsPayOneCustomer_data()
 {
     QTest::addColumn<bool>("otherFirst");
-    QTest::addColumn<double>("ourChange");
+    QTest::addColumn<QString>("ourChange");
     QTest::addColumn<QString>("theirs");
 
     // Both take 50 for items of 30, 40 and 10. The first settles 30 and hands back 20; the
     // second finds 40 and 10 left and settles both: 80 kept, every item settled once.
-    QTest::newRow("the other till pays first") << true << 0.0 << u"vuelto 20"_s;
-    QTest::newRow("this till pays first") << false << 20.0 << u"vuelto 0"_s;
+    QTest::newRow("the other till pays first") << true << u"0"_s << u"vuelto 20"_s;
+    QTest::newRow("this till pays first") << false << u"20"_s << u"vuelto 0"_s;
 }
 
 void tst_variascajas::twoTillsPayOneCustomer()
 {
     QFETCH(bool, otherFirst);
-    QFETCH(double, ourChange);
+    QFETCH(QString, ourChange);
     QFETCH(QString, theirs);
     sell({u"30"_s, u"40"_s, u"10"_s});
     const QStringList payArgs{u"pay"_s, QString::number(cliente), u"50"_s, dia.toString(Qt::ISODate)};
@@ -155,7 +164,7 @@ void tst_variascajas::twoTillsPayOneCustomer()
         });
     });
 
-    QCOMPARE(Pago::registrar(QString::number(cliente), 50.0f, dia), ourChange);
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("50"), dia).text(), ourChange);
     QCOMPARE(finish(*other), theirs);
     if (!otherFirst)
         QVERIFY(otherWaited);
@@ -166,22 +175,22 @@ void tst_variascajas::twoTillsPayOneCustomer()
 void tst_variascajas::saleAndPaymentAtOnce_data()
 {
     QTest::addColumn<bool>("saleFirst");
-    QTest::addColumn<double>("change");
+    QTest::addColumn<QString>("change");
     QTest::addColumn<QStringList>("dates");
 
     // Items of 30 and 40 are owed; 100 is paid while another till sells two items of 10.
     // Selling first: the payment waits for the sale and finds all four.
-    QTest::newRow("sale first") << true << 10.0 << QStringList{u"2026-03-07"_s, u"2026-03-07"_s, u"2026-03-07"_s,
+    QTest::newRow("sale first") << true << u"10"_s << QStringList{u"2026-03-07"_s, u"2026-03-07"_s, u"2026-03-07"_s,
                                                                u"2026-03-07"_s};
     // Paying first: the sale waits for the payment, and its items stay owed.
-    QTest::newRow("payment first") << false << 30.0 << QStringList{u"2026-03-07"_s, u"2026-03-07"_s,
+    QTest::newRow("payment first") << false << u"30"_s << QStringList{u"2026-03-07"_s, u"2026-03-07"_s,
                                                                    u"0000-00-00"_s, u"0000-00-00"_s};
 }
 
 void tst_variascajas::saleAndPaymentAtOnce()
 {
     QFETCH(bool, saleFirst);
-    QFETCH(double, change);
+    QFETCH(QString, change);
     QFETCH(QStringList, dates);
     sell({u"30"_s, u"40"_s});
     const int diez = db->addArticulo(u"999"_s, u"Chicle"_s, u"10"_s);
@@ -202,7 +211,7 @@ void tst_variascajas::saleAndPaymentAtOnce()
         });
     });
 
-    QCOMPARE(Pago::registrar(QString::number(cliente), 100.0f, dia), change);
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("100"), dia).text(), change);
     QCOMPARE(finish(*other), u"guardada"_s);
     if (!saleFirst)
         QVERIFY(otherWaited);
@@ -284,17 +293,23 @@ void tst_variascajas::lostAnswerToCommitFindsThePayment()
     const QString clave = Operacion::nuevaClave();
     {
         ScopedFault fault(Faults::loseCommitAnswer(*db));
-        const Pago::Resultado pago = Pago::registrar(QString::number(cliente), 50.0f, dia, clave);
+        const Pago::Resultado pago = Pago::registrar(QString::number(cliente), pesos("50"), dia, clave);
         QCOMPARE(pago.desenlace, Pago::Desenlace::PagadoTrasCorte);
-        QCOMPARE(pago.vuelto, 20.0);
+        QCOMPARE(pago.vuelto.text(), u"20"_s);
     }
     QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
 
-    // The same payment pressed again settles nothing more and tells the same change, even with
-    // a larger amount typed meanwhile.
-    const Pago::Resultado otraVez = Pago::registrar(QString::number(cliente), 60.0f, dia, clave);
+    // The same payment pressed again settles nothing more and tells the same change.
+    const Pago::Resultado otraVez = Pago::registrar(QString::number(cliente), pesos("50"), dia, clave);
     QCOMPARE(otraVez.desenlace, Pago::Desenlace::PagadoTrasCorte);
-    QCOMPARE(otraVez.vuelto, 20.0);
+    QCOMPARE(otraVez.vuelto.text(), u"20"_s);
+    QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
+
+    // Another amount under the same key is never taken for that payment: it is told apart, with
+    // the earlier payment's change, and settles nothing.
+    const Pago::Resultado otroMonto = Pago::registrar(QString::number(cliente), pesos("60"), dia, clave);
+    QCOMPARE(otroMonto.desenlace, Pago::Desenlace::OtroPagoGuardado);
+    QCOMPARE(otroMonto.vuelto.text(), u"20"_s);
     QCOMPARE(paymentDates(), QStringList({pagado, impago, impago}));
 }
 
@@ -335,7 +350,7 @@ void tst_variascajas::connectionLostBeforeCommitStoresNothing()
             if (sale)
                 SaleSaver::save(QString::number(cliente), lines, dia, claveVenta);
             else
-                Pago::registrar(QString::number(cliente), 100.0f, dia, clavePago);
+                Pago::registrar(QString::number(cliente), pesos("100"), dia, clavePago);
             QFAIL("a lost connection was taken for success");
         } catch (const DbError& error) {
             QVERIFY2(error.connectionLost(), qPrintable(error.text()));
@@ -347,7 +362,7 @@ void tst_variascajas::connectionLostBeforeCommitStoresNothing()
 
     // Pressed again under the same keys, each is stored once.
     QCOMPARE(SaleSaver::save(QString::number(cliente), lines, dia, claveVenta), SaleSaver::Guardada::Ahora);
-    QCOMPARE(Pago::registrar(QString::number(cliente), 100.0f, dia, clavePago).vuelto, 27.5);
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("100"), dia, clavePago).vuelto.text(), u"27.5"_s);
     QCOMPARE(paymentDates(), QStringList({pagado, pagado, pagado}));
 }
 
@@ -357,13 +372,13 @@ void tst_variascajas::paymentAgainstAnotherList()
     QVariantList shown{ids[0], ids[1], ids[2]};
     db->exec(u"UPDATE clientesxarticulos SET fechapago='2026-3-6' WHERE id=?"_s, {ids[0]});
 
-    const Pago::Resultado pago = Pago::registrar(QString::number(cliente), 50.0f, dia, Operacion::nuevaClave(), &shown);
+    const Pago::Resultado pago = Pago::registrar(QString::number(cliente), pesos("50"), dia, Operacion::nuevaClave(), &shown);
     QCOMPARE(pago.desenlace, Pago::Desenlace::CuentaCambiada);
     QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, impago, impago}));
     QCOMPARE(db->value(u"SELECT COUNT(*) FROM operaciones"_s), u"0"_s);
 
     shown = {ids[1], ids[2]};
-    QCOMPARE(Pago::registrar(QString::number(cliente), 50.0f, dia, Operacion::nuevaClave(), &shown).vuelto, 0.0);
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("50"), dia, Operacion::nuevaClave(), &shown).vuelto.text(), u"0"_s);
     QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, pagado, pagado}));
 }
 
@@ -400,8 +415,8 @@ void tst_variascajas::olderDatabaseKeepsWorking()
     QCOMPARE(lista.ids.size(), 3);
     QCOMPARE(lista.debe, u"55.3"_s);
 
-    // 30 + 25 fit in 55.3; 0.3 more in single precision does too, as it always has.
-    QCOMPARE(Pago::registrar(munoz, 55.3f, QDate(2005, 3, 10)), 0.0);
+    // 30 + 25 fit in 55.3; and 0.3 more, exactly.
+    QCOMPARE(Pago::registrar(munoz, pesos("55.3"), QDate(2005, 3, 10)).text(), u"0"_s);
     QCOMPARE(db->rows(u"SELECT CAST(fechapago AS CHAR) FROM clientesxarticulos ORDER BY id"_s),
              QList<QStringList>({{u"2005-03-10"_s}, {u"2005-03-10"_s}, {u"2005-03-10"_s}, {u"2005-03-02"_s}}));
 
@@ -416,7 +431,7 @@ void tst_variascajas::olderDatabaseKeepsWorking()
         if (stage == Sql::FaultPoint::Stage::AfterStatement && statement == SaleLineRecords::statement())
             db->exec(u"UPDATE clientesxarticulos SET fechapago='2005-3-11' WHERE id=?"_s, {primero});
     });
-    QCOMPARE(Pago::registrar(munoz, 100.0f, QDate(2005, 3, 12), Operacion::nuevaClave()).desenlace,
+    QCOMPARE(Pago::registrar(munoz, pesos("100"), QDate(2005, 3, 12), Operacion::nuevaClave()).desenlace,
              Pago::Desenlace::CuentaCambiada);
     QCOMPARE(db->value(u"SELECT COUNT(*) FROM clientesxarticulos WHERE fechapago='2005-3-12'"_s), u"0"_s);
 }

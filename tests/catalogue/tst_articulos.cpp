@@ -29,6 +29,8 @@ private Q_SLOTS:
     void typingFieldNameRefreshesOnEveryKey();
     void insertPrice_data();
     void insertPrice();
+    void refusedPrice_data();
+    void refusedPrice();
     void insertTexts_data();
     void insertTexts();
     void update_data();
@@ -141,13 +143,40 @@ void tst_articulos::insertPrice_data()
     QTest::addColumn<QString>("storedPrice");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("comma ends the number") << "12,50" << "12.00" << "12";
+    QTest::newRow("decimal comma") << "3,75" << "3.75" << "3.75";
+    QTest::newRow("decimal comma, two decimals") << "12,50" << "12.50" << "12.5";
     QTest::newRow("decimal point") << "3.5" << "3.50" << "3.5";
     QTest::newRow("two decimals") << "12.50" << "12.50" << "12.5";
-    QTest::newRow("no number") << "abc" << "0.00" << "0";
-    QTest::newRow("empty") << "" << "0.00" << "0";
-    QTest::newRow("letters after the number") << "7.25 pesos" << "7.25" << "7.25";
     QTest::newRow("blanks inside") << " 1 5" << "15.00" << "15";
+}
+
+void tst_articulos::refusedPrice_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("thousands and decimals") << "1.234,50";
+    QTest::newRow("two commas") << "3,7,5";
+    QTest::newRow("no number") << "abc";
+    QTest::newRow("empty") << "";
+    QTest::newRow("letters after the number") << "7.25 pesos";
+}
+
+// A price that is not one number is refused with a message before any statement: nothing is
+// stored and the boxes keep what was typed.
+void tst_articulos::refusedPrice()
+{
+    QFETCH(QString, typed);
+
+    open();
+    type(box("codigo"), QStringLiteral("779"));
+    type(box("descripcion"), QStringLiteral("Galletitas"));
+    type(box("precio"), typed);
+    press("Command2");
+
+    QCOMPARE(boxes_->calls().size(), 1);
+    QCOMPARE(boxes_->calls().at(0).text, QStringLiteral("El precio debe ser un solo número, con coma o punto para "
+                                                        "los centavos (por ejemplo 3,75 o 3.75)."));
+    QCOMPARE(stored(), QList<QStringList>());
+    QCOMPARE(entryFields(), (QStringList{u"779"_s, u"Galletitas"_s, typed}));
 }
 
 void tst_articulos::insertPrice()
@@ -212,7 +241,7 @@ void tst_articulos::update_data()
     QTest::addColumn<QString>("storedPrice");
 
     QTest::newRow("price only") << "7701" << "Alambre" << "4.75" << "4.75";
-    QTest::newRow("bar code and price with comma") << "7702" << "Alambre" << "4,75" << "4.00";
+    QTest::newRow("bar code and price with comma") << "7702" << "Alambre" << "4,75" << "4.75";
     QTest::newRow("quotes and backslashes") << "77'\\" << "Alambre O'Neil \\ 2" << "5" << "5.00";
 }
 

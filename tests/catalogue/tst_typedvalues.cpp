@@ -193,7 +193,8 @@ void tst_typedvalues::prices_data()
     QTest::addColumn<QString>("stored");  // null: refused, nothing stored
     QTest::newRow("two decimals") << "250.75" << "250.75" << "250.75";
     QTest::newRow("more decimals, shown rounded at once") << "2.345" << "2.35" << "2.35";
-    QTest::newRow("comma stays as typed") << "12,50" << "12,50" << "12";
+    QTest::newRow("decimal comma, shown as typed") << "12,50" << "12,50" << "12.5";
+    QTest::newRow("decimal comma, shown rounded at once") << "2,345" << "2.35" << "2.35";
     QTest::newRow("largest the column holds") << "999999999999.99" << "999999999999.99" << "999999999999.99";
     QTest::newRow("beyond the column") << "1000000000000" << "1000000000000" << QString();
     QTest::newRow("far beyond the column") << "1e20" << "1e20" << QString();

@@ -1,8 +1,10 @@
 #include "data/articlerecords.h"
 #include "data/datetext.h"
+#include "data/money.h"
+#include "data/moneysum.h"
 #include "data/numbertext.h"
-#include "data/writtensum.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <limits>
@@ -22,10 +24,12 @@ private Q_SLOTS:
     void fromDouble();
     void fromValue_data();
     void fromValue();
-    void asWritten_data();
-    void asWritten();
-    void writtenSum_data();
-    void writtenSum();
+    void wholeNumber_data();
+    void wholeNumber();
+    void moneyText_data();
+    void moneyText();
+    void moneySum_data();
+    void moneySum();
     void dayTexts_data();
     void dayTexts();
     void shortDate_data();
@@ -119,8 +123,15 @@ void tst_numbertext::storedPrice_data()
     QTest::newRow("below half a cent goes down") << "2.344" << "2.34";
     QTest::newRow("a half written short of it in binary") << "1.005" << "1.01";
     QTest::newRow("negative half away from zero") << "-2.345" << "-2.35";
-    QTest::newRow("comma ends the number") << "12,50" << "12";
-    QTest::newRow("no number") << "abc" << "0";
+    QTest::newRow("decimal comma") << "3,75" << "3.75";
+    QTest::newRow("decimal point") << "3.75" << "3.75";
+    QTest::newRow("decimal comma, half a cent") << "2,345" << "2.35";
+    QTest::newRow("blanks around") << " 12,5 " << "12.5";
+    QTest::newRow("thousands and decimals") << "1.234,50" << QString();
+    QTest::newRow("two commas") << "3,7,5" << QString();
+    QTest::newRow("no number") << "abc" << QString();
+    QTest::newRow("letters after the number") << "12abc" << QString();
+    QTest::newRow("empty") << "" << QString();
     QTest::newRow("tiny") << "1e-7" << "0";
     QTest::newRow("largest the column holds") << "999999999999.99" << "999999999999.99";
     QTest::newRow("rounds up past the column") << "999999999999.995" << QString();
@@ -206,60 +217,108 @@ void tst_numbertext::fromValue()
     QCOMPARE(NumberText::fromValueView(value, spare).toString(), expected);
 }
 
-// A number written as text and read back: what adding up texts item after item keeps.
-void tst_numbertext::asWritten_data()
+// A whole text as one number, "." or "," as its point, by the same grammar as leadingNumber.
+void tst_numbertext::wholeNumber_data()
 {
-    QTest::addColumn<double>("value");
-    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kind");   // number, empty, not a number, too large
+    QTest::addColumn<QString>("amount"); // Money's text, for a number
+    QTest::newRow("decimal comma") << "3,75" << "number" << "3.75";
+    QTest::newRow("decimal point") << "3.75" << "number" << "3.75";
+    QTest::newRow("comma without decimals") << "5," << "number" << "5";
+    QTest::newRow("leading comma") << ",5" << "number" << "0.5";
+    QTest::newRow("blanks anywhere") << " 1 2 , 5 " << "number" << "12.5";
+    QTest::newRow("negative") << "-2,5" << "number" << "-2.5";
+    QTest::newRow("exponent") << "1,5e3" << "number" << "1500";
+    QTest::newRow("hexadecimal") << "&H1F" << "number" << "31";
+    QTest::newRow("below a unit rounds half to even") << "0.000005" << "number" << "0";
+    QTest::newRow("above half a unit") << "0.0000051" << "number" << "0.00001";
+    QTest::newRow("odd unit and a half goes up") << "0.000015" << "number" << "0.00002";
+    QTest::newRow("tiny") << "1e-400" << "number" << "0";
+    QTest::newRow("exact beyond a double's digits") << "123456789012345678.12345" << "number"
+                                                     << "123456789012345678.12345";
+    QTest::newRow("thousands and decimals") << "1.234,50" << "not a number" << "0";
+    QTest::newRow("two commas") << "3,7,5" << "not a number" << "0";
+    QTest::newRow("letters") << "abc" << "not a number" << "0";
+    QTest::newRow("letters after the number") << "12abc" << "not a number" << "0";
+    QTest::newRow("exponent without digits") << "2e" << "not a number" << "0";
+    QTest::newRow("point alone") << "." << "not a number" << "0";
+    QTest::newRow("empty") << "" << "empty" << "0";
+    QTest::newRow("blanks") << " \t " << "empty" << "0";
+    QTest::newRow("beyond any amount") << "1e31" << "too large" << "0";
+    QTest::newRow("four hundred nines") << QString(400, QLatin1Char('9')) << "too large" << "0";
+}
+
+void tst_numbertext::wholeNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kind);
+    QFETCH(QString, amount);
+    const TypedAmount read = Money::fromTyped(typed);
+    const QMap<TypedAmount::Kind, QString> kinds{{TypedAmount::Kind::Number, "number"},
+                                                 {TypedAmount::Kind::Empty, "empty"},
+                                                 {TypedAmount::Kind::NotANumber, "not a number"},
+                                                 {TypedAmount::Kind::TooLarge, "too large"}};
+    QCOMPARE(kinds.value(read.kind), kind);
+    QCOMPARE(read.value.text(), amount);
+    // The comma is a point only where asked for: everywhere else it ends the number.
+    if (typed.contains(QLatin1Char(',')))
+        QVERIFY(!NumberText::wholeNumber(typed, NumberText::DecimalMark::Point));
+}
+
+// Amounts as the database and the program write them, read and written back exactly.
+void tst_numbertext::moneyText_data()
+{
     QTest::addColumn<QString>("text");
-    QTest::newRow("cents") << 12.5 << 12.5 << "12.5";
-    QTest::newRow("binary sum") << 0.1 + 0.2 << 0.3 << "0.3";
-    QTest::newRow("a third") << 1.0 / 3 << 0.333333333333333 << "0.333333333333333";
-    QTest::newRow("four decimals") << 0.0005 << 0.0005 << "0.0005";
-    QTest::newRow("three decimals, large") << 999999999999.125 << 999999999999.125 << "999999999999.125";
-    QTest::newRow("beyond three decimals' range") << 1234567890123.5 << 1234567890123.5 << "1234567890123.5";
-    QTest::newRow("sixteen digits") << 1234567890123.4567 << 1234567890123.46 << "1234567890123.46";
-    QTest::newRow("negative") << -7.35 << -7.35 << "-7.35";
-    QTest::newRow("negative zero") << -0.0 << 0.0 << "0";
-    QTest::newRow("huge") << 1e20 << 1e20 << "1E+20";
-    QTest::newRow("tiny") << 1e-20 << 1e-20 << "1E-20";
-    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 0.0 << "0";
-    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0 << "0";
+    QTest::addColumn<QString>("written");  // null: not an amount
+    QTest::newRow("as the database writes a total") << "61.72500" << "61.725";
+    QTest::newRow("whole") << "20.00" << "20";
+    QTest::newRow("negative") << "-0.50" << "-0.5";
+    QTest::newRow("negative zero") << "-0.00" << "0";
+    QTest::newRow("five decimals") << "0.00001" << "0.00001";
+    QTest::newRow("largest price times largest quantity")
+        << "99999999999998900000.00001" << "99999999999998900000.00001";
+    QTest::newRow("an exponent as the program once wrote it") << "1E+20" << "100000000000000000000";
+    QTest::newRow("no number") << "abc" << QString();
+    QTest::newRow("a comma is no point here") << "3,75" << QString();
+    QTest::newRow("null") << QString() << QString();
 }
 
-void tst_numbertext::asWritten()
+void tst_numbertext::moneyText()
 {
-    QFETCH(double, value);
-    QFETCH(double, expected);
     QFETCH(QString, text);
-    QCOMPARE(NumberText::asWritten(value), expected);
-    QCOMPARE(NumberText::fromDouble(value), text);
-    QCOMPARE(NumberText::fromDouble(NumberText::asWritten(value)), text);
+    QFETCH(QString, written);
+    const std::optional<Money> amount = Money::fromText(text);
+    QCOMPARE(amount.has_value(), !written.isNull());
+    if (amount)
+        QCOMPARE(amount->text(), written);
 }
 
-// Amounts owed and paid are added up item after item as written text: after every item the sum
-// is the value of its text, so digits beyond the fifteenth are dropped at every step.
-void tst_numbertext::writtenSum_data()
+// Amounts owed and paid are added up exactly, item after item, by one rule.
+void tst_numbertext::moneySum_data()
 {
     QTest::addColumn<QStringList>("amounts");
     QTest::addColumn<QString>("expected");
     QTest::newRow("nothing") << QStringList{} << "0";
-    QTest::newRow("one amount") << QStringList{"12.5"} << "12.5";
+    QTest::newRow("one amount") << QStringList{"12.50"} << "12.5";
     QTest::newRow("cents") << QStringList{"0.1", "0.2", "0.1"} << "0.4";
+    QTest::newRow("ten times 0.10") << QStringList(10, QStringLiteral("0.10000")) << "1";
     QTest::newRow("a refund") << QStringList{"25", "12.5", "-7.5"} << "30";
     QTest::newRow("whole and decimal") << QStringList{"20", "0.5", "1.25"} << "21.75";
-    QTest::newRow("digits beyond the fifteenth dropped at every step")
+    QTest::newRow("no digit dropped beyond the fifteenth")
         << QStringList{"123456789012.345", "0.0001", "0.0001", "0.0001", "0.0001", "0.0001",
                        "0.0001", "0.0001", "0.0001", "0.0001", "0.0001"}
-        << "123456789012.345";
+        << "123456789012.346";
+    QTest::newRow("a debt the screen once showed as 3000000000102.5")
+        << QStringList{"3000000000000", "15"} << "3000000000015";
     QTest::newRow("a text that is no number adds nothing") << QStringList{"3", "abc", "4"} << "7";
 }
 
-void tst_numbertext::writtenSum()
+void tst_numbertext::moneySum()
 {
     QFETCH(QStringList, amounts);
     QFETCH(QString, expected);
-    WrittenSum sum;
+    MoneySum sum;
     for (const QString& amount : amounts)
         sum.add(amount);
     QCOMPARE(sum.text(), expected);

@@ -29,7 +29,7 @@ private Q_SLOTS:
     void refusedQuantity_data();
     void refusedQuantity();
     void runningTotal();
-    void handTypedTotalIsCarriedOn();
+    void totalIsTheExactSumOfTheLines();
     void removingLinesFromTheEnd();
     void removingTheClickedLine();
     void removingOnOneLineAndOnAnEmptyList();
@@ -180,19 +180,23 @@ void tst_ventas::newLineIsCurrentAndInView()
 
 void tst_ventas::quantityForTheNextArticle_data()
 {
-    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("quantity");  // as the line shows and stores it
     QTest::addColumn<QString>("amount");
-    QTest::newRow("whole") << u"3"_s << u"7.5"_s;
-    QTest::newRow("half") << u"0.5"_s << u"1.25"_s;
-    QTest::newRow("three decimals") << u"1.125"_s << u"2.8125"_s;
+    QTest::newRow("whole") << u"3"_s << u"3"_s << u"7.5"_s;
+    QTest::newRow("half") << u"0.5"_s << u"0.5"_s << u"1.25"_s;
+    QTest::newRow("three decimals") << u"1.125"_s << u"1.125"_s << u"2.8125"_s;
+    QTest::newRow("decimal comma") << u"0,5"_s << u"0.5"_s << u"1.25"_s;
+    QTest::newRow("decimal comma, three decimals") << u"1,125"_s << u"1.125"_s << u"2.8125"_s;
 }
 
 void tst_ventas::quantityForTheNextArticle()
 {
+    QFETCH(QString, typed);
     QFETCH(QString, quantity);
     QFETCH(QString, amount);
 
-    giveQuantity(text1_, quantity);
+    giveQuantity(text1_, typed);
     QCOMPARE(cant_->text(), quantity);
     QVERIFY(text1_->text().isEmpty());
 
@@ -214,7 +218,8 @@ void tst_ventas::refusedQuantity_data()
     QTest::newRow("number and letter") << u"3x"_s;
     QTest::newRow("zero") << u"0"_s;
     QTest::newRow("negative") << u"-2"_s;
-    QTest::newRow("comma") << u"0,5"_s;
+    QTest::newRow("two commas") << u"1,2,5"_s;
+    QTest::newRow("thousands and decimals") << u"1.234,5"_s;
     QTest::newRow("more decimals than a line stores") << u"0.0001"_s;
 }
 
@@ -247,12 +252,25 @@ void tst_ventas::runningTotal()
     QCOMPARE(text2_->text(), u"2.5"_s);
 }
 
-void tst_ventas::handTypedTotalIsCarriedOn()
+void tst_ventas::totalIsTheExactSumOfTheLines()
 {
+    // Typed into, the total takes nothing: it is no sum of its own for the lines to add to.
     retype(text2_, u"10"_s);
+    QCOMPARE(text2_->text(), u"0"_s);
+    QVERIFY(text2_->isReadOnly());
     text1_->setFocus();
     scan(text1_, u"111"_s);
-    QCOMPARE(text2_->text(), u"12.5"_s);
+    QCOMPARE(text2_->text(), u"2.5"_s);
+
+    // Beyond the fifteen digits a binary sum keeps, to the cent.
+    db_->addArticulo(u"444"_s, u"Equipo"_s, u"999999999999.99"_s);
+    giveQuantity(text1_, u"3"_s);
+    scan(text1_, u"444"_s);
+    scan(text1_, u"333"_s);
+    QCOMPARE(grid_->TextMatrix(1, 5), u"2999999999999.97"_s);
+    QCOMPARE(text2_->text(), u"3000000000003.17"_s);
+    QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
+    QCOMPARE(text2_->text(), u"3000000000002.77"_s);
 }
 
 void tst_ventas::removingLinesFromTheEnd()

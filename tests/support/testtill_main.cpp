@@ -42,12 +42,12 @@ int main(int argc, char** argv)
         if (args[1] == QLatin1String("pay")) {
             if (args.size() != 5)
                 return 2;
-            const Pago::Resultado pago = Pago::registrar(args[2], args[3].toFloat(),
+            const Pago::Resultado pago = Pago::registrar(args[2], Money::fromText(args[3]).value_or(Money()),
                                                          QDate::fromString(args[4], Qt::ISODate), Operacion::nuevaClave());
             if (pago.desenlace == Pago::Desenlace::CuentaCambiada)
                 out << "cambiada" << Qt::endl;
             else
-                out << "vuelto " << pago.vuelto << Qt::endl;
+                out << "vuelto " << pago.vuelto.text() << Qt::endl;
         } else {
             QList<SaleLine> lines;
             for (qsizetype i = 4; i < args.size(); ++i) {
