@@ -153,13 +153,11 @@ void saldos::Command2_Click()
     }
     // An empty amount is an amount of 0.
     const Money monto = leido.value;
-    if (clavePago_.isEmpty()) {
+    if (clavePago_.isEmpty())
         clavePago_ = Operacion::nuevaClave();
-        mostradosPago_ = mostrados_;
-    }
     Pago::Resultado pago;
     const bool registrado = ErrorReport::guard(
-        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostradosPago_); }, this);
+        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_); }, this);
     if (!registrado) {
         // The outcome is unknown: the key stays, so that pressing again never pays twice. The
         // list is read again, so that it never shows an item another till or a payment whose

@@ -56,8 +56,7 @@ private:
     // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
     QVariantList mostrados_;
     // The operation key of the payment about to be taken; a new one after every payment whose
-    // outcome is known. With it, the items listed when it was made: a press again after a lost
-    // answer stands for the same payment only with the same amount and the same items.
+    // outcome is known. Pressed again under it, a payment stands for the earlier press only with
+    // the same amount and the same items listed.
     QString clavePago_;
-    QVariantList mostradosPago_;
 };

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void anotherTillHoldingTheRows();
     void accountChangedUnderThePayment();
     void lostAnswerToThePayment();
+    void anotherAmountAfterAnUnknownOutcome();
 
 private:
     std::unique_ptr<saldos> abrir();
@@ -182,6 +183,41 @@ void tst_saldoscajas::lostAnswerToThePayment()
     QCOMPARE(boxes.calls().size(), 1);
     QCOMPARE(fechasDePago(), QStringList({hoy, hoy, impago}));
     QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), u"0"_s);
+}
+
+// The first press was stored, but neither its answer nor the lookup reached the till. Another
+// amount pressed under the same key is not taken for that payment: the screen says the earlier
+// one stood, with its change, and the new amount was not applied.
+void tst_saldoscajas::anotherAmountAfterAnUnknownOutcome()
+{
+    MessageRecorder boxes;
+    vender({u"30"_s, u"40"_s, u"10"_s});
+    auto screen = abrir();
+    {
+        ScopedFault fault(Faults::loseCommitAnswerAndLookup(*db));
+        pagar(*screen, u"50"_s);
+    }
+    QCOMPARE(boxes.calls().size(), 1);
+    QCOMPARE(fechasDePago(), QStringList({hoy, impago, impago}));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), u"0.00"_s);
+
+    pagar(*screen, u"60"_s);
+    QCOMPARE(boxes.calls().size(), 2);
+    QVERIFY2(boxes.calls().at(1).text.startsWith(u"El pago anterior, cuya respuesta se perdió"_s),
+             qPrintable(boxes.calls().at(1).text));
+    QVERIFY(boxes.calls().at(1).text.contains(u"su vuelto es $ 20."_s));
+    QVERIFY(boxes.calls().at(1).text.contains(u"El monto ingresado ahora no se cobró"_s));
+    QCOMPARE(fechasDePago(), QStringList({hoy, impago, impago}));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), u"20"_s);
+    QCOMPARE(control<QLineEdit>(screen.get(), "ingresar")->text(), u"60"_s);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), u"50"_s);
+
+    // Pressed once more, the amount is a payment of its own.
+    press(screen.get(), "Command2");
+    QCOMPARE(boxes.calls().size(), 2);
+    QCOMPARE(fechasDePago(), QStringList({hoy, hoy, hoy}));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), u"10"_s);
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), u"0"_s);
 }
 
 QTEST_MAIN(tst_saldoscajas)
