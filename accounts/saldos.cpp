@@ -8,12 +8,12 @@
 #include "data/salelinerecords.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
-#include "shell/navigator.h"
 #include "toolkit/amountbox.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/navigator.h"
 #include "toolkit/typedtext.h"
 
 #include <QDate>

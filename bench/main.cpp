@@ -19,6 +19,7 @@
 #include "data/osaccount.h"
 #include "data/schema.h"
 #include "data/settings.h"
+#include "shell/screenmakers.h"
 #include "toolkit/fonts.h"
 #include "toolkit/heapreuse.h"
 #include "toolkit/msgbox.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
+    ScreenMakers::install();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the screens on a school's worth of data."));

@@ -2,10 +2,10 @@
 
 #include "data/customerrecords.h"
 #include "data/module1.h"
-#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
+#include "toolkit/navigator.h"
 #include "toolkit/searchlist.h"
 
 #include <QAction>

@@ -5,13 +5,13 @@
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
-#include "shell/navigator.h"
 #include "toolkit/amountbox.h"
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/navigator.h"
 #include "toolkit/typedtext.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,15 @@
 #include "shell/inicio.h"
 
-#include "catalogue/articulos.h"
-#include "catalogue/clientes.h"
 #include "data/class1.h"
 #include "data/module1.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "shell/backupcommand.h"
-#include "shell/navigator.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
 #include "toolkit/hotzone.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/navigator.h"
 #include "toolkit/screenloop.h"
 
 #include <QPushButton>
@@ -89,12 +87,12 @@ void inicio::showScreen(std::unique_ptr<Form> screen)
 
 void inicio::Image1_Click()
 {
-    showScreen(std::make_unique<clientes>(this));
+    showScreen(Navigator::customers(this));
 }
 
 void inicio::Image2_Click()
 {
-    showScreen(std::make_unique<articulos>(this));
+    showScreen(Navigator::articles(this));
 }
 
 void inicio::Image3_Click()

@@ -1,6 +1,7 @@
 #include "data/restore.h"
 #include "data/settings.h"
 #include "shell/commandline.h"
+#include "shell/screenmakers.h"
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(TARQUEL_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    ScreenMakers::install();
     Startup startup;
     QObject::connect(&startup, &Startup::finished, &app, [](int code) { QCoreApplication::exit(code); });
     if (!startup.begin())
