@@ -36,7 +36,7 @@ int LayerIncludes::layerOf(const QString& folder) const
 QString LayerIncludes::resolve(const QString& includingFolder, const QString& included) const
 {
     // As the compiler looks: beside the including file first, then from the top of the sources.
-    for (const QString& base : {root_ + QLatin1Char('/') + includingFolder, root_}) {
+    for (const QString& base : QStringList{root_ + QLatin1Char('/') + includingFolder, root_}) {
         const QFileInfo candidate(base + QLatin1Char('/') + included);
         if (candidate.isFile())
             return QDir(root_).relativeFilePath(candidate.absoluteFilePath());
@@ -46,7 +46,7 @@ QString LayerIncludes::resolve(const QString& includingFolder, const QString& in
 
 QStringList LayerIncludes::reachingUp() const
 {
-    static const QRegularExpression includeLine(QStringLiteral(R"(^\s*#\s*include\s*"([^"]+)")"),
+    static const QRegularExpression includeLine(QStringLiteral(R"re(^\s*#\s*include\s*"([^"]+)")re"),
                                                 QRegularExpression::MultilineOption);
     QStringList found;
     const QDir top(root_);
