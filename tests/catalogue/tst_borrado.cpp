@@ -1,6 +1,7 @@
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"
 #include "data/articlerecords.h"
+#include "data/class1.h"
 #include "data/customerrecords.h"
 #include "data/module1.h"
 #include "tests/support/faults.h"
