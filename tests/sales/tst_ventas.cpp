@@ -64,7 +64,7 @@ void tst_ventas::init()
     alfajor_ = db_->addArticulo(u"111"_s, u"Alfajor"_s, u"2.50"_s);
     gaseosa_ = db_->addArticulo(u"222"_s, u"Gaseosa"_s, u"1.00"_s);
     db_->addArticulo(u"333"_s, u"Chicle menta"_s, u"0.30"_s);
-    db_->addArticulo(u"333"_s, u"Chicle fresa"_s, u"0.40"_s);
+    db_->addArticulo(u"334"_s, u"Chicle fresa"_s, u"0.40"_s);
     db_->addArticulo(u"O'7\\x"_s, u"Raro"_s, u"4.00"_s);
     const int customer = db_->addCliente(u"Garcia, Ana"_s);
 
@@ -269,6 +269,7 @@ void tst_ventas::totalIsTheExactSumOfTheLines()
     giveQuantity(text1_, u"3"_s);
     scan(text1_, u"444"_s);
     scan(text1_, u"333"_s);
+    scan(text1_, u"334"_s);
     QCOMPARE(grid_->TextMatrix(1, 5), u"2999999999999.97"_s);
     QCOMPARE(text2_->text(), u"3000000000003.17"_s);
     QTest::mouseClick(control<QPushButton>(screen_.get(), u"Command3"_s), Qt::LeftButton);
@@ -299,6 +300,7 @@ void tst_ventas::removingTheClickedLine()
     scan(text1_, u"111"_s);
     scan(text1_, u"222"_s);
     scan(text1_, u"333"_s);
+    scan(text1_, u"334"_s);
     clickRow(grid_, 1);
     QCOMPARE(grid_->Row(), 1);
 
@@ -332,6 +334,7 @@ void tst_ventas::emptyingTheList()
 {
     scan(text1_, u"111"_s);
     scan(text1_, u"333"_s);
+    scan(text1_, u"334"_s);
     giveQuantity(text1_, u"3"_s);
     QTest::keyClicks(text1_, u"22"_s);
 
@@ -351,10 +354,10 @@ void tst_ventas::emptyingTheList()
 void tst_ventas::scannerBurstKeepsEveryKeyInOrder()
 {
     // Every key is queued before the first Enter is handled, as when a scanner outpaces the lookups.
-    queueKeys(text1_, u"111\r3 222\r333\r12"_s);
+    queueKeys(text1_, u"111\r3 222\r333\r334\r12"_s);
     settle();
 
-    QCOMPARE(codes(), QStringList({u"111"_s, u"222"_s, u"333"_s, u"333"_s}));
+    QCOMPARE(codes(), QStringList({u"111"_s, u"222"_s, u"333"_s, u"334"_s}));
     QCOMPARE(columnTexts(grid_, 3), QStringList({u"1"_s, u"3"_s, u"1"_s, u"1"_s}));
     QCOMPARE(text2_->text(), u"6.2"_s);
     QCOMPARE(text1_->text(), u"12"_s);
@@ -380,7 +383,7 @@ void tst_ventas::keysTypedOnTheGridGoToTheSale_data()
     QTest::addColumn<int>("row");              // the current row after the keys
     QTest::addColumn<QString>("typed");        // what the code box holds after the keys
     QTest::addColumn<QStringList>("quantities");
-    const QStringList before{u"111"_s, u"222"_s, u"333"_s, u"333"_s};
+    const QStringList before{u"111"_s, u"222"_s, u"333"_s, u"334"_s};
     QTest::newRow("a scan") << u"222\r"_s << before + QStringList{u"222"_s} << 4 << QString()
                             << QStringList{u"1"_s, u"1"_s, u"1"_s, u"1"_s, u"1"_s};
     QTest::newRow("the start of another line's code") << u"3"_s << before << 0 << u"3"_s
@@ -402,6 +405,7 @@ void tst_ventas::keysTypedOnTheGridGoToTheSale()
     scan(text1_, u"111"_s);
     scan(text1_, u"222"_s);
     scan(text1_, u"333"_s);
+    scan(text1_, u"334"_s);
     clickRow(grid_, 0);
     QCOMPARE(QApplication::focusWidget(), grid_);
 
@@ -426,7 +430,7 @@ void tst_ventas::sharedCodeChargesTheArticleChosen_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("total");
 
-    // 333 is the code of Chicle menta (0.30) and of Chicle fresa (0.40), from an older install.
+    // 333 becomes the code of Chicle fresa (0.40) too, as an older install left it.
     QTest::newRow("Enter takes the first") << QList<int>{Qt::Key_Return} << QStringList{u"  Chicle menta"_s}
                                            << u"0.9"_s;
     QTest::newRow("down, then Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return}
@@ -440,6 +444,7 @@ void tst_ventas::sharedCodeChargesTheArticleChosen()
     QFETCH(QList<int>, keys);
     QFETCH(QStringList, names);
     QFETCH(QString, total);
+    db_->exec(u"UPDATE articulos SET codigo='333' WHERE codigo='334'"_s);
     MessageRecorder boxes;
     const int beeps = Beep::count();
     QStringList offered;
