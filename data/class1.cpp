@@ -1,5 +1,6 @@
 #include "data/class1.h"
 
+#include "data/clientlibrary.h"
 #include "data/dberror.h"
 #include "data/settings.h"
 #include "data/tilllocks.h"
@@ -49,6 +50,8 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     if (!db.isValid())
         throw DbError(-1, QStringLiteral("No está instalado el controlador QMYSQL de Qt (libqt6sql6-mysql)."));
+    // Before the first list is read: whether it may go through the C client on this driver.
+    ClientLibrary::check(db.driver());
     db.setDatabaseName(settings.name);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
@@ -93,18 +96,16 @@ QSqlDatabase Class1::db() const
 
 void Class1::Cerrar()
 {
-    if (!connectionName_.isEmpty())
-        QSqlDatabase::database(connectionName_, false).close();
+    if (QSqlDatabase open = db(); open.isValid())
+        open.close();
 }
 
 void Class1::release()
 {
     if (connectionName_.isEmpty())
         return;
-    {
-        QSqlDatabase old = QSqlDatabase::database(connectionName_, false);
-        old.close();
-    }
+    // Closed, and every handle on it let go, before Qt SQL may forget it.
+    Cerrar();
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
 }

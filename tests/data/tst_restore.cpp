@@ -11,6 +11,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Long enough for a dump or a backup on a busy machine; a child still running then has hung.
+constexpr int childDeadline = 180000;
+
+// Waits for a child to end; one that runs past the deadline is killed, and the case fails
+// then instead of the whole test waiting for CTest's own limit.
+bool finishedInTime(QProcess& process)
+{
+    if (process.waitForFinished(childDeadline))
+        return process.exitStatus() == QProcess::NormalExit;
+    qWarning().noquote() << process.program() << "was still running after" << childDeadline / 1000 << "s: stopped";
+    process.kill();
+    process.waitForFinished(5000);
+    return false;
+}
+
+} // namespace
+
 // A backup copy brought back with Restore against the test server (a configured server, by
 // its socket): the rows come back exactly, the current data are saved first, a copy that is
 // not a whole copy of this program's database (or was doctored to run something of its own)
@@ -127,10 +146,10 @@ QString tst_restore::run(const QString& program, const QStringList& arguments, c
         return {};
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
+    const bool finished = finishedInTime(process);
+    if (finished && process.exitCode() != 0)
         qWarning().noquote() << program << "said" << process.readAllStandardError();
-    return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+    return finished && process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
 }
 
 QStringList tst_restore::copies() const
@@ -145,11 +164,11 @@ QString tst_restore::backup()
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(script(), {});
-    process.waitForFinished(-1);
+    const bool finished = finishedInTime(process);
     QStringList now = copies();
     for (const QString& old : before)
         now.removeAll(old);
-    if (process.exitCode() != 0 || now.size() != 1)
+    if (!finished || process.exitCode() != 0 || now.size() != 1)
         return {};
     return home_->path() + QStringLiteral("/tarquel-respaldos/") + now.first();
 }
@@ -181,8 +200,7 @@ QString tst_restore::spoiltCopy(const QString& name, const QString& filter, bool
     QProcess shell;
     shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command,
                                          QStringLiteral("dump"), TestDatabase::serverSocket(), db_->name(), path});
-    shell.waitForFinished(-1);
-    return shell.exitCode() == 0 ? path : QString();
+    return finishedInTime(shell) && shell.exitCode() == 0 ? path : QString();
 }
 
 void tst_restore::restoresTheRowsOfTheBackup()

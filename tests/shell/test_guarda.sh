@@ -413,11 +413,13 @@ real_dump=$(command -v mariadb-dump || command -v mysqldump)
 mkdir -p "$WORK/snapshot-bin"
 mkfifo "$WORK/dump-started" "$WORK/dump-go"
 # Tells the test it was started (the tables are counted by then) and waits for its word
-# before the real dump takes its snapshot.
+# before the real dump takes its snapshot. Both ends open the pipes for reading and writing,
+# which never waits for the other end, and every read has a deadline: a run that fails before
+# its dump, or a test that fails before its word, leaves no one waiting for ever.
 cat >"$WORK/snapshot-bin/mariadb-dump" <<WRAPPER
 #!/usr/bin/env bash
-echo started >"$WORK/dump-started"
-read -r _ <"$WORK/dump-go"
+echo started 1<>"$WORK/dump-started"
+read -r -t 120 _ <>"$WORK/dump-go" || exit 1
 exec "$real_dump" "\$@"
 WRAPPER
 chmod +x "$WORK/snapshot-bin/mariadb-dump"
@@ -437,15 +439,25 @@ lines_before=$(sql -N -B -e "SELECT COUNT(*) FROM \`$DB\`.clientesxarticulos")
 snapshot_home=$(new_home snapshot socket "$SOCKET" name "$DB")
 mkdir -p "$snapshot_home/media/USB"
 rc=0
+exec {dump_started}<>"$WORK/dump-started"
 run_guarda "$snapshot_home" PATH="$WORK/snapshot-bin:$PATH" &
 guarda_pid=$!
-read -r _ <"$WORK/dump-started"
+# dump_began: true once the dump says it started; false when the run ends first or after a minute.
+dump_began() {
+    local n
+    for ((n = 0; n < 600; n++)); do
+        read -r -t 0.1 _ <&"$dump_started" && return 0
+        kill -0 "$guarda_pid" 2>/dev/null || return 1
+    done
+    return 1
+}
+check 'the dump starts after the tables are counted' dump_began
 # The sale comes while the tables are counted and the dump has not begun: it must wait.
 sale_rc=0
 sql "$DB" -e "INSERT INTO clientesxarticulos VALUES (NULL, 2, 1, '2024-03-09', 3, '0000-00-00')" &
 sale_pid=$!
 check 'a sale waits while the tables are counted' waits_for_lock 2024-03-09
-echo go >"$WORK/dump-go"
+echo go 1<>"$WORK/dump-go"
 wait "$sale_pid" || sale_rc=$?
 wait "$guarda_pid" || rc=$?
 check 'the sale is stored once the dump has its snapshot' test "$sale_rc" -eq 0 -a \
