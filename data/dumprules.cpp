@@ -18,6 +18,15 @@ const QStringList dumpVariables = {
 
 const QStringList utf8Names = {QStringLiteral("utf8mb4"), QStringLiteral("utf8"), QStringLiteral("utf8mb3")};
 
+// A number as a dump writes it: decimal, with a point and an exponent, or hexadecimal. The
+// server reads a word such as 1abc, which starts with digits, as a column's name.
+bool plainNumber(const DumpToken& token)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^(?:(?:\\d+(?:\\.\\d*)?|\\.\\d+)(?:[eE][+-]?\\d+)?|0x[0-9A-Fa-f]+)$"));
+    return token.kind == Kind::Number && number.match(QString::fromLatin1(token.text)).hasMatch();
+}
+
 QString lower(const QByteArray& text)
 {
     return QString::fromUtf8(text).toLower();
@@ -236,10 +245,10 @@ DumpReading readCreateTable(Tokens& t)
             if (value && value->isSymbol('-')) {
                 appendToken(out, *value);
                 value = t.take();
-                if (!value || value->kind != Kind::Number)
+                if (!value || !plainNumber(*value))
                     return strange(*token);
             }
-            if (!value || !(value->kind == Kind::Text || value->kind == Kind::Number || value->isWord("NULL")))
+            if (!value || !(value->kind == Kind::Text || plainNumber(*value) || value->isWord("NULL")))
                 return strange(value ? *value : *token);
             appendToken(out, *value);
             columnStart = false;
@@ -330,10 +339,10 @@ DumpReading readInsert(Tokens& t)
             if (value && value->isSymbol('-')) {
                 out += '-';
                 value = t.take();
-                if (!value || value->kind != Kind::Number)
+                if (!value || !plainNumber(*value))
                     return refused(QStringLiteral("una fila de %1 con algo que no es un valor").arg(reading.table));
             }
-            if (!value || !(value->kind == Kind::Text || value->kind == Kind::Number || value->isWord("NULL")))
+            if (!value || !(value->kind == Kind::Text || plainNumber(*value) || value->isWord("NULL")))
                 return refused(QStringLiteral("una fila de %1 con algo que no es un valor (%2)")
                                    .arg(reading.table, value ? QString::fromUtf8(value->text.left(40)) : QString()));
             out += value->text;

@@ -309,6 +309,8 @@ void tst_restore::refusesWhatIsNoWholeCopy_data()
                                                << "con algo que una tabla del programa no tiene (DIRECTORY)";
     QTest::newRow("a row with a query") << "sed \"s/'7790001'/(SELECT authentication_string FROM mysql.user LIMIT 1)/\"" << true
                                         << "una orden que una copia del programa no tiene";
+    QTest::newRow("a column's name as a value") << "sed \"s/'7790001'/1codigo/\"" << true
+                                                << "una orden que una copia del programa no tiene";
     QTest::newRow("a double-quoted text") << "sed \"s/'7790001'/\\\"7790001\\\"/\"" << true << "comillas dobles";
     QTest::newRow("a text in another character set") << "sed 's/SET NAMES utf8mb4/SET NAMES latin1/'" << true << "UTF-8";
 }
