@@ -3,6 +3,7 @@
 #include "data/clientlibrary.h"
 #include "data/dberror.h"
 #include "data/settings.h"
+#include "data/tilllocks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -40,6 +41,8 @@ void Class1::Conectar()
     connectionName_ = QStringLiteral("tarquel-%1").arg(++generation_);
     QSqlDatabase db = prepare(connectionName_, settings);
     open(db);
+    // While the program is open its till is known to the server, so that a restore waits for it.
+    TillLocks::hold(db, settings.name, Settings::tillName());
 }
 
 QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSettings& settings)

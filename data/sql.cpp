@@ -227,3 +227,20 @@ bool Transaccion::enCurso()
 {
     return transactionOpen;
 }
+
+void Transaccion::ejecutar(const std::function<void()>& cambios)
+{
+    constexpr int deadlockFound = 1213;
+    constexpr int tries = 4;
+    for (int intento = 1;; ++intento) {
+        try {
+            Transaccion transaccion;
+            cambios();
+            transaccion.confirmar();
+            return;
+        } catch (const DbError& error) {
+            if (error.number() != deadlockFound || intento == tries)
+                throw;
+        }
+    }
+}

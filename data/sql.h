@@ -70,6 +70,11 @@ public:
 
     static bool enCurso();
 
+    // Runs the changes in one transaction and commits them; called outside any transaction. A
+    // transaction the server undid to break a deadlock with another till runs again, from the
+    // start, a few times at most. Other failures throw DbError and store nothing.
+    static void ejecutar(const std::function<void()>& cambios);
+
 private:
     bool abierta_ = true;
 };

@@ -239,6 +239,10 @@ for medium in PENDRIVE 'TARJETA SD'; do
         cmp -s "$disk_file" "$main_home/media/$medium/tarquel-respaldos/$first_copy"
 done
 check 'a plain file among the media is left alone' test -f "$main_home/media/not-a-medium.txt"
+for place in "$main_home/tarquel-respaldos" "$main_home/media/PENDRIVE/tarquel-respaldos" "$main_home/media/TARJETA SD/tarquel-respaldos"; do
+    check "the copy's checksum is beside it in ${place#"$main_home"/}" \
+        bash -c 'cd -- "$1" && sha256sum --status -c -- "$2.sha256"' _ "$place" "$first_copy"
+done
 log_line=$(last_log_line "$main_home")
 if [[ $log_line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ Copia\ de\ respaldo ]] &&
     [[ $log_line == *"$disk_file ($(stat -c %s "$disk_file") bytes)"* ]] &&
@@ -274,6 +278,9 @@ mkdir -p "$rotation_home/media/USB"
 old_copies=()
 for day in $(seq -w 1 31); do old_copies+=("tarquel-2020-01-${day}_120000.sql.gz"); done
 pre_create "$rotation_home/tarquel-respaldos" "${old_copies[@]}"
+for copy in "${old_copies[@]}"; do
+    printf 'sum  %s\n' "$copy" >"$rotation_home/tarquel-respaldos/$copy.sha256"
+done
 pre_create "$rotation_home/media/USB/tarquel-respaldos" "${old_copies[@]:0:30}"
 touch "$rotation_home/tarquel-respaldos/notas.txt" "$rotation_home/tarquel-respaldos/tarquel-manual.sql.gz"
 rc=0
@@ -292,6 +299,10 @@ done
 check 'the oldest copies went first' test ! -e "$rotation_home/tarquel-respaldos/${old_copies[0]}" \
     -a ! -e "$rotation_home/tarquel-respaldos/${old_copies[1]}" \
     -a -e "$rotation_home/tarquel-respaldos/${old_copies[2]}"
+for copy in "${old_copies[@]:0:2}"; do
+    check "the checksum of $copy went with it" test ! -e "$rotation_home/tarquel-respaldos/$copy.sha256"
+done
+check 'the checksum of a copy that stays stays' test -e "$rotation_home/tarquel-respaldos/${old_copies[2]}.sha256"
 check 'other files in the folder are not rotated' test -e "$rotation_home/tarquel-respaldos/notas.txt" \
     -a -e "$rotation_home/tarquel-respaldos/tarquel-manual.sql.gz"
 
@@ -488,6 +499,7 @@ for ((i = 0; i < ${#spoilers[@]}; i += 2)); do
     check "$case_name: the 30 good copies all stay" \
         test "$(count_copies "$home/tarquel-respaldos")" -eq 30 -a -e "$home/tarquel-respaldos/${old_copies[0]}"
     check "$case_name: nothing reaches the medium" test -z "$(ls -A "$home/media/USB")"
+    check "$case_name: a failed copy gets no checksum" test -z "$(find "$home/tarquel-respaldos" -name '*.sha256')"
     if [[ $line == *"ERROR: la copia de $DB no pasó la verificación: "*"quedó como $home/tarquel-respaldos/${failed[0]:-none}"* ]]; then
         ok "$case_name: the log says why"
     else
