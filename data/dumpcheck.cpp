@@ -251,9 +251,11 @@ bool DumpCheck::examine()
         return refuse(QStringLiteral("la copia contiene una orden que una copia del programa no tiene (%1)")
                           .arg(reader.foreign));
     for (const QString& table : std::as_const(reader.tables)) {
-        // Besides the checked tables a copy may hold the operations' keys (copies made before
-        // the program kept them do not).
-        if (!checkedTables.contains(table) && table != QLatin1String("operaciones"))
+        // Besides the checked tables a copy may hold the operations' keys and the journal
+        // (copies made before the program kept them do not).
+        static const QStringList ownTables{QStringLiteral("operaciones"), QStringLiteral("diario"),
+                                           QStringLiteral("diarioitems"), QStringLiteral("anulados")};
+        if (!checkedTables.contains(table) && !ownTables.contains(table))
             return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(table));
     }
     for (const QString& table : checkedTables) {
