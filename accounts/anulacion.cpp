@@ -19,7 +19,7 @@ Anulacion::Resultado Anulacion::anular(const QString& idCliente, const QList<qin
                                        const QDate& dia, const QString& clave)
 {
     try {
-        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
             // The payment's lock: a payment of this customer under way at another till ends first.
             QHash<qint64, Money> unpaid;
             for (const ItemImpago& item : SaleLineRecords::impagosBloqueados(idCliente))

@@ -19,7 +19,7 @@ DeshacerPago::Resultado DeshacerPago::deshacer(qint64 idPago, const QString& mot
                                                const QString& clave)
 {
     try {
-        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
             const std::optional<PagoAnotado> pago = CorrectionRecords::pagoBloqueado(idPago);
             if (!pago)
                 throw Refused{Desenlace::NoEsPago};

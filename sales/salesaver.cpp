@@ -10,7 +10,7 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
                                     const QString& clave)
 {
     const QString fecha = DateText::saleDate(day);
-    const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+    const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
         QList<qint64> stored;
         stored.reserve(lines.size());
         for (const SaleLine& line : lines)

@@ -492,7 +492,8 @@ void tst_correcciones::historyOpensFromTheAccount()
         auto* screen = qobject_cast<historial*>(cuenta->historialAbierto());
         if (!screen)
             return;
-        QTest::qWaitForWindowExposed(screen);
+        if (!QTest::qWaitForWindowExposed(screen))
+            qWarning("the history was not shown");
         seen = columnTexts(control<FlexGrid>(screen, "Grid1"), 1);
         clickRow(control<FlexGrid>(screen, "Grid1"), filaDelPago(*screen, ultimoPago()));
         press(screen, "Command1");
