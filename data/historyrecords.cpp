@@ -2,6 +2,7 @@
 
 #include "data/clientquery.h"
 #include "data/datetext.h"
+#include "data/numbertext.h"
 #include "data/sql.h"
 
 #include <QHash>
@@ -27,6 +28,8 @@ QString plain(QStringView text)
 {
     if (text.isNull())
         return {};
+    if (const std::optional<QStringView> digits = NumberText::plainDecimal(text))
+        return digits->toString();
     const std::optional<Money> amount = Money::fromText(text);
     return amount ? amount->text() : text.toString();
 }
@@ -276,8 +279,12 @@ TabRows HistoryRecords::filas(const QList<Movimiento>& movimientos)
     rows.reserveRows(movimientos.size());
     for (const Movimiento& movimiento : movimientos) {
         rows.startRow();
-        for (const QString& cell : celdas(movimiento))
-            rows.addCell(cell);
+        rows.addCell(shortDate(movimiento.dia));
+        rows.addCell(movimiento.detalle);
+        rows.addCell(movimiento.cantidad);
+        rows.addCell(movimiento.precio);
+        rows.addCell(movimiento.total);
+        rows.addCell(movimiento.estado);
     }
     return rows;
 }
