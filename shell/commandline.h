@@ -18,6 +18,8 @@ public:
     QString answer() const;
     // The copy to restore, for Restore.
     QString restoreFile() const { return restoreFile_; }
+    // --forzar: restore a copy whose checksum is missing or differs.
+    bool forced() const { return forced_; }
 
     QString helpText() const;
     QString versionText() const;
@@ -28,4 +30,5 @@ private:
     QString version_;
     Request request_ = Request::Run;
     QString restoreFile_;
+    bool forced_ = false;
 };

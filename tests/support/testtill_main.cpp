@@ -8,8 +8,9 @@
 //
 // --hold: with every change made and COMMIT not yet sent, prints "holding" and waits until
 // another connection waits for one of its locks; then commits.
-// Prints one line: "vuelto <change>", "cambiada", "guardada", "anulado", "no impago", "deshecho",
-// "ya deshecho", "items cambiados" or "error <number> <text>".
+// Prints one line: "vuelto <change>", "cambiada", "guardada", "rechazada" (the sale's customer
+// or an article was gone), "anulado", "no impago", "deshecho", "ya deshecho", "items cambiados"
+// or "error <number> <text>".
 #include "accounts/anulacion.h"
 #include "accounts/deshacerpago.h"
 #include "accounts/pago.h"
@@ -90,6 +91,9 @@ int main(int argc, char** argv)
         }
     } catch (const DbError& error) {
         out << "error " << error.number() << ' ' << error.text() << Qt::endl;
+        return 1;
+    } catch (const SaleSaver::Rechazada&) {
+        out << "rechazada" << Qt::endl;
         return 1;
     }
     Module1::CerrarConexion();
