@@ -307,6 +307,8 @@ CaseResult EntryCases::journalOnPayment()
             amount.add(items.value(total).toString());
     }
     const Money monto = amount.total();
+    // A run that was cut short may have left entries behind.
+    undoPayments();
     qint64 journaled = 0;
     // The program: the payment as the account screen stores it, journal included. The floor: the
     // same payment under its operation key without the journal (lock, read, 1,000 items marked).
@@ -345,6 +347,7 @@ CaseResult EntryCases::journalOnSale()
     QList<SaleLine> lines;
     for (int line = 1; line <= saleLines; ++line)
         lines.append({QString::number(line), QStringLiteral("1")});
+    undoSales();
     qint64 journaled = 0;
     // The program: the sale as the sale screen stores it, journal included. The floor: the same
     // lines under the operation key without the journal.

@@ -331,6 +331,8 @@ CaseResult ListCases::historyOpening()
     result.cFloorMs = medians.cFloor;
     if (shown < BenchData::heavyUnpaid)
         throw std::runtime_error("the history lists fewer rows than the customer has items");
+    if (context_.cFloor)
+        expectSameRows(result.name, result.rows, cRows);
     result.note = QStringLiteral("floor: the history's four statements; the screen lists ") + QString::number(shown)
                   + QStringLiteral(" rows");
     return result;
