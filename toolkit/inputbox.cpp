@@ -32,8 +32,7 @@ std::optional<QString> InputBox::ask(const QString& prompt, int maxLength, QWidg
     dialog.setCancelButtonText(QStringLiteral("Cancelar"));
     dialog.setWindowFlags(dialog.windowFlags() & ~Qt::WindowContextHelpButtonHint);
     if (auto* box = dialog.findChild<QLineEdit*>()) {
-        box->setMaxLength(maxLength);
-        TypedText::guard(box);
+        TypedText::guard(box, maxLength);
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
