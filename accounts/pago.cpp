@@ -2,6 +2,7 @@
 
 #include "accounts/calculodepago.h"
 #include "data/datetext.h"
+#include "data/diario.h"
 #include "data/dberror.h"
 #include "data/operacion.h"
 #include "data/salelinerecords.h"
@@ -87,8 +88,23 @@ Pago::Resultado Pago::registrar(const QString& idCliente, Money monto, const QDa
                 if (!SaleLineRecords::marcarPagado(items[i].id, fechaPago))
                     throw AccountChanged{};
             }
+            const Money vuelto = CalculoDePago::vuelto(monto, resultado.suma);
+            // A payment that settled nothing changed nothing: the journal has no entry for it.
+            if (!resultado.pagados.isEmpty()) {
+                Asiento asiento;
+                asiento.tipo = Diario::pago();
+                asiento.idCliente = idCliente;
+                asiento.dia = dia;
+                asiento.importe = resultado.suma;
+                asiento.vuelto = vuelto;
+                QList<std::pair<qint64, Money>> saldados;
+                saldados.reserve(resultado.pagados.size());
+                for (const int i : resultado.pagados)
+                    saldados.append({items[i].id.toLongLong(), totales[i]});
+                Diario::anotarItems(Diario::anotar(clave, asiento), saldados);
+            }
             // The change goes with the key, with what the payment was, for a press found again later.
-            return CalculoDePago::vuelto(monto, resultado.suma).text() + QLatin1Char(' ') + esta;
+            return vuelto.text() + QLatin1Char(' ') + esta;
         });
         const Guardado guardado = guardadoDe(hecho.dato);
         if (hecho.desenlace == Operacion::Desenlace::Hecha)

@@ -1,6 +1,8 @@
 #include "accounts/saldos.h"
 
+#include "accounts/anulacion.h"
 #include "accounts/calculodepago.h"
+#include "accounts/historial.h"
 #include "accounts/pago.h"
 #include "data/clientquery.h"
 #include "data/money.h"
@@ -12,10 +14,12 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
+#include "toolkit/inputbox.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
 #include "toolkit/typedtext.h"
 
+#include <QAction>
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +86,20 @@ saldos::saldos(const Customer& customer, QWidget* over)
     TypedText::guard(ingresar_);
     TypedText::guard(Favor_);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
+    // Corrections and the history, in the free strip under the printing buttons.
+    Command5_ = addButton(QStringLiteral("Command5"), QStringLiteral("Anular (F7)"), 240, 8520, 1695, 375, Fonts::tahoma(9.75));
+    Command6_ = addButton(QStringLiteral("Command6"), QStringLiteral("Historial (F8)"), 2160, 8520, 1695, 375,
+                          Fonts::tahoma(9.75));
+    // Shift with a click or an arrow marks several items, for a sale stored under the wrong customer.
+    Grid1_->setRangeSelection(true);
+    auto* anular = new QAction(this);
+    anular->setObjectName(QStringLiteral("anular"));
+    anular->setShortcut(QKeySequence(Qt::Key_F7));
+    addAction(anular);
+    auto* verHistorial = new QAction(this);
+    verHistorial->setObjectName(QStringLiteral("verHistorial"));
+    verHistorial->setShortcut(QKeySequence(Qt::Key_F8));
+    addAction(verHistorial);
 
     // Carried values, never seen.
     totalpagado_ = add<QLineEdit>(QStringLiteral("totalpagado"), 120, 360, 615, 555);
@@ -92,12 +110,17 @@ saldos::saldos(const Customer& customer, QWidget* over)
     id2_->setFont(Fonts::verdana(9.75));
     id2_->hide();
 
-    setTabOrderOf({ingresar_, Favor_, id2_, debe_, Grid1_, Command2_, Command1_, Command3_, Command4_, totalpagado_});
+    setTabOrderOf({ingresar_, Favor_, id2_, debe_, Grid1_, Command2_, Command1_, Command3_, Command4_, totalpagado_,
+                   Command5_, Command6_});
 
     connect(Command1_, &QPushButton::clicked, this, &saldos::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &saldos::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &saldos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &saldos::Command4_Click);
+    connect(Command5_, &QPushButton::clicked, this, &saldos::Command5_Click);
+    connect(Command6_, &QPushButton::clicked, this, &saldos::Command6_Click);
+    connect(anular, &QAction::triggered, this, &saldos::Command5_Click);
+    connect(verHistorial, &QAction::triggered, this, &saldos::Command6_Click);
 
     Label1_->setText(customer_.nombre);
     id2_->setText(customer_.id);
@@ -215,4 +238,69 @@ void saldos::Command4_Click()
                 MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
         },
         this);
+}
+
+void saldos::Command5_Click()
+{
+    const int rows = Grid1_->Rows();
+    if (rows == 0 || mostrados_.size() != rows) {
+        MsgBox::show(QStringLiteral("No hay artículos impagos para anular."), MsgBox::OkOnly, {}, this);
+        return;
+    }
+    const int first = std::clamp(std::min(Grid1_->Row(), Grid1_->RowSel()), 0, rows - 1);
+    const int last = std::clamp(std::max(Grid1_->Row(), Grid1_->RowSel()), 0, rows - 1);
+    QList<qint64> items;
+    Money total;
+    for (int row = first; row <= last; ++row) {
+        items.append(mostrados_[row].toLongLong());
+        total += Money::fromText(Grid1_->TextMatrix(row, 4)).value_or(Money());
+    }
+    const QString pregunta =
+        items.size() == 1
+            ? QString(QStringLiteral("¿Anular ") + Grid1_->TextMatrix(first, 1).trimmed() + QStringLiteral(" del ")
+                      + Grid1_->TextMatrix(first, 0) + QStringLiteral(" ($ ") + total.text() + QStringLiteral(")?"))
+            : QString(QStringLiteral("¿Anular estos ") + QString::number(items.size()) + QStringLiteral(" artículos ($ ")
+                      + total.text() + QStringLiteral(")?"));
+    constexpr int reasonLength = 255;
+    const std::optional<QString> motivo = InputBox::ask(
+        pregunta + QStringLiteral(" Salen de la cuenta y quedan en el historial.\nEscriba el motivo:"), reasonLength, this);
+    if (!motivo)
+        return;
+    if (motivo->trimmed().isEmpty()) {
+        MsgBox::show(QStringLiteral("Sin un motivo no se anula nada."), MsgBox::OkOnly, {}, this);
+        return;
+    }
+    Anulacion::Resultado hecho;
+    const bool done = ErrorReport::guard(
+        [&] {
+            hecho = Anulacion::anular(customer_.id, items, motivo->trimmed(), QDate::currentDate(), Operacion::nuevaClave());
+        },
+        this);
+    // Whatever came of it, the list shows the account as the server has it now.
+    if (!done) {
+        try {
+            recargar();
+        } catch (const DbError&) {
+        }
+        return;
+    }
+    actualizar();
+    if (hecho.desenlace == Anulacion::Desenlace::NoImpago)
+        MsgBox::show(QStringLiteral("Algún artículo elegido ya no está impago (otra caja lo cobró o lo anuló). "
+                                    "No se anuló nada: revise la lista."),
+                     MsgBox::OkOnly, {}, this);
+    else if (hecho.desenlace == Anulacion::Desenlace::AnuladoTrasCorte)
+        MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la anulación quedó registrada."),
+                     MsgBox::OkOnly, {}, this);
+}
+
+void saldos::Command6_Click()
+{
+    historial screen(customer_, this);
+    historial_ = &screen;
+    screen.exec();
+    historial_ = nullptr;
+    // An undone payment puts items back on the account.
+    actualizar();
+    ingresar_->setFocus();
 }

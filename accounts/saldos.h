@@ -33,6 +33,13 @@ public:
     void Command3_Click();
     // "Imprimir Pagados Hoy": prints the items paid today.
     void Command4_Click();
+    // "Anular (F7)": annuls the chosen unpaid items (Row to RowSel), with a reason.
+    void Command5_Click();
+    // "Historial (F8)": the customer's history, over this screen; the list is read again after it.
+    void Command6_Click();
+
+    // The history opened by Command6, while it is open.
+    Form* historialAbierto() const { return historial_; }
 
 private:
     // Reads the list and the amount owed; a failure is thrown as DbError.
@@ -50,6 +57,9 @@ private:
     QPushButton* Command2_ = nullptr;
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
+    QPushButton* Command5_ = nullptr;
+    QPushButton* Command6_ = nullptr;
+    Form* historial_ = nullptr;
 
     // The account's items read while the screen was made, for its first listing.
     std::optional<SaleLineRecords::Lista> firstItems_;

@@ -1,5 +1,6 @@
 #include "bench/entrycases.h"
 
+#include "accounts/pago.h"
 #include "accounts/saldos.h"
 #include "bench/benchdata.h"
 #include "bench/casecontext.h"
@@ -9,7 +10,10 @@
 #include "data/dberror.h"
 #include "data/module1.h"
 #include "data/moneysum.h"
+#include "data/operacion.h"
+#include "data/salelinerecords.h"
 #include "data/sql.h"
+#include "sales/salesaver.h"
 #include "sales/ventas.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/form.h"
@@ -102,11 +106,19 @@ qint64 EntryCases::count(const QString& statement, const QVariantList& values) c
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 
+// The seeded history has no journal: every entry is a benchmark's, and goes with its run.
+static void clearJournal()
+{
+    Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM diarioitems"));
+    Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM diario"));
+}
+
 void EntryCases::undoPayments() const
 {
     Sql::ejecutar(Module1::conexion().db(),
                   QStringLiteral("UPDATE clientesxarticulos SET fechapago='0000-00-00' WHERE id_cliente=? AND fechapago>=?"),
                   {BenchData::heavyCustomer, BenchData::firstDayAfterHistory()});
+    clearJournal();
     waitForPurge();
 }
 
@@ -114,6 +126,7 @@ void EntryCases::undoSales() const
 {
     Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"),
                   {BenchData::lines});
+    clearJournal();
     waitForPurge();
 }
 
@@ -276,5 +289,88 @@ CaseResult EntryCases::saleSave()
 
     result.note = QStringLiteral("floor: 200 INSERTs and COMMIT; the whole handler, the picker's reopening included, took ")
                   + QString::number(wholeHandlerMs, 'f', 0) + QStringLiteral(" ms");
+    return result;
+}
+
+CaseResult EntryCases::journalOnPayment()
+{
+    CaseResult result{QStringLiteral("Journal's share of a payment settling 1,000 items"), itemsPaid, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::TimesFloor, 1.1}, {}};
+    const QString customer = QString::number(BenchData::heavyCustomer);
+    const QDate today = QDate::currentDate();
+    const QString paymentDay = DateText::paymentDate(today);
+    MoneySum amount;
+    {
+        QSqlQuery items = Sql::ejecutar(Module1::conexion().db(), Statements::unpaidItems(), {customer});
+        const int total = items.record().indexOf(QStringLiteral("total"));
+        for (int n = 0; n < itemsPaid && items.next(); ++n)
+            amount.add(items.value(total).toString());
+    }
+    const Money monto = amount.total();
+    // A run that was cut short may have left entries behind.
+    undoPayments();
+    qint64 journaled = 0;
+    // The program: the payment as the account screen stores it, journal included. The floor: the
+    // same payment under its operation key without the journal (lock, read, 1,000 items marked).
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(9),
+        {[&] { return Measure::time([&] { Pago::registrar(customer, monto, today, Operacion::nuevaClave()); }); }, {},
+         [&] {
+             journaled = count(QStringLiteral("SELECT COUNT(*) FROM diarioitems"), {});
+             undoPayments();
+         }},
+        {[&] {
+             return Measure::time([&] {
+                 Operacion::ejecutar(Operacion::nuevaClave(), [&] {
+                     const QList<ItemImpago> items = SaleLineRecords::impagosBloqueados(customer);
+                     for (int n = 0; n < itemsPaid && n < items.size(); ++n)
+                         SaleLineRecords::marcarPagado(items[n].id, paymentDay);
+                     return QString();
+                 });
+             });
+         },
+         {}, [&] { undoPayments(); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    check(journaled == itemsPaid, QStringLiteral("the journal holds ") + QString::number(journaled) + QStringLiteral(" items"));
+    result.note = QStringLiteral("floor: the same payment without its journal entry");
+    return result;
+}
+
+CaseResult EntryCases::journalOnSale()
+{
+    CaseResult result{QStringLiteral("Journal's share of a sale of 200 lines"), saleLines, 0, 0,
+                      CaseResult::Target{CaseResult::Target::Kind::TimesFloor, 1.1}, {}};
+    const QString customer = QString::number(BenchData::saleCustomer);
+    const QDate today = QDate::currentDate();
+    const QString day = DateText::saleDate(today);
+    QList<SaleLine> lines;
+    for (int line = 1; line <= saleLines; ++line)
+        lines.append({QString::number(line), QStringLiteral("1")});
+    undoSales();
+    qint64 journaled = 0;
+    // The program: the sale as the sale screen stores it, journal included. The floor: the same
+    // lines under the operation key without the journal.
+    const Measure::Medians medians = Measure::compare(
+        context_.plan(9),
+        {[&] { return Measure::time([&] { SaleSaver::save(customer, lines, today); }); }, {},
+         [&] {
+             journaled = count(QStringLiteral("SELECT COUNT(*) FROM diarioitems"), {});
+             undoSales();
+         }},
+        {[&] {
+             return Measure::time([&] {
+                 Operacion::ejecutar(Operacion::nuevaClave(), [&] {
+                     for (const SaleLine& line : lines)
+                         SaleLineRecords::agregarLinea(customer, line.articulo, day, line.cantidad);
+                     return QString();
+                 });
+             });
+         },
+         {}, [&] { undoSales(); }});
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    check(journaled == saleLines, QStringLiteral("the journal holds ") + QString::number(journaled) + QStringLiteral(" lines"));
+    result.note = QStringLiteral("floor: the same sale without its journal entry");
     return result;
 }

@@ -18,6 +18,10 @@ public:
     // "Guardar Venta de Cliente" for a sale of 200 lines, up to the moment the screen hands over
     // to the picker (whose opening is a case of its own).
     CaseResult saleSave();
+    // What the journal adds to the payment of 1,000 items and to the sale of 200 lines: each
+    // stored as the program stores it, against the same operation without its journal entry.
+    CaseResult journalOnPayment();
+    CaseResult journalOnSale();
 
 private:
     void undoPayments() const;

@@ -1,5 +1,6 @@
 #include "bench/listcases.h"
 
+#include "accounts/historial.h"
 #include "accounts/saldos.h"
 #include "bench/benchdata.h"
 #include "bench/casecontext.h"
@@ -257,11 +258,12 @@ CaseResult ListCases::takings()
     // A day of the history: about 800 lines sold and as many items paid, as on a busy day.
     const QDate day(2025, 6, 16);
     CaseResult result{QStringLiteral("Reports screen: \"Caja del día\" for a day of the history"), 0, 0, 0,
-                      std::nullopt, {}};
+                      CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 100}, {}};
     auto screen = std::make_unique<informes>(context_.host);
     screen->show();
     Measure::settle(gridOf(screen.get())->viewport());
     screen->findChild<QDateEdit*>(QStringLiteral("fecha"))->setDate(day);
+    const QString journalDay = day.toString(Qt::ISODate);
     int paidItems = 0;
     int soldLines = 0;
     const Measure::Medians medians = Measure::compare(
@@ -274,11 +276,14 @@ CaseResult ListCases::takings()
         }},
         {[&] {
             return Measure::time([&] {
-                paidItems = context_.floors.select(TakingsRecords::paidStatement(), {DateText::paymentDate(day)},
+                paidItems = context_.floors.select(TakingsRecords::paidStatement(),
+                                                   {DateText::paymentDate(day), journalDay, journalDay},
                                                    {QStringLiteral("id_cliente"), QStringLiteral("nombre"),
-                                                    QStringLiteral("cargo"), QStringLiteral("total")});
+                                                    QStringLiteral("cargo"), QStringLiteral("items"), QStringLiteral("total")});
+                context_.floors.select(TakingsRecords::journalStatement(), {journalDay}, {QStringLiteral("importe")});
                 soldLines = context_.floors.select(TakingsRecords::soldStatement(), {DateText::saleDate(day)},
                                                    {QStringLiteral("total")});
+                context_.floors.select(TakingsRecords::annulledStatement(), {journalDay}, {});
             });
         }});
     result.programMs = medians.program;
@@ -287,6 +292,48 @@ CaseResult ListCases::takings()
     if (screen->caja().itemsCobrados != paidItems || screen->caja().lineasVendidas != soldLines)
         throw std::runtime_error("the day's takings do not count the items and lines the statements give");
     result.note = QString::number(paidItems) + QStringLiteral(" items paid and ") + QString::number(soldLines)
-                  + QStringLiteral(" lines sold that day (the rows); floor: both statements read bare");
+                  + QStringLiteral(" lines sold that day (the rows); floor: the four statements read bare");
+    return result;
+}
+
+CaseResult ListCases::historyOpening()
+{
+    const QString customer = QString::number(BenchData::heavyCustomer);
+    CaseResult result{QStringLiteral("History `historial` opens, 5,000 items"), 0, 0, 0, withinCFloor, {}};
+    const QStringList statements{HistoryRecords::pagadosEnDiarioStatement(), HistoryRecords::itemsStatement(),
+                                 HistoryRecords::anuladosStatement(), HistoryRecords::diarioStatement()};
+    std::unique_ptr<historial> screen;
+    int shown = 0;
+    int cRows = 0;
+    const Measure::Side program{[&] { return open(screen, context_.host, Customer{customer, {}}); }, {},
+                                [&] {
+                                    shown = gridOf(screen.get())->Rows();
+                                    screen.reset();
+                                }};
+    const Measure::Side floor{[&] {
+        return Measure::time([&] {
+            result.rows = 0;
+            for (const QString& statement : statements)
+                result.rows += context_.floors.select(statement, {customer}, {});
+        });
+    }};
+    const Measure::Side cFloor{[&] {
+        return Measure::time([&] {
+            cRows = 0;
+            for (const QString& statement : statements)
+                cRows += context_.cFloor->select(statement, {customer});
+        });
+    }};
+    const Measure::Medians medians = context_.cFloor ? Measure::compare(context_.plan(21), program, floor, cFloor)
+                                                     : Measure::compare(context_.plan(21), program, floor);
+    result.programMs = medians.program;
+    result.floorMs = medians.floor;
+    result.cFloorMs = medians.cFloor;
+    if (shown < BenchData::heavyUnpaid)
+        throw std::runtime_error("the history lists fewer rows than the customer has items");
+    if (context_.cFloor)
+        expectSameRows(result.name, result.rows, cRows);
+    result.note = QStringLiteral("floor: the history's four statements; the screen lists ") + QString::number(shown)
+                  + QStringLiteral(" rows");
     return result;
 }

@@ -24,6 +24,8 @@ public:
     CaseResult debtorsOpening();
     // The reports screen's "Caja del día" for a busy day of the history.
     CaseResult takings();
+    // The history of the customer with 5,000 items, against its four statements.
+    CaseResult historyOpening();
 
 private:
     const CaseContext& context_;

@@ -43,8 +43,8 @@ namespace {
 const QStringList caseKeys{
     QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("articles"),
     QStringLiteral("articles-refresh"), QStringLiteral("account"), QStringLiteral("account-refresh"),
-    QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("scan"), QStringLiteral("payment"),
-    QStringLiteral("save"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
+    QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("history"), QStringLiteral("scan"),
+    QStringLiteral("payment"), QStringLiteral("save"), QStringLiteral("journal-payment"), QStringLiteral("journal-save"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
     QStringLiteral("faults"), QStringLiteral("memory"),
 };
 // The cases that make data folders of their own and never read the seeded data.
@@ -204,9 +204,12 @@ int main(int argc, char** argv)
             {QStringLiteral("account-refresh"), [&] { return lists.accountRefresh(); }},
             {QStringLiteral("debtors"), [&] { return lists.debtorsOpening(); }},
             {QStringLiteral("takings"), [&] { return lists.takings(); }},
+            {QStringLiteral("history"), [&] { return lists.historyOpening(); }},
             {QStringLiteral("scan"), [&] { return entries.scan(); }},
             {QStringLiteral("payment"), [&] { return entries.payment(); }},
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},
+            {QStringLiteral("journal-payment"), [&] { return entries.journalOnPayment(); }},
+            {QStringLiteral("journal-save"), [&] { return entries.journalOnSale(); }},
             {QStringLiteral("menu"), [&] { return start.menuAfterSplash(); }},
         };
         const QString startFolder = QFileInfo(folder).absolutePath() + QStringLiteral("/start-data");

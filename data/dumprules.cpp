@@ -382,7 +382,9 @@ DumpReading readTableList(Tokens& t, const char* after)
 } // namespace
 
 const QStringList DumpRules::programTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
-                                              QStringLiteral("clientesxarticulos"), QStringLiteral("operaciones")};
+                                              QStringLiteral("clientesxarticulos"), QStringLiteral("operaciones"),
+                                              QStringLiteral("diario"), QStringLiteral("diarioitems"),
+                                              QStringLiteral("anulados")};
 
 DumpReading DumpRules::read(const DumpStatement& statement)
 {

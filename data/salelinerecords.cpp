@@ -164,10 +164,10 @@ QString SaleLineRecords::payStatement()
     return QStringLiteral("UPDATE clientesxarticulos SET fechapago=?  WHERE id=? AND fechapago='0000-00-00';");
 }
 
-void SaleLineRecords::agregarLinea(const QString& cliente, const QString& articulo, const QString& fecha,
-                                   const QString& cantidad)
+qint64 SaleLineRecords::agregarLinea(const QString& cliente, const QString& articulo, const QString& fecha,
+                                     const QString& cantidad)
 {
-    Sql::cambio(lineStatement(), {cliente, articulo, fecha, cantidad});
+    return Sql::alta(lineStatement(), {cliente, articulo, fecha, cantidad});
 }
 
 QString SaleLineRecords::lineStatement()

@@ -78,7 +78,8 @@ public:
     static QString payStatement();
 
     // Stores one line of a sale, unpaid: customer, article, the day as a sale writes it, quantity.
-    static void agregarLinea(const QString& cliente, const QString& articulo, const QString& fecha,
+    // Returns the new line's id.
+    static qint64 agregarLinea(const QString& cliente, const QString& articulo, const QString& fecha,
                              const QString& cantidad);
     static QString lineStatement();
 

@@ -52,13 +52,18 @@ void Schema::load(QSqlDatabase server, const QString& databaseName)
 
 namespace {
 
-QString operationTableStatement()
+// The tables the program keeps of its own beside the three, each with the statement that makes it.
+QList<std::pair<QString, QString>> ownTables()
 {
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QList<std::pair<QString, QString>> tables;
     for (const QString& statement : Schema::statements()) {
-        if (statement.startsWith(QLatin1String("CREATE TABLE IF NOT EXISTS operaciones")))
-            return statement;
+        const QString name = tableName.match(statement).captured(1);
+        if (name == QLatin1String("operaciones") || name == QLatin1String("diario")
+            || name == QLatin1String("diarioitems") || name == QLatin1String("anulados"))
+            tables.append({name, statement});
     }
-    return {};
+    return tables;
 }
 
 // Every index the schema file gives the three tables, as (table, name, columns).
@@ -110,11 +115,16 @@ void addMissingIndexes(QSqlDatabase db)
 QString Schema::prepararBase(QSqlDatabase db)
 {
     // Looked up first: a till's user may hold no right to create tables, and needs none when
-    // the table is there.
-    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES "
-                                                       "WHERE TABLE_SCHEMA=DATABASE() AND TABLE_NAME='operaciones'"));
-    if (found.next() && found.value(0).toInt() == 0)
-        Sql::ejecutar(db, operationTableStatement());
+    // they are there.
+    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                       "WHERE TABLE_SCHEMA=DATABASE()"));
+    QSet<QString> present;
+    while (found.next())
+        present.insert(found.value(0).toString());
+    for (const auto& [name, statement] : ownTables()) {
+        if (!present.contains(name))
+            Sql::ejecutar(db, statement);
+    }
     addMissingIndexes(db);
 
     const QStringList sinTransacciones = tablasSinTransacciones(db);

@@ -14,8 +14,8 @@ public:
     // Throws DbError.
     static void load(QSqlDatabase server, const QString& databaseName = QStringLiteral("tarquel"));
 
-    // Readies the database the connection uses: creates the table of operation keys where it
-    // is missing (the only table the program ever creates there), and the indexes of the schema
+    // Readies the database the connection uses: creates the table of operation keys and the
+    // journal's tables where they are missing (the only tables the program ever creates there), and the indexes of the schema
     // file where they are missing (an index that cannot be made is done without). Returns a notice for the
     // operator when some of the three tables cannot hold a transaction, otherwise nothing.
     // Throws DbError.

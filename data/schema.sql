@@ -49,11 +49,59 @@ CREATE TABLE IF NOT EXISTS clientesxarticulos (
 
 -- One row per sale or payment stored, under the key the till gave it, written in the same
 -- transaction: after a lost answer to COMMIT the till looks its key up instead of storing twice.
--- The three tables above keep their columns; this one is the only table the program creates in
--- a database it is pointed at, and only when it is missing.
+-- The three tables above keep their columns; this one and the journal's three below are the only
+-- tables the program creates in a database it is pointed at, and only when they are missing.
 CREATE TABLE IF NOT EXISTS operaciones (
   clave CHAR(36) NOT NULL,
   hecha DATETIME NOT NULL,
   resultado VARCHAR(40) NOT NULL DEFAULT '',
   PRIMARY KEY (clave)
 ) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;
+
+-- The journal: one row per sale, payment, annulled item list or undone payment, written in the
+-- same transaction as the change, under the operation's key. `dia` is the day it counts for in
+-- the day's takings, `hecho` the server's time; `importe` what it came to, `vuelto` a payment's
+-- change; `id_origen` is the payment an undo reverses (undone once at most). Made at start where
+-- it is missing, like the table above.
+CREATE TABLE IF NOT EXISTS diario (
+  id INT NOT NULL AUTO_INCREMENT,
+  clave CHAR(36) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  hecho DATETIME NOT NULL,
+  dia DATE NOT NULL,
+  tipo VARCHAR(10) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  id_cliente INT NOT NULL,
+  importe DECIMAL(38,5) NOT NULL DEFAULT 0,
+  vuelto DECIMAL(20,2) NOT NULL DEFAULT 0,
+  caja VARCHAR(100) NOT NULL DEFAULT '',
+  usuario VARCHAR(100) NOT NULL DEFAULT '',
+  motivo VARCHAR(255) NOT NULL DEFAULT '',
+  id_origen INT NULL,
+  PRIMARY KEY (id),
+  UNIQUE KEY diario_clave (clave),
+  UNIQUE KEY diario_origen (id_origen),
+  KEY diario_cliente (id_cliente, id),
+  KEY diario_dia (dia, tipo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The items each journal entry touched, with what each came to then.
+CREATE TABLE IF NOT EXISTS diarioitems (
+  id_diario INT NOT NULL,
+  id_item INT NOT NULL,
+  importe DECIMAL(38,5) NOT NULL DEFAULT 0,
+  PRIMARY KEY (id_diario, id_item),
+  KEY diarioitems_item (id_item, id_diario)
+) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;
+
+-- Annulled lines, kept whole as they stood in clientesxarticulos, with the journal entry that
+-- annulled them: nothing sold is ever destroyed.
+CREATE TABLE IF NOT EXISTS anulados (
+  id INT NOT NULL,
+  id_cliente INT NOT NULL,
+  id_articulo INT NULL,
+  fecha DATE NULL,
+  cantidad DECIMAL(14,3) NULL,
+  fechapago DATE NULL,
+  id_diario INT NOT NULL,
+  PRIMARY KEY (id),
+  KEY anulados_cliente (id_cliente, id)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

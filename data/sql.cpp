@@ -58,10 +58,20 @@ QHash<QString, QSqlQuery>& preparedInTransaction()
     return statements;
 }
 
-int runChange(const QString& texto, const QVariantList& valores)
+struct Changed {
+    int rows = 0;
+    qint64 newId = 0;
+};
+
+Changed changedBy(const QSqlQuery& query)
+{
+    return {query.numRowsAffected(), query.lastInsertId().toLongLong()};
+}
+
+Changed runChange(const QString& texto, const QVariantList& valores)
 {
     if (!transactionOpen)
-        return runOnce(texto, valores).numRowsAffected();
+        return changedBy(runOnce(texto, valores));
     QHash<QString, QSqlQuery>& statements = preparedInTransaction();
     auto found = statements.find(texto);
     if (found == statements.end()) {
@@ -78,7 +88,7 @@ int runChange(const QString& texto, const QVariantList& valores)
         statements.erase(found);
         throw error;
     }
-    return query.numRowsAffected();
+    return changedBy(query);
 }
 
 // A connection the server dropped is opened again. Outside a transaction the statement is
@@ -151,9 +161,16 @@ void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)
 
 int cambio(const QString& texto, const QVariantList& valores)
 {
-    const int changed = run(false, [&] { return runChange(texto, valores); });
+    const Changed changed = run(false, [&] { return runChange(texto, valores); });
     reach(FaultPoint::Stage::AfterStatement, texto);
-    return changed;
+    return changed.rows;
+}
+
+qint64 alta(const QString& texto, const QVariantList& valores)
+{
+    const Changed changed = run(false, [&] { return runChange(texto, valores); });
+    reach(FaultPoint::Stage::AfterStatement, texto);
+    return changed.newId;
 }
 
 Ocupada::Ocupada()

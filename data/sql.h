@@ -37,6 +37,9 @@ public:
 // must know (most do not look).
 int cambio(const QString& texto, const QVariantList& valores = {});
 
+// An INSERT of one row into a table with an AUTO_INCREMENT key. Returns the new row's key.
+qint64 alta(const QString& texto, const QVariantList& valores = {});
+
 // Prepares a statement on the given connection, binds the values and runs it forward-only.
 QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& valores = {});
 

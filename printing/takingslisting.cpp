@@ -23,6 +23,9 @@ PrintDocument TakingsListing::document() const
     frame.addRow({{4, TakingsRecords::ventasDelDiaText()},
                   {70, QString::number(caja_.lineasVendidas)},
                   {80, caja_.totalVendido}});
+    frame.addRow({{4, TakingsRecords::anuladasDelDiaText()},
+                  {70, QString::number(caja_.lineasAnuladas)},
+                  {80, caja_.totalAnulado}});
     frame.setTotal(caja_.totalCobrado);
     return frame.document();
 }

@@ -93,6 +93,9 @@ informes::informes(QWidget* over)
 
     Label9_ = addLabel(QStringLiteral("Label9"), QString(), 240, 7080, 6600, 345, Fonts::verdana(12), Qt::AlignLeft | Qt::AlignTop,
                        highlightText);
+    // The lines annulled on the day, apart from the day's sales.
+    Label10_ = addLabel(QStringLiteral("Label10"), QString(), 240, 7440, 6600, 345, Fonts::verdana(12),
+                        Qt::AlignLeft | Qt::AlignTop, highlightText);
     Label7_ = addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 6900, 7080, 2700, 345,
                        Fonts::verdana(14.25, true), Qt::AlignRight | Qt::AlignTop, highlightText);
     total_ = add<QLineEdit>(QStringLiteral("total"), 9720, 6960, 1695, 570);
@@ -165,6 +168,7 @@ void informes::mostrar(Lista lista)
         label->setVisible(!deudores);
     Label7_->setText(deudores ? QStringLiteral("Total $") : QStringLiteral("Total cobrado $"));
     Label9_->setVisible(!deudores);
+    Label10_->setVisible(!deudores);
     ErrorReport::guard([this, deudores] { deudores ? leerDeudores() : leerCaja(); }, this);
 }
 
@@ -213,6 +217,9 @@ void informes::leerCaja()
     Label9_->setText(TakingsRecords::ventasDelDiaText() + QStringLiteral(": ") + QString::number(caja_.lineasVendidas)
                      + (caja_.lineasVendidas == 1 ? QStringLiteral(" línea, $ ") : QStringLiteral(" líneas, $ "))
                      + caja_.totalVendido);
+    Label10_->setText(TakingsRecords::anuladasDelDiaText() + QStringLiteral(": ") + QString::number(caja_.lineasAnuladas)
+                      + (caja_.lineasAnuladas == 1 ? QStringLiteral(" línea, $ ") : QStringLiteral(" líneas, $ "))
+                      + caja_.totalAnulado);
 }
 
 void informes::Command1_Click()

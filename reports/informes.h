@@ -76,6 +76,7 @@ private:
     QLabel* Label7_ = nullptr;
     QLineEdit* total_ = nullptr;
     QLabel* Label9_ = nullptr;
+    QLabel* Label10_ = nullptr;
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command5_ = nullptr;

@@ -3,6 +3,7 @@
 #include "data/articlerecords.h"
 #include "data/customerrecords.h"
 #include "data/datetext.h"
+#include "data/diario.h"
 #include "data/salelinerecords.h"
 
 #include <QCryptographicHash>
@@ -11,10 +12,19 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
                                     const QString& clave)
 {
     const QString fecha = DateText::saleDate(day);
-    const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+    const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
         holdCustomerAndArticles(cliente, lines);
+        QList<qint64> stored;
+        stored.reserve(lines.size());
         for (const SaleLine& line : lines)
-            SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad);
+            stored.append(SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad));
+        if (!stored.isEmpty()) {
+            Asiento asiento;
+            asiento.tipo = Diario::venta();
+            asiento.idCliente = cliente;
+            asiento.dia = day;
+            Diario::anotarLineasVendidas(Diario::anotar(clave, asiento), stored);
+        }
         return huella(lines);
     });
     if (hecho.desenlace == Operacion::Desenlace::Hecha)

@@ -9,6 +9,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 constexpr int defaultColumnTwips = 960;
 }
@@ -230,12 +232,27 @@ void FlexGrid::setForeColorSel(const QColor& colour)
 void FlexGrid::keyPressEvent(QKeyEvent* event)
 {
     flush();
+    const bool up = event->key() == Qt::Key_Up;
+    if (rangeSelection_ && (event->modifiers() & Qt::ShiftModifier) && (up || event->key() == Qt::Key_Down)
+        && Rows() > 0) {
+        setRowSel(std::clamp(rowSel_ + (up ? -1 : 1), 0, Rows() - 1));
+        scrollTo(model_->index(rowSel_, 0));
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* event)
 {
     flush();
+    if (rangeSelection_ && event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier)) {
+        if (const QModelIndex at = indexAt(event->position().toPoint()); at.isValid()) {
+            setRowSel(at.row());
+            event->accept();
+            return;
+        }
+    }
     QTableView::mousePressEvent(event);
 }
 

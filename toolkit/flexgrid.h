@@ -30,6 +30,9 @@ public:
     // The other end of the selection; setting Row collapses the selection to that row.
     int RowSel() const { return rowSel_; }
     void setRowSel(int row);
+    // Whether Shift with a click or an up or down arrow moves RowSel, so that the operator marks
+    // several rows at once; off unless a screen asks for it.
+    void setRangeSelection(bool on) { rangeSelection_ = on; }
     // The first row in view.
     int TopRow() const;
     void setTopRow(int row);
@@ -95,4 +98,5 @@ private:
     bool flushScheduled_ = false;
     bool selecting_ = false;
     bool afterDoubleClick_ = false;
+    bool rangeSelection_ = false;
 };

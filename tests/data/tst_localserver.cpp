@@ -122,7 +122,8 @@ void tst_localserver::firstStartCreatesTheSchemaAndLaterStartsReuseIt()
         QVERIFY(server.startedHere());
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/mariadb/mysql")));
         QCOMPARE(run(server.socketPath(), {QStringLiteral("SHOW TABLES")}),
-                 (QStringList{"articulos", "clientes", "clientesxarticulos", "operaciones"}));
+                 (QStringList{"anulados", "articulos", "clientes", "clientesxarticulos", "diario", "diarioitems",
+                              "operaciones"}));
         run(server.socketPath(), {QStringLiteral("INSERT INTO clientes VALUES (NULL,'Núñez','',0.00,0.00,'Otros')")});
         server.stop();
         QVERIFY(!LocalServer::answers(server.socketPath()));

@@ -3,11 +3,16 @@
 //
 //   tarquel_testtill pay <cliente> <monto> <yyyy-mm-dd> [--hold]
 //   tarquel_testtill sale <cliente> <yyyy-mm-dd> <articulo>:<cantidad>... [--hold]
+//   tarquel_testtill annul <cliente> <yyyy-mm-dd> <item>... [--hold]
+//   tarquel_testtill undo <payment entry> <yyyy-mm-dd> [--hold]
 //
 // --hold: with every change made and COMMIT not yet sent, prints "holding" and waits until
 // another connection waits for one of its locks; then commits.
 // Prints one line: "vuelto <change>", "cambiada", "guardada", "rechazada" (the sale's customer
-// or an article was gone) or "error <number> <text>".
+// or an article was gone), "anulado", "no impago", "deshecho", "ya deshecho", "items cambiados"
+// or "error <number> <text>".
+#include "accounts/anulacion.h"
+#include "accounts/deshacerpago.h"
 #include "accounts/pago.h"
 #include "data/class1.h"
 #include "data/dberror.h"
@@ -25,7 +30,9 @@ int main(int argc, char** argv)
     QStringList args = app.arguments();
     QTextStream out(stdout);
     const bool hold = args.removeAll(QStringLiteral("--hold")) > 0;
-    if (args.size() < 4 || (args[1] != QLatin1String("pay") && args[1] != QLatin1String("sale"))) {
+    static const QStringList commands{QStringLiteral("pay"), QStringLiteral("sale"), QStringLiteral("annul"),
+                                      QStringLiteral("undo")};
+    if (args.size() < 4 || !commands.contains(args[1])) {
         QTextStream(stderr) << "usage: tarquel_testtill pay <cliente> <monto> <dia> | sale <cliente> <dia> <art>:<cant>...\n";
         return 2;
     }
@@ -49,6 +56,30 @@ int main(int argc, char** argv)
                 out << "cambiada" << Qt::endl;
             else
                 out << "vuelto " << pago.vuelto.text() << Qt::endl;
+        } else if (args[1] == QLatin1String("annul")) {
+            QList<qint64> items;
+            for (qsizetype i = 4; i < args.size(); ++i)
+                items.append(args[i].toLongLong());
+            const Anulacion::Resultado hecho = Anulacion::anular(args[2], items, QStringLiteral("otra caja"),
+                                                                 QDate::fromString(args[3], Qt::ISODate),
+                                                                 Operacion::nuevaClave());
+            out << (hecho.desenlace == Anulacion::Desenlace::NoImpago ? "no impago" : "anulado") << Qt::endl;
+        } else if (args[1] == QLatin1String("undo")) {
+            const DeshacerPago::Resultado hecho = DeshacerPago::deshacer(
+                args[2].toLongLong(), QStringLiteral("otra caja"), QDate::fromString(args[3], Qt::ISODate),
+                Operacion::nuevaClave());
+            switch (hecho.desenlace) {
+            case DeshacerPago::Desenlace::Deshecho:
+            case DeshacerPago::Desenlace::DeshechoTrasCorte:
+                out << "deshecho" << Qt::endl;
+                break;
+            case DeshacerPago::Desenlace::YaDeshecho:
+                out << "ya deshecho" << Qt::endl;
+                break;
+            default:
+                out << "items cambiados" << Qt::endl;
+                break;
+            }
         } else {
             QList<SaleLine> lines;
             for (qsizetype i = 4; i < args.size(); ++i) {
