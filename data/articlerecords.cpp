@@ -1,5 +1,6 @@
 #include "data/articlerecords.h"
 
+#include "data/articlerules.h"
 #include "data/money.h"
 #include "data/sql.h"
 
@@ -80,4 +81,18 @@ void ArticleRecords::change(const QString& id, const QString& codigo, const QStr
 void ArticleRecords::remove(const QString& id)
 {
     Sql::cambio(QStringLiteral("DELETE FROM articulos WHERE id= ?;"), {id});
+}
+
+SheetTable ArticleRecords::sheet()
+{
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Artículos"),
+                     {{ArticleRules::codigoName(), Kind::Text},
+                      {ArticleRules::nombreName(), Kind::Text},
+                      {ArticleRules::precioName(), Kind::Amount}},
+                     {}};
+    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT codigo, nombre, preciovta FROM articulos ORDER BY codigo, id;"));
+    while (query.next())
+        table.rows.append({query.value(0).toString(), query.value(1).toString(), NumberText::fromValue(query.value(2))});
+    return table;
 }

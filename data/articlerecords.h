@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listdescription.h"
+#include "data/sheettable.h"
 
 #include <QList>
 #include <QString>
@@ -46,4 +47,8 @@ public:
     // Changes the article whose id is the text id, bar code included.
     static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
     static void remove(const QString& id);
+
+    // Every article for a spreadsheet, by bar code: the code as text, the description and the
+    // price as an amount.
+    static SheetTable sheet();
 };

@@ -1,6 +1,9 @@
 #include "data/customerrecords.h"
 
+#include "data/customerrules.h"
 #include "data/sql.h"
+
+#include <QSqlQuery>
 
 const ListDescription& CustomerRecords::listing()
 {
@@ -44,4 +47,21 @@ void CustomerRecords::change(const QString& id, const QString& nombre, const QSt
 void CustomerRecords::remove(const QString& id)
 {
     Sql::cambio(QStringLiteral("DELETE FROM clientes WHERE id= ?;"), {id});
+}
+
+SheetTable CustomerRecords::sheet()
+{
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Clientes"),
+                     {{QStringLiteral("Código"), Kind::Whole},
+                      {CustomerRules::nombreName(), Kind::Text},
+                      {CustomerRules::telefonoName(), Kind::Text},
+                      {CustomerRules::cargoName(), Kind::Text}},
+                     {}};
+    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT id, nombre, telefono, cargo FROM clientes ORDER BY nombre, id;"));
+    while (query.next()) {
+        table.rows.append(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+    }
+    return table;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/listdescription.h"
+#include "data/sheettable.h"
 
 #include <QString>
 
@@ -26,6 +27,9 @@ public:
     // Changes the customer whose id is the text id; no customer matches an empty one.
     static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
     static void remove(const QString& id);
+
+    // Every customer for a spreadsheet, by name: code, name, telephone and group.
+    static SheetTable sheet();
 
     // The most characters a name, a telephone and a group hold.
     static constexpr int nombreLength = 255;
