@@ -9,9 +9,23 @@
 
 namespace {
 
+// Names compared as the database compares them: without regard to case, accents or blanks at
+// the ends, so that "PÉREZ ANA" is the "Perez Ana" already present.
+QString comparable(const QString& text)
+{
+    const QString decomposed = text.normalized(QString::NormalizationForm_D).toCaseFolded().trimmed();
+    QString kept;
+    kept.reserve(decomposed.size());
+    for (const QChar c : decomposed) {
+        if (c.category() != QChar::Mark_NonSpacing)
+            kept += c;
+    }
+    return kept;
+}
+
 QString key(const QString& nombre, const QString& cargo)
 {
-    return nombre + QChar(0x1F) + cargo;
+    return comparable(nombre) + QChar(0x1F) + comparable(cargo);
 }
 
 } // namespace

@@ -3,7 +3,8 @@
 #include "data/importjob.h"
 
 // Customers from a file: "Apellido y Nombre", "Teléfono" and "Cargo". A customer whose name and
-// group are already present (in the database or earlier in the file) is left alone.
+// group are already present (in the database or earlier in the file, whatever the case and
+// accents, as the database compares them) is left alone.
 class CustomerImport : public ImportJob {
 public:
     struct Row {

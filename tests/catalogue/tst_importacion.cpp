@@ -126,7 +126,7 @@ void tst_importacion::customerFiles_data()
         << (QByteArray(255, 'n') + ";1;Otros\n") << utf8 << ";" << 1 << 0 << ""
         << QStringList{QString(255, QLatin1Char('n')) + "|1|Otros"};
     QTest::newRow("present in the database and repeated in the file")
-        << QByteArray("Perez Ana;1;Docentes\nPerez Ana;2;Alumnos\nPerez Ana;3;Alumnos\n") << utf8 << ";" << 1 << 2 << ""
+        << QByteArray("PÉREZ ANA;1;Docentes\nPerez Ana;2;Alumnos\nPerez Ana ;3;alumnos\n") << utf8 << ";" << 1 << 2 << ""
         << QStringList{"Perez Ana|2|Alumnos"};
     QTest::newRow("blank rows and old line ends")
         << QByteArray("A Uno;1;X\r\r;;\r  B Dos ; 2 ;X") << utf8 << ";" << 2 << 0 << ""
@@ -170,7 +170,7 @@ void tst_importacion::customerFiles()
         stored.append(row.join(QLatin1Char('|')));
     QCOMPARE(stored, QStringList{"Perez Ana|4001|Docentes"} + added);
     // New customers owe nothing, as when typed in.
-    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE debe<>0 OR haber<>0")), QStringLiteral("0"));
+    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE saldo<>0 OR credito<>0")), QStringLiteral("0"));
 }
 
 void tst_importacion::groupForEveryone()
@@ -238,7 +238,7 @@ void tst_importacion::articleFiles()
 
     job.write();
     QStringList after;
-    for (const QStringList& row : db_->rows(QStringLiteral("SELECT codigo, nombre, preciovta FROM articulos ORDER BY id")))
+    for (const QStringList& row : db_->rows(QStringLiteral("SELECT codigo, nombre, CAST(preciovta AS CHAR) FROM articulos ORDER BY id")))
         after.append(row.join(QLatin1Char('|')));
     QCOMPARE(after, stored);
 }
@@ -345,7 +345,7 @@ void tst_importacion::articleScreenUpdatesPresentCodesWhenAsked()
     QVERIFY2(shown.at(0).contains(QStringLiteral("1 con otro nombre o precio (se dejan como están)")), qPrintable(shown.at(0)));
     QVERIFY2(shown.at(1).contains(QStringLiteral("1 con otro nombre o precio (se actualizan)")), qPrintable(shown.at(1)));
     QCOMPARE(boxes_->calls().first().text, QStringLiteral("Se importaron 2 artículos."));
-    QCOMPARE(db_->rows(QStringLiteral("SELECT codigo, nombre, preciovta FROM articulos ORDER BY id")),
+    QCOMPARE(db_->rows(QStringLiteral("SELECT codigo, nombre, CAST(preciovta AS CHAR) FROM articulos ORDER BY id")),
              (QList<QStringList>{{"100", "Pan francés", "13.50"}, {"200", "Jugo", "3.75"}}));
 }
 

@@ -384,9 +384,10 @@ void tst_informes::csvReadAsASpanishSpreadsheet()
     }
     QCOMPARE(sum, lista.total.toDouble());
     QCOMPARE(lista.total, QStringLiteral("30.3"));
-    QCOMPARE(rows.at(1).at(1), QStringLiteral("s:=1+2"));
-    QCOMPARE(rows.at(1).at(2), QStringLiteral("s:Hijos de; Otros"));
-    QCOMPARE(rows.at(1).at(6), QStringLiteral("d:2026-03-01"));
+    // The renamed group sorts last.
+    QCOMPARE(rows.at(3).at(1), QStringLiteral("s:=1+2"));
+    QCOMPARE(rows.at(3).at(2), QStringLiteral("s:Hijos de; Otros"));
+    QCOMPARE(rows.at(3).at(6), QStringLiteral("d:2026-03-01"));
 }
 
 void tst_informes::workbookHoldsNumbersDatesAndTexts_data()
@@ -418,8 +419,9 @@ void tst_informes::workbookHoldsNumbersDatesAndTexts()
         QCOMPARE(rows.at(0), (QStringList{"s:Código", "s:Nombre", "s:Grupo", "s:Teléfono", "s:Artículos", "s:Debe", "s:Desde"}));
         QCOMPARE(rows.at(1), (QStringList{"n:" + QString::number(gomez), "s:Gomez Luis", "s:Alumnos", "s:4003", "n:2",
                                           "n:0.3", "d:2026-03-01"}));
-        // A name that looks like a formula is a text cell; the amount and the day keep their kinds.
-        QCOMPARE(rows.at(3), (QStringList{"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "s:4001",
+        // A name that looks like a formula is a text cell (sorted first among the Docentes); the
+        // amount and the day keep their kinds.
+        QCOMPARE(rows.at(2), (QStringList{"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "s:4001",
                                           "n:2", "n:27", "d:2026-02-27"}));
         // The name column is wider than the narrow number of articles.
         double nameWidth = 0, itemsWidth = 0;

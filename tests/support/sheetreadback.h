@@ -13,7 +13,7 @@ namespace SheetReadBack {
 inline QStringList lines(const QString& path)
 {
     QProcess reader;
-    reader.start(QStringLiteral("python3"),
+    reader.start(QStringLiteral("/usr/bin/python3"),
                  {qEnvironmentVariable("TARQUEL_SOURCE_DIR") + QStringLiteral("/tests/support/readsheet.py"), path});
     if (!reader.waitForFinished(30000) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         qFatal("readsheet.py failed: %s", reader.readAllStandardError().constData());
