@@ -4,6 +4,7 @@
 #include "bench/casecontext.h"
 #include "data/class1.h"
 #include "data/customerimport.h"
+#include "data/customerrecords.h"
 #include "data/module1.h"
 #include "data/sql.h"
 
@@ -45,9 +46,15 @@ CaseResult ImportCase::customers()
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
             throw std::runtime_error("cannot write the import file");
     }
-    QList<QVariantList> rows;
-    for (int person = 1; person <= people; ++person)
-        rows.append({QStringLiteral("ALUMNO %1").arg(person), QStringLiteral("011"), QStringLiteral("Alumnos")});
+    // The floor: the same 2,000 rows in statements of 500, bound, with nothing read or checked.
+    constexpr int perStatement = 500;
+    QString statement = QStringLiteral("INSERT INTO clientes VALUES ");
+    for (int row = 0; row < perStatement; ++row)
+        statement += (row ? QStringLiteral(",") : QString()) + CustomerRecords::newRowPattern();
+    QList<QVariantList> rows(people / perStatement);
+    for (int person = 0; person < people; ++person)
+        rows[person / perStatement] += QVariantList{QStringLiteral("ALUMNO %1").arg(person), QStringLiteral("011"),
+                                                   QStringLiteral("Alumnos")};
 
     int written = 0;
     const Measure::Medians medians = Measure::compare(
@@ -67,7 +74,7 @@ CaseResult ImportCase::customers()
         {[&] {
              return Measure::time([&] {
                  context_.floors.begin();
-                 context_.floors.changeEach(QStringLiteral("INSERT INTO clientes VALUES (NULL,?,?,0.00,0.00,?);"), rows);
+                 context_.floors.changeEach(statement, rows);
                  context_.floors.commit();
              });
          },
@@ -76,7 +83,7 @@ CaseResult ImportCase::customers()
         throw std::runtime_error("the import did not write 2,000 customers");
     result.programMs = medians.program;
     result.floorMs = medians.floor;
-    result.note = QStringLiteral("floor: 2,000 INSERTs and COMMIT; the program also reads the file and checks every row "
+    result.note = QStringLiteral("floor: 2,000 rows in four INSERTs of 500 and COMMIT; the program also reads the file and checks every row "
                                  "against the 100,000 customers present");
     return result;
 }

@@ -1,6 +1,7 @@
 #include "data/articleimport.h"
 
 #include "data/articlerecords.h"
+#include "data/batchinsert.h"
 #include "data/articlerules.h"
 #include "data/numbertext.h"
 #include "data/sql.h"
@@ -105,9 +106,12 @@ QStringList ArticleImport::report() const
 
 int ArticleImport::write()
 {
-    Transaccion transaccion;
+    QList<QVariantList> rows;
+    rows.reserve(nuevos_.size());
     for (const Row& row : nuevos_)
-        ArticleRecords::add(row.codigo, row.nombre, row.precio);
+        rows.append({row.codigo, row.nombre, row.precio});
+    Transaccion transaccion;
+    BatchInsert::run(QStringLiteral("articulos"), ArticleRecords::newRowPattern(), rows);
     int written = static_cast<int>(nuevos_.size());
     if (actualizar_) {
         for (const Row& row : cambios_)

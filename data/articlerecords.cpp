@@ -69,7 +69,12 @@ std::optional<QString> ArticleRecords::storedPrice(const QString& typed)
 
 void ArticleRecords::add(const QString& codigo, const QString& nombre, const QString& price)
 {
-    Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);"), {codigo, nombre, price});
+    Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES ") + newRowPattern() + QLatin1Char(';'), {codigo, nombre, price});
+}
+
+QString ArticleRecords::newRowPattern()
+{
+    return QStringLiteral("(NULL,?,?,?)");
 }
 
 void ArticleRecords::change(const QString& id, const QString& codigo, const QString& nombre, const QString& price)

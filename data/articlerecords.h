@@ -47,6 +47,9 @@ public:
     // Changes the article whose id is the text id, bar code included.
     static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
     static void remove(const QString& id);
+    // The values of one new article in an INSERT, as add() writes them: codigo, nombre and the
+    // price bound.
+    static QString newRowPattern();
 
     // Every article for a spreadsheet, by bar code: the code as text, the description and the
     // price as an amount.

@@ -1,5 +1,6 @@
 #include "data/customerimport.h"
 
+#include "data/batchinsert.h"
 #include "data/customerrecords.h"
 #include "data/customerrules.h"
 #include "data/sql.h"
@@ -87,9 +88,12 @@ QStringList CustomerImport::report() const
 
 int CustomerImport::write()
 {
-    Transaccion transaccion;
+    QList<QVariantList> rows;
+    rows.reserve(nuevos_.size());
     for (const Row& row : nuevos_)
-        CustomerRecords::add(row.nombre, row.telefono, row.cargo);
+        rows.append({row.nombre, row.telefono, row.cargo});
+    Transaccion transaccion;
+    BatchInsert::run(QStringLiteral("clientes"), CustomerRecords::newRowPattern(), rows);
     transaccion.confirmar();
     return static_cast<int>(nuevos_.size());
 }

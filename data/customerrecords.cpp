@@ -34,7 +34,12 @@ const ListDescription& CustomerRecords::pickerListing()
 
 void CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)
 {
-    Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES (NULL,?,?,0.00,0.00,?);"), {nombre, telefono, cargo});
+    Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES ") + newRowPattern() + QLatin1Char(';'), {nombre, telefono, cargo});
+}
+
+QString CustomerRecords::newRowPattern()
+{
+    return QStringLiteral("(NULL,?,?,0.00,0.00,?)");
 }
 
 void CustomerRecords::change(const QString& id, const QString& nombre, const QString& telefono,

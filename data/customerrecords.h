@@ -27,6 +27,9 @@ public:
     // Changes the customer whose id is the text id; no customer matches an empty one.
     static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
     static void remove(const QString& id);
+    // The values of one new customer in an INSERT, as add() writes them: nombre, telefono and
+    // cargo bound, owing nothing.
+    static QString newRowPattern();
 
     // Every customer for a spreadsheet, by name: code, name, telephone and group.
     static SheetTable sheet();

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void headingsAreRecognised();
     void workbookIsRefusedWithWhatToDo();
     void failedWriteLeavesNothing();
+    void manyRowsGoInWhole();
 
     void customerScreenImportsThroughThePreview();
     void articleScreenUpdatesPresentCodesWhenAsked();
@@ -288,6 +289,21 @@ void tst_importacion::failedWriteLeavesNothing()
                              "IF NEW.nombre = 'Tres' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'no'; END IF"));
     QVERIFY_THROWS_EXCEPTION(DbError, job.write());
     QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes")), QStringLiteral("0"));
+}
+
+void tst_importacion::manyRowsGoInWhole()
+{
+    // More rows than one statement takes, with every one kept and in the file's order.
+    QByteArray file = "Apellido y Nombre;Teléfono;Cargo\n";
+    for (int person = 1; person <= 1234; ++person)
+        file += "Alumno " + QByteArray::number(person) + ";" + QByteArray::number(person) + ";Alumnos\n";
+    const CsvContent content = CsvReader::read(file);
+    CustomerImport job;
+    job.prepare(content, ImportColumns::guess(content, job.fields()), {});
+    QCOMPARE(job.write(), 1234);
+    QCOMPARE(db_->rows(QStringLiteral("SELECT COUNT(*), MIN(nombre), SUM(telefono) FROM clientes")),
+             (QList<QStringList>{{"1234", "Alumno 1", QString::number(1234 * 1235 / 2)}}));
+    QCOMPARE(db_->value(QStringLiteral("SELECT nombre FROM clientes ORDER BY id DESC LIMIT 1")), QStringLiteral("Alumno 1234"));
 }
 
 void tst_importacion::customerScreenImportsThroughThePreview()
