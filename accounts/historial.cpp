@@ -1,21 +1,20 @@
 #include "accounts/historial.h"
 
 #include "accounts/deshacerpago.h"
-#include "data/csvtext.h"
+#include "data/spreadsheetfile.h"
 #include "data/datetext.h"
 #include "data/dberror.h"
 #include "data/exportplace.h"
 #include "data/operacion.h"
 #include "printing/historylisting.h"
 #include "toolkit/errorreport.h"
+#include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/inputbox.h"
 #include "toolkit/msgbox.h"
 
 #include <QDateEdit>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -187,31 +186,28 @@ QString historial::proposedExportPath() const
 
 void historial::Command3_Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Exportar"), QFileInfo(proposedExportPath()).path(),
-                       QStringLiteral("Planillas CSV (*.csv)"));
-    dialog.setObjectName(QStringLiteral("exportar"));
-    // The program's own dialog, the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QFileInfo(proposedExportPath()).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst());
+    const QString path = ExportDialog::ask(this, proposedExportPath());
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 bool historial::exportTo(const QString& path)
 {
-    QList<QStringList> rows;
-    rows.reserve(enVista_.size());
+    using Kind = SheetColumn::Kind;
+    const QStringList headings = HistoryRecords::encabezados();
+    const QList<Kind> kinds{Kind::Date, Kind::Text, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Text};
+    SheetTable table{QStringLiteral("Historial"), {}, {}};
+    for (qsizetype i = 0; i < headings.size(); ++i)
+        table.columns.append({headings[i], kinds.value(i, Kind::Text)});
+    table.rows.reserve(enVista_.size());
     for (const Movimiento& movimiento : std::as_const(enVista_)) {
         QStringList cells = HistoryRecords::celdas(movimiento);
+        cells[0] = movimiento.dia.toString(Qt::ISODate);
         cells[1] = cells[1].trimmed();
-        rows.append(cells);
+        table.rows.append(cells);
     }
     QString error;
-    const bool written = CsvText::write(path, HistoryRecords::encabezados(), rows, &error);
+    const bool written = SpreadsheetFile::write(path, table, &error);
     if (!written)
         MsgBox::show(QStringLiteral("No se pudo guardar el archivo ") + path + QStringLiteral(": ") + error, MsgBox::Critical,
                      {}, this);

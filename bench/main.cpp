@@ -4,6 +4,7 @@
 #include "bench/benchfolder.h"
 #include "bench/casecontext.h"
 #include "bench/entrycases.h"
+#include "bench/importcase.h"
 #include "bench/faultsdata.h"
 #include "bench/listcases.h"
 #include "bench/peakmemory.h"
@@ -44,7 +45,8 @@ const QStringList caseKeys{
     QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("articles"),
     QStringLiteral("articles-refresh"), QStringLiteral("account"), QStringLiteral("account-refresh"),
     QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("history"), QStringLiteral("scan"),
-    QStringLiteral("payment"), QStringLiteral("save"), QStringLiteral("journal-payment"), QStringLiteral("journal-save"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
+    QStringLiteral("payment"), QStringLiteral("save"), QStringLiteral("journal-payment"), QStringLiteral("journal-save"),
+    QStringLiteral("import"), QStringLiteral("menu"), QStringLiteral("start"), QStringLiteral("tills"),
     QStringLiteral("faults"), QStringLiteral("memory"),
 };
 // The cases that make data folders of their own and never read the seeded data.
@@ -185,6 +187,7 @@ int main(int argc, char** argv)
         ListCases lists(context);
         EntryCases entries(context);
         StartCase start(context);
+        ImportCase imports(context);
 
         const QList<std::pair<QString, std::function<CaseResult()>>> cases{
             {QStringLiteral("picker"), [&] { return lists.pickerOpening(); }},
@@ -210,6 +213,7 @@ int main(int argc, char** argv)
             {QStringLiteral("save"), [&] { return entries.saleSave(); }},
             {QStringLiteral("journal-payment"), [&] { return entries.journalOnPayment(); }},
             {QStringLiteral("journal-save"), [&] { return entries.journalOnSale(); }},
+            {QStringLiteral("import"), [&] { return imports.customers(); }},
             {QStringLiteral("menu"), [&] { return start.menuAfterSplash(); }},
         };
         const QString startFolder = QFileInfo(folder).absolutePath() + QStringLiteral("/start-data");

@@ -1,19 +1,26 @@
 #include "catalogue/articulos.h"
 
 #include "catalogue/cataloguemessages.h"
+#include "catalogue/listexchange.h"
+#include "data/articleimport.h"
 #include "data/articlerecords.h"
+#include "data/articlerules.h"
+#include "data/exportplace.h"
 #include "data/module1.h"
 #include "data/money.h"
 #include "printing/pricelist.h"
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
+#include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/openfiledialog.h"
 #include "toolkit/searchlist.h"
 #include "toolkit/typedtext.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,11 +90,14 @@ void articulos::buildControls()
     Command6_ = addButton(QStringLiteral("Command6"), QStringLiteral("Códigos Repetidos"), 7320, 4440, 1695, 375,
                           button);
     Command6_->setCheckable(true);
+    // The whole list in and out, in the screen's free space.
+    importar_ = addButton(QStringLiteral("importar"), QStringLiteral("Importar..."), 7320, 3480, 1695, 375, button);
+    exportar_ = addButton(QStringLiteral("exportar"), QStringLiteral("Exportar..."), 7320, 3960, 1695, 375, button);
 
     // The search field holds the focus when the screen opens; the entry fields come after the
     // buttons, backwards, then "Imprimir Lista" and "Códigos Repetidos".
     setTabOrderOf({list_->Combo1(), list_->buscar1(), Grid1_, Command1_, Command2_, Command3_, Command4_, precio_, descripcion_,
-                   codigo_, Command5_, Command6_});
+                   codigo_, Command5_, Command6_, importar_, exportar_});
     list_->Combo1()->setFocus();
 }
 
@@ -102,6 +112,8 @@ void articulos::connectHandlers()
     connect(Command2_, &QPushButton::clicked, this, &articulos::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &articulos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &articulos::Command4_Click);
+    connect(importar_, &QPushButton::clicked, this, &articulos::importar_Click);
+    connect(exportar_, &QPushButton::clicked, this, &articulos::exportar_Click);
     connect(Command5_, &QPushButton::clicked, this, &articulos::Command5_Click);
     connect(Command6_, &QPushButton::clicked, this, &articulos::Command6_Click);
     connect(precio_, &QLineEdit::editingFinished, this, &articulos::showStoredPrice);
@@ -170,25 +182,18 @@ void articulos::Command2_Click()
 {
     // Without a description the button only chooses the article under the current row; the
     // next save with a description changes it.
-    if (descripcion_->text().isEmpty()) {
+    if (!ArticleRules::hasDescription(descripcion_->text())) {
         if (list_->hasCurrentRow())
             Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
         return;
     }
-    if (!ArticleRecords::isOneNumber(precio_->text())) {
-        MsgBox::show(QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por "
-                                    "ejemplo 3,75 o 3.75)."),
-                     MsgBox::OkOnly, {}, this);
+    const QString priceProblem = ArticleRules::priceRefusal(precio_->text());
+    if (!priceProblem.isEmpty()) {
+        MsgBox::show(priceProblem, MsgBox::OkOnly, {}, this);
         precio_->setFocus();
         return;
     }
     const std::optional<QString> stored = ArticleRecords::storedPrice(precio_->text());
-    if (!stored) {
-        MsgBox::show(QStringLiteral("El precio debe estar entre -999999999999.99 y 999999999999.99."), MsgBox::OkOnly,
-                     {}, this);
-        precio_->setFocus();
-        return;
-    }
     const QString& price = *stored;
     ErrorReport::guard(
         [&] {
@@ -288,4 +293,36 @@ bool articulos::listRepeated()
     }
     list_->showRows(std::move(rows));
     return true;
+}
+
+void articulos::importar_Click()
+{
+    const QString path = OpenFileDialog::ask(this, QStringLiteral("Importar articulos"));
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+bool articulos::importFrom(const QString& path)
+{
+    ArticleImport job;
+    const bool imported = ListExchange::importFrom(this, job, path, ImportDialog::Choice::UpdatePresent, {});
+    actualizar();
+    return imported;
+}
+
+QString articulos::proposedExportPath()
+{
+    return ExportPlace::proposedPath(QStringLiteral("articulos"), QDate::currentDate());
+}
+
+void articulos::exportar_Click()
+{
+    const QString path = ExportDialog::ask(this, proposedExportPath());
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+bool articulos::exportTo(const QString& path)
+{
+    return ListExchange::exportTo(this, &ArticleRecords::sheet, path);
 }

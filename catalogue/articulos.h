@@ -32,6 +32,18 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    // "Importar...": a CSV file chosen, previewed and imported.
+    void importar_Click();
+    // "Exportar...": the whole list as a workbook or CSV, through a save dialog.
+    void exportar_Click();
+
+    // The import of the file, through its preview; the list is read again after it. True when
+    // records were written.
+    bool importFrom(const QString& path);
+    // The whole list written to the file; a failure is shown to the operator. False then.
+    bool exportTo(const QString& path);
+    // The file the export proposes.
+    static QString proposedExportPath();
     void Command5_Click();
     // "Códigos Repetidos": lists only the articles whose bar code another one has too, until
     // pressed again or a search is typed.
@@ -59,4 +71,6 @@ private:
     QPushButton* Command1_ = nullptr;
     QPushButton* Command6_ = nullptr;
     bool repetidos_ = false;
+    QPushButton* importar_ = nullptr;
+    QPushButton* exportar_ = nullptr;
 };

@@ -1,17 +1,24 @@
 #include "catalogue/clientes.h"
 
 #include "catalogue/cataloguemessages.h"
+#include "catalogue/listexchange.h"
+#include "data/customerimport.h"
 #include "data/customerrecords.h"
+#include "data/customerrules.h"
+#include "data/exportplace.h"
 #include "data/module1.h"
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
+#include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/openfiledialog.h"
 #include "toolkit/searchlist.h"
 #include "toolkit/typedtext.h"
 
 #include <QComboBox>
+#include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -101,11 +108,14 @@ void clientes::buildControls()
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Cliente"), 2280, 6840, 1695, 375, button);
     Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Borrar Campos"), 4200, 6840, 1695, 375, button);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 6840, 6840, 1695, 375, button);
+    // The whole list in and out, in the screen's free space.
+    importar_ = addButton(QStringLiteral("importar"), QStringLiteral("Importar..."), 8040, 4920, 1215, 375, button);
+    exportar_ = addButton(QStringLiteral("exportar"), QStringLiteral("Exportar..."), 8040, 5400, 1215, 375, button);
 
     // The grid comes first, so it holds the focus when the screen opens; the group box comes
     // after the buttons.
     setTabOrderOf({Grid1_, list_->buscar1(), list_->Combo1(), codigo_, apellido_, telefono_, Command4_, Command3_, Command2_,
-                   Command1_, cargobox_});
+                   Command1_, cargobox_, importar_, exportar_});
     Grid1_->setFocus();
 }
 
@@ -118,6 +128,8 @@ void clientes::connectHandlers()
     connect(Command2_, &QPushButton::clicked, this, &clientes::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &clientes::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &clientes::Command4_Click);
+    connect(importar_, &QPushButton::clicked, this, &clientes::importar_Click);
+    connect(exportar_, &QPushButton::clicked, this, &clientes::exportar_Click);
 }
 
 void clientes::actualizar()
@@ -173,7 +185,7 @@ void clientes::Command1_Click()
 
 void clientes::Command2_Click()
 {
-    if (apellido_->text().isEmpty())
+    if (!CustomerRules::hasName(apellido_->text()))
         return;
     ErrorReport::guard(
         [&] {
@@ -216,4 +228,36 @@ void clientes::Command4_Click()
     // Empty fields are a new customer: the one chosen before is let go.
     borracampos();
     Module1::id_seleccionado().clear();
+}
+
+void clientes::importar_Click()
+{
+    const QString path = OpenFileDialog::ask(this, QStringLiteral("Importar clientes"));
+    if (!path.isEmpty())
+        importFrom(path);
+}
+
+bool clientes::importFrom(const QString& path)
+{
+    CustomerImport job;
+    const bool imported = ListExchange::importFrom(this, job, path, ImportDialog::Choice::GroupForAll, groups);
+    actualizar();
+    return imported;
+}
+
+QString clientes::proposedExportPath()
+{
+    return ExportPlace::proposedPath(QStringLiteral("clientes"), QDate::currentDate());
+}
+
+void clientes::exportar_Click()
+{
+    const QString path = ExportDialog::ask(this, proposedExportPath());
+    if (!path.isEmpty())
+        exportTo(path);
+}
+
+bool clientes::exportTo(const QString& path)
+{
+    return ListExchange::exportTo(this, &CustomerRecords::sheet, path);
 }

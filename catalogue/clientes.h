@@ -31,6 +31,18 @@ public:
     void Command2_Click();
     void Command3_Click();
     void Command4_Click();
+    // "Importar...": a CSV file chosen, previewed and imported.
+    void importar_Click();
+    // "Exportar...": the whole list as a workbook or CSV, through a save dialog.
+    void exportar_Click();
+
+    // The import of the file, through its preview; the list is read again after it. True when
+    // records were written.
+    bool importFrom(const QString& path);
+    // The whole list written to the file; a failure is shown to the operator. False then.
+    bool exportTo(const QString& path);
+    // The file the export proposes.
+    static QString proposedExportPath();
 
 private:
     void buildControls();
@@ -50,4 +62,6 @@ private:
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command1_ = nullptr;
+    QPushButton* importar_ = nullptr;
+    QPushButton* exportar_ = nullptr;
 };

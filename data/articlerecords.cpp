@@ -1,5 +1,6 @@
 #include "data/articlerecords.h"
 
+#include "data/articlerules.h"
 #include "data/money.h"
 #include "data/queryrows.h"
 #include "data/salelinerecords.h"
@@ -121,10 +122,10 @@ std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, co
                 return;
         }
         if (id.isEmpty())
-            Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);"), {codigo, nombre, price});
+            Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES ") + newRowPattern() + QLatin1Char(';'),
+                        {codigo, nombre, price});
         else
-            Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
-                        {codigo, nombre, price, id});
+            change(id, codigo, nombre, price);
     });
     return taken;
 }
@@ -162,4 +163,29 @@ TabRows ArticleRecords::repeated()
                                           "articulos WHERE codigo<>'' GROUP BY codigo HAVING COUNT(*)>1) "
                                           "ORDER BY codigo,id;"),
                            {}, listing().columns);
+}
+
+SheetTable ArticleRecords::sheet()
+{
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Artículos"),
+                     {{ArticleRules::codigoName(), Kind::Text},
+                      {ArticleRules::nombreName(), Kind::Text},
+                      {ArticleRules::precioName(), Kind::Amount}},
+                     {}};
+    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT codigo, nombre, preciovta FROM articulos ORDER BY codigo, id;"));
+    while (query.next())
+        table.rows.append({query.value(0).toString(), query.value(1).toString(), NumberText::fromValue(query.value(2))});
+    return table;
+}
+
+void ArticleRecords::change(const QString& id, const QString& codigo, const QString& nombre, const QString& price)
+{
+    Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
+                {codigo, nombre, price, id});
+}
+
+QString ArticleRecords::newRowPattern()
+{
+    return QStringLiteral("(NULL,?,?,?)");
 }

@@ -3,6 +3,7 @@
 #include "data/borrado.h"
 #include "data/listdescription.h"
 #include "data/tabrows.h"
+#include "data/sheettable.h"
 
 #include <QList>
 #include <QString>
@@ -67,4 +68,14 @@ public:
     // The articles whose bar code another article has too (empty codes aside), as the list
     // shows them, by code.
     static TabRows repeated();
+
+    // Changes the article whose id is the text id, bar code included (the import's update of an
+    // article found by its code).
+    static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
+    // The values of one new article in an INSERT: codigo, nombre and the price bound.
+    static QString newRowPattern();
+
+    // Every article for a spreadsheet, by bar code: the code as text, the description and the
+    // price as an amount.
+    static SheetTable sheet();
 };

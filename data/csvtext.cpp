@@ -1,5 +1,8 @@
 #include "data/csvtext.h"
 
+#include "data/datetext.h"
+
+#include <QDate>
 #include <QSaveFile>
 
 QString CsvText::field(const QString& text)
@@ -24,15 +27,44 @@ QString CsvText::line(const QStringList& fields)
     return text + QStringLiteral("\r\n");
 }
 
-QByteArray CsvText::document(const QStringList& heading, const QList<QStringList>& rows)
+QString CsvText::cell(const QString& value, SheetColumn::Kind kind)
 {
-    QString text = line(heading);
-    for (const QStringList& row : rows)
-        text += line(row);
-    return text.toUtf8();
+    switch (kind) {
+    case SheetColumn::Kind::Amount: {
+        // Only a plain decimal number changes; the point is its one non-digit besides the sign.
+        bool number = false;
+        value.toDouble(&number);
+        if (!number || value.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+            return value;
+        QString text = value;
+        text.replace(QLatin1Char('.'), QLatin1Char(','));
+        return text;
+    }
+    case SheetColumn::Kind::Date: {
+        const QDate day = QDate::fromString(value, Qt::ISODate);
+        return day.isValid() ? DateText::shortDate(day) : value;
+    }
+    case SheetColumn::Kind::Text:
+    case SheetColumn::Kind::Whole:
+        break;
+    }
+    return value;
 }
 
-bool CsvText::write(const QString& path, const QStringList& heading, const QList<QStringList>& rows, QString* error)
+QByteArray CsvText::document(const SheetTable& table)
+{
+    QString text = line(table.headings());
+    for (const QStringList& row : table.rows) {
+        QStringList cells;
+        cells.reserve(row.size());
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells.append(i < table.columns.size() ? cell(row.at(i), table.columns.at(i).kind) : row.at(i));
+        text += line(cells);
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+bool CsvText::write(const QString& path, const SheetTable& table, QString* error)
 {
     // Written beside the file and put in its place at the end: a full disk leaves the old file.
     QSaveFile file(path);
@@ -41,7 +73,7 @@ bool CsvText::write(const QString& path, const QStringList& heading, const QList
             *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = document(heading, rows);
+    const QByteArray bytes = document(table);
     if (file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();

@@ -1,21 +1,25 @@
 #pragma once
 
+#include "data/sheettable.h"
+
 #include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QStringList>
 
-// Lists written for a spreadsheet: UTF-8, fields separated by ";", a heading row first, one
-// line per row ending in CR LF. A field holding ";", a quote or a line break stands between
-// quotes, its quotes doubled; every other field is written as it is (amounts as plain decimal
-// text).
+// Lists written for a spreadsheet in Spanish: UTF-8 behind a byte-order mark (so that the
+// accents are read right when the file is simply opened), fields separated by ";", a heading
+// row first, one line per row ending in CR LF, amounts with a decimal comma and days as
+// dd/mm/yyyy, so that a spreadsheet with a Spanish locale takes them as numbers and dates. A
+// field holding ";", a quote or a line break stands between quotes, its quotes doubled.
 class CsvText {
 public:
     static QString field(const QString& text);
     static QString line(const QStringList& fields);
-    static QByteArray document(const QStringList& heading, const QList<QStringList>& rows);
+    // A cell as the column's kind writes it: "47.55" as "47,55" in an amount column, an ISO day
+    // as 07/03/2026 in a date column; anything else as it is.
+    static QString cell(const QString& value, SheetColumn::Kind kind);
+    static QByteArray document(const SheetTable& table);
 
     // Writes the document to the file whole or not at all. False with the reason in error.
-    static bool write(const QString& path, const QStringList& heading, const QList<QStringList>& rows,
-                      QString* error);
+    static bool write(const QString& path, const SheetTable& table, QString* error);
 };

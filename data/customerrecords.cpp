@@ -2,7 +2,10 @@
 
 #include "data/moneysum.h"
 #include "data/salelinerecords.h"
+#include "data/customerrules.h"
 #include "data/sql.h"
+
+#include <QSqlQuery>
 
 const ListDescription& CustomerRecords::listing()
 {
@@ -33,7 +36,12 @@ const ListDescription& CustomerRecords::pickerListing()
 
 void CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)
 {
-    Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES (NULL,?,?,0.00,0.00,?);"), {nombre, telefono, cargo});
+    Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES ") + newRowPattern() + QLatin1Char(';'), {nombre, telefono, cargo});
+}
+
+QString CustomerRecords::newRowPattern()
+{
+    return QStringLiteral("(NULL,?,?,0.00,0.00,?)");
 }
 
 void CustomerRecords::change(const QString& id, const QString& nombre, const QString& telefono,
@@ -77,4 +85,21 @@ QString CustomerRecords::holdForDeleteStatement()
 bool CustomerRecords::holdExisting(const QString& id)
 {
     return Sql::consulta(QStringLiteral("SELECT id FROM clientes WHERE id=? LOCK IN SHARE MODE;"), {id}).next();
+}
+
+SheetTable CustomerRecords::sheet()
+{
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Clientes"),
+                     {{QStringLiteral("Código"), Kind::Whole},
+                      {CustomerRules::nombreName(), Kind::Text},
+                      {CustomerRules::telefonoName(), Kind::Text},
+                      {CustomerRules::cargoName(), Kind::Text}},
+                     {}};
+    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT id, nombre, telefono, cargo FROM clientes ORDER BY nombre, id;"));
+    while (query.next()) {
+        table.rows.append(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()});
+    }
+    return table;
 }

@@ -2,6 +2,7 @@
 
 #include "data/borrado.h"
 #include "data/listdescription.h"
+#include "data/sheettable.h"
 
 #include <QString>
 
@@ -38,6 +39,12 @@ public:
     // Inside a sale's transaction: whether the customer exists, holding the row so that no
     // delete on another till can take it away until the transaction ends.
     static bool holdExisting(const QString& id);
+    // The values of one new customer in an INSERT, as add() writes them: nombre, telefono and
+    // cargo bound, owing nothing.
+    static QString newRowPattern();
+
+    // Every customer for a spreadsheet, by name: code, name, telephone and group.
+    static SheetTable sheet();
 
     // The most characters a name, a telephone and a group hold.
     static constexpr int nombreLength = 255;

@@ -136,20 +136,24 @@ QStringList DebtorRecords::grupos()
     return grupos;
 }
 
-QStringList DebtorRecords::csvHeading()
+SheetTable DebtorRecords::sheet(const ListaDeudores& lista)
 {
-    return {QStringLiteral("Código"),   QStringLiteral("Nombre"), QStringLiteral("Grupo"), QStringLiteral("Teléfono"),
-            QStringLiteral("Artículos"), QStringLiteral("Debe"),   QStringLiteral("Desde")};
-}
-
-QList<QStringList> DebtorRecords::csvRows(const ListaDeudores& lista)
-{
-    QList<QStringList> rows;
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Deudores"),
+                     {{QStringLiteral("Código"), Kind::Whole},
+                      {QStringLiteral("Nombre"), Kind::Text},
+                      {QStringLiteral("Grupo"), Kind::Text},
+                      {QStringLiteral("Teléfono"), Kind::Text},
+                      {QStringLiteral("Artículos"), Kind::Whole},
+                      {QStringLiteral("Debe"), Kind::Amount},
+                      {QStringLiteral("Desde"), Kind::Date}},
+                     {}};
     for (const GrupoDeudor& grupo : lista.grupos) {
         for (const Deudor& deudor : grupo.deudores) {
-            rows.append({deudor.id, deudor.nombre, deudor.cargo, deudor.telefono, QString::number(deudor.items),
-                         deudor.debe, DateText::shortDate(deudor.desde)});
+            const QDate desde = deudor.desde.toDate();
+            table.rows.append({deudor.id, deudor.nombre, deudor.cargo, deudor.telefono, QString::number(deudor.items),
+                               deudor.debe, desde.isValid() ? desde.toString(Qt::ISODate) : deudor.desde.toString()});
         }
     }
-    return rows;
+    return table;
 }

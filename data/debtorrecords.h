@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sheettable.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,7 +52,7 @@ public:
     // The customers by group and name; with a group, bound to it.
     static QString customersStatement(bool oneGroup);
 
-    // The list as rows of a spreadsheet: one row per debtor, and the heading row.
-    static QStringList csvHeading();
-    static QList<QStringList> csvRows(const ListaDeudores& lista);
+    // The list for a spreadsheet: one row per debtor, the amount owed as an amount and the
+    // oldest day as a date.
+    static SheetTable sheet(const ListaDeudores& lista);
 };

@@ -13,14 +13,14 @@ QString folder()
     return QDir::homePath();
 }
 
-QString fileName(const QString& list, const QDate& day)
+QString fileName(const QString& list, const QDate& day, const QString& suffix)
 {
-    return list + QLatin1Char('-') + day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(".csv");
+    return list + QLatin1Char('-') + day.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('.') + suffix;
 }
 
-QString proposedPath(const QString& list, const QDate& day)
+QString proposedPath(const QString& list, const QDate& day, const QString& suffix)
 {
-    return QDir(folder()).filePath(fileName(list, day));
+    return QDir(folder()).filePath(fileName(list, day, suffix));
 }
 
 } // namespace ExportPlace

@@ -154,19 +154,20 @@ QString TakingsRecords::anuladasDelDiaText()
     return QStringLiteral("Anulado en el día");
 }
 
-QStringList TakingsRecords::csvHeading()
+SheetTable TakingsRecords::sheet(const Caja& caja)
 {
-    return {QStringLiteral("Código"), QStringLiteral("Cliente"), QStringLiteral("Grupo"), QStringLiteral("Artículos"),
-            QStringLiteral("Importe")};
-}
-
-QList<QStringList> TakingsRecords::csvRows(const Caja& caja)
-{
-    QList<QStringList> rows;
+    using Kind = SheetColumn::Kind;
+    SheetTable table{QStringLiteral("Caja"),
+                     {{QStringLiteral("Código"), Kind::Whole},
+                      {QStringLiteral("Cliente"), Kind::Text},
+                      {QStringLiteral("Grupo"), Kind::Text},
+                      {QStringLiteral("Artículos"), Kind::Whole},
+                      {QStringLiteral("Importe"), Kind::Amount}},
+                     {}};
     for (const Cobro& cobro : caja.cobros)
-        rows.append({cobro.idCliente, cobro.nombre, cobro.cargo, QString::number(cobro.items), cobro.importe});
-    rows.append({QString(), totalCobradoText(), QString(), QString::number(caja.itemsCobrados), caja.totalCobrado});
-    rows.append({QString(), ventasDelDiaText(), QString(), QString::number(caja.lineasVendidas), caja.totalVendido});
-    rows.append({QString(), anuladasDelDiaText(), QString(), QString::number(caja.lineasAnuladas), caja.totalAnulado});
-    return rows;
+        table.rows.append({cobro.idCliente, cobro.nombre, cobro.cargo, QString::number(cobro.items), cobro.importe});
+    table.rows.append({QString(), totalCobradoText(), QString(), QString::number(caja.itemsCobrados), caja.totalCobrado});
+    table.rows.append({QString(), ventasDelDiaText(), QString(), QString::number(caja.lineasVendidas), caja.totalVendido});
+    table.rows.append({QString(), anuladasDelDiaText(), QString(), QString::number(caja.lineasAnuladas), caja.totalAnulado});
+    return table;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sheettable.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -49,10 +51,9 @@ public:
     // The lines sold on the day; bound to the day as a sale writes it.
     static QString soldStatement();
 
-    // The takings as rows of a spreadsheet: one row per customer, then the total settled and
-    // the day's sales; and the heading row.
-    static QStringList csvHeading();
-    static QList<QStringList> csvRows(const Caja& caja);
+    // The takings for a spreadsheet: one row per customer, then the total settled and the
+    // day's sales.
+    static SheetTable sheet(const Caja& caja);
 
     // The texts of the two closing rows.
     static QString totalCobradoText();

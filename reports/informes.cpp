@@ -1,20 +1,19 @@
 #include "reports/informes.h"
 
-#include "data/csvtext.h"
 #include "data/datetext.h"
 #include "data/exportplace.h"
+#include "data/spreadsheetfile.h"
 #include "data/tabrows.h"
 #include "printing/debtorslisting.h"
 #include "printing/takingslisting.h"
 #include "toolkit/errorreport.h"
+#include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -249,26 +248,16 @@ QString informes::proposedExportPath() const
 
 void informes::Command4_Click()
 {
-    QFileDialog dialog(this, QStringLiteral("Exportar"), QFileInfo(proposedExportPath()).path(),
-                       QStringLiteral("Planillas CSV (*.csv)"));
-    dialog.setObjectName(QStringLiteral("exportar"));
-    // The program's own dialog, the same on every desktop.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QFileInfo(proposedExportPath()).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    exportTo(dialog.selectedFiles().constFirst());
+    const QString path = ExportDialog::ask(this, proposedExportPath());
+    if (!path.isEmpty())
+        exportTo(path);
 }
 
 bool informes::exportTo(const QString& path)
 {
     QString error;
-    const bool written = lista_ == Lista::Deudores
-                             ? CsvText::write(path, DebtorRecords::csvHeading(), DebtorRecords::csvRows(deudores_), &error)
-                             : CsvText::write(path, TakingsRecords::csvHeading(), TakingsRecords::csvRows(caja_), &error);
+    const SheetTable table = lista_ == Lista::Deudores ? DebtorRecords::sheet(deudores_) : TakingsRecords::sheet(caja_);
+    const bool written = SpreadsheetFile::write(path, table, &error);
     if (!written)
         MsgBox::show(QStringLiteral("No se pudo guardar el archivo ") + path + QStringLiteral(": ") + error, MsgBox::Critical,
                      {}, this);

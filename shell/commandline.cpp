@@ -11,6 +11,9 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
     bool helpAsked = false;
     bool versionAsked = false;
     bool restoreAsked = false;
+    Request importAsked = Request::Run;
+    const QString customersOption = QStringLiteral("--importar-clientes");
+    const QString articlesOption = QStringLiteral("--importar-articulos");
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
         if (argument == QLatin1String("--"))
@@ -33,14 +36,34 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
         } else if (argument.startsWith(restoreOption + QLatin1Char('='))) {
             restoreAsked = true;
             restoreFile_ = argument.mid(restoreOption.size() + 1);
+        } else if (argument == customersOption || argument == articlesOption) {
+            importAsked = argument == customersOption ? Request::ImportCustomers : Request::ImportArticles;
+            if (i + 1 < arguments.size())
+                importFile_ = arguments.at(++i);
+        } else if (argument == QLatin1String("--si")) {
+            importConfirmed_ = true;
+        } else if (argument == QLatin1String("--actualizar")) {
+            importUpdates_ = true;
+        } else if (argument == QLatin1String("--grupo") && i + 1 < arguments.size()) {
+            importGroup_ = arguments.at(++i);
         }
     }
     if (helpAsked)
         request_ = Request::Help;
     else if (versionAsked)
         request_ = Request::Version;
-    else if (restoreAsked)
+    else if (restoreAsked && importAsked != Request::Run) {
+        request_ = Request::Invalid;
+        invalidText_ = QStringLiteral("Una copia se restaura sola: no se puede importar a la vez.\n");
+    } else if (restoreAsked) {
         request_ = restoreFile_.isEmpty() ? Request::Invalid : Request::Restore;
+        invalidText_ = QStringLiteral("Falta el archivo de la copia: tarquel --restaurar ARCHIVO\n");
+    } else if (importAsked != Request::Run) {
+        request_ = importFile_.isEmpty() ? Request::Invalid : importAsked;
+        invalidText_ = importAsked == Request::ImportCustomers
+                           ? QStringLiteral("Falta el archivo: tarquel --importar-clientes ARCHIVO [--grupo CARGO] [--si]\n")
+                           : QStringLiteral("Falta el archivo: tarquel --importar-articulos ARCHIVO [--actualizar] [--si]\n");
+    }
 }
 
 QString CommandLine::answer() const
@@ -51,9 +74,11 @@ QString CommandLine::answer() const
     case Request::Version:
         return versionText();
     case Request::Invalid:
-        return QStringLiteral("Falta el archivo de la copia: tarquel --restaurar ARCHIVO\n");
+        return invalidText_;
     case Request::Run:
     case Request::Restore:
+    case Request::ImportCustomers:
+    case Request::ImportArticles:
         break;
     }
     return {};
@@ -82,6 +107,13 @@ QString CommandLine::helpText() const
                "                   en esta cuenta y en todas las cajas de la misma base de datos\n"
                "  --forzar         con --restaurar: restaura también una copia sin su suma de\n"
                "                   verificación (ARCHIVO.sha256) o que no coincide con ella\n"
+               "  --importar-clientes ARCHIVO [--grupo CARGO] [--si]\n"
+               "                   muestra qué clientes de un archivo CSV se agregarían (nuevos, ya\n"
+               "                   presentes, rechazados con su línea y motivo); con --si los agrega,\n"
+               "                   todos o ninguno; --grupo da el mismo cargo a todos\n"
+               "  --importar-articulos ARCHIVO [--actualizar] [--si]\n"
+               "                   lo mismo con artículos (código de barras, descripción, precio);\n"
+               "                   --actualizar cambia nombre y precio de los códigos ya presentes\n"
                "  -platform NOMBRE la plataforma gráfica de Qt (xcb, wayland...)\n"
                "\n"
                "Configuración: %2\n"

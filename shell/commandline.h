@@ -5,11 +5,13 @@
 
 // The few options the program answers on its own, before any window or server exists:
 // --help and --version print their text and the program ends; --restaurar FILE restores a
-// backup copy without a display. Everything else on the command line (Qt's own options such
+// backup copy without a display; --importar-clientes FILE and --importar-articulos FILE preview
+// an import (and write it with --si; --grupo NAME gives every customer a group, --actualizar
+// lets the file change the articles whose codes are present). Everything else on the command line (Qt's own options such
 // as -platform) is left for the application.
 class CommandLine {
 public:
-    enum class Request { Run, Help, Version, Restore, Invalid };
+    enum class Request { Run, Help, Version, Restore, ImportCustomers, ImportArticles, Invalid };
 
     CommandLine(const QString& version, const QStringList& arguments);
 
@@ -20,6 +22,12 @@ public:
     QString restoreFile() const { return restoreFile_; }
     // --forzar: restore a copy whose checksum is missing or differs.
     bool forced() const { return forced_; }
+    // The file to import, for ImportCustomers and ImportArticles; whether --si confirmed it;
+    // the group given to every customer; whether present articles take the file's values.
+    QString importFile() const { return importFile_; }
+    bool importConfirmed() const { return importConfirmed_; }
+    QString importGroup() const { return importGroup_; }
+    bool importUpdates() const { return importUpdates_; }
 
     QString helpText() const;
     QString versionText() const;
@@ -31,4 +39,9 @@ private:
     Request request_ = Request::Run;
     QString restoreFile_;
     bool forced_ = false;
+    QString importFile_;
+    bool importConfirmed_ = false;
+    QString importGroup_;
+    bool importUpdates_ = false;
+    QString invalidText_;
 };

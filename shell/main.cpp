@@ -1,6 +1,7 @@
 #include "data/restore.h"
 #include "data/settings.h"
 #include "shell/commandline.h"
+#include "shell/importcommand.h"
 #include "shell/screenmakers.h"
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
@@ -31,6 +32,22 @@ int main(int argc, char** argv)
             std::fflush(stream);
         }, commandLine.forced());
         return restore.run();
+    }
+    case CommandLine::Request::ImportCustomers:
+    case CommandLine::Request::ImportArticles: {
+        // An import runs from a terminal, without a display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
+        const auto kind = commandLine.request() == CommandLine::Request::ImportCustomers ? ImportCommand::Kind::Customers
+                                                                                          : ImportCommand::Kind::Articles;
+        ImportCommand command(kind, commandLine.importFile(), commandLine.importConfirmed(),
+                              {commandLine.importGroup(), commandLine.importUpdates()},
+                              [](const QString& line, bool failed) {
+                                  std::FILE* stream = failed ? stderr : stdout;
+                                  std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+                                  std::fflush(stream);
+                              });
+        return command.run();
     }
     case CommandLine::Request::Run:
         break;

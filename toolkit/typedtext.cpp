@@ -1,5 +1,7 @@
 #include "toolkit/typedtext.h"
 
+#include "data/fieldrules.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -40,8 +42,7 @@ void TypedText::show(QComboBox* box, const QString& text)
 
 bool TypedText::isControl(QChar c)
 {
-    const char16_t u = c.unicode();
-    return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+    return FieldRules::isControl(c);
 }
 
 QString TypedText::blanked(QString text)

@@ -2,13 +2,14 @@
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/package.
 
 TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev
-    libmariadb-dev)
-TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
+    libmariadb-dev pkg-config libxlsxwriter-dev)
+TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql libxlsxwriter4)
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
 # and asks the server where the windows are. librsvg2-bin: the scale test renders a picture's
-# vector source to compare the program's picture with.
+# vector source to compare the program's picture with. python3-openpyxl: the export tests read the
+# written workbooks back as a spreadsheet would.
 TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils
-    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin)
+    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin python3-openpyxl)
 # Making the Debian package (scripts/package) and checking it (a test in scripts/test):
 # cpack's dependency lookup (dpkg-shlibdeps, file), the icon sizes, the two validators.
 TARQUEL_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin desktop-file-utils appstream)

@@ -187,7 +187,9 @@ void tst_historial::historyPrintsAndExportsTheRowsOnView()
     QVERIFY(screen->exportTo(path));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts);
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], u"Fecha;Detalle;Cant.;Px Un;Total;Estado"_s);
     QVERIFY2(lines[2].startsWith(u"07/03/2026;Pago del 06/03/2026 deshecho: cuenta equivocada;;;-9;"_s), qPrintable(lines[2]));
@@ -270,7 +272,7 @@ void tst_historial::takingsBeforeAndAfterAnUndoOnALaterDay()
     // The annulled line is not among the day's sales, and shows apart.
     QCOMPARE(control<QLabel>(screen.get(), "Label9")->text(), u"Ventas del día: 0 líneas, $ 0"_s);
     QCOMPARE(control<QLabel>(screen.get(), "Label10")->text(), u"Anulado en el día: 1 línea, $ 2"_s);
-    QCOMPARE(TakingsRecords::csvRows(screen->caja()).last(),
+    QCOMPARE(TakingsRecords::sheet(screen->caja()).rows.last(),
              QStringList({QString(), u"Anulado en el día"_s, QString(), u"1"_s, u"2"_s}));
 }
 

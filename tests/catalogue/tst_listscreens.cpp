@@ -273,14 +273,15 @@ void tst_listscreens::keyboardOrder_data()
     QTest::addColumn<QStringList>("order");
 
     // The customer screen opens on its grid and skips its id box; the article screen opens on
-    // the search field, and reaches its entry fields after the buttons, backwards.
+    // the search field, and reaches its entry fields after the buttons, backwards. The import and
+    // export buttons come last on both.
     QTest::newRow("clientes") << "clientes" << 4 << false
                               << texts({"Grid1", "buscar1", "Combo1", "apellido", "telefono", "Command4", "Command3",
-                                        "Command2", "Command1", "cargobox", "Grid1"});
+                                        "Command2", "Command1", "cargobox", "importar", "exportar", "Grid1"});
     QTest::newRow("articulos") << "articulos" << 2 << true
                                << texts({"Combo1", "buscar1", "Grid1", "Command1", "Command2", "Command3",
                                          "Command4", "precio", "descripcion", "codigo", "Command5", "Command6",
-                                         "Combo1"});
+                                         "importar", "exportar", "Combo1"});
 }
 
 void tst_listscreens::keyboardOrder()

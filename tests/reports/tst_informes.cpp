@@ -12,6 +12,7 @@
 #include "tests/support/messagerecorder.h"
 #include "tests/support/pdfcapture.h"
 #include "tests/support/screendriver.h"
+#include "tests/support/sheetreadback.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/twips.h"
@@ -52,7 +53,12 @@ private Q_SLOTS:
 
     void csvField_data();
     void csvField();
+    void csvCell_data();
+    void csvCell();
     void csvWrittenAndReadBack();
+    void csvReadAsASpanishSpreadsheet();
+    void workbookHoldsNumbersDatesAndTexts_data();
+    void workbookHoldsNumbersDatesAndTexts();
     void exportPlace_data();
     void exportPlace();
     void missingIndexesAreAdded();
@@ -290,6 +296,7 @@ void tst_informes::csvField_data()
     QTest::newRow("quote") << "El \"Flaco\"" << "\"El \"\"Flaco\"\"\"";
     QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
     QTest::newRow("comma is no separator") << "1,5" << "1,5";
+    QTest::newRow("formula-like text stays as it is") << "=SUM(A1)" << "=SUM(A1)";
 }
 
 void tst_informes::csvField()
@@ -299,28 +306,139 @@ void tst_informes::csvField()
     QCOMPARE(CsvText::field(text), written);
 }
 
+void tst_informes::csvCell_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("written");
+    const int text = int(SheetColumn::Kind::Text);
+    const int whole = int(SheetColumn::Kind::Whole);
+    const int amount = int(SheetColumn::Kind::Amount);
+    const int date = int(SheetColumn::Kind::Date);
+    QTest::newRow("amount with decimals") << "47.55" << amount << "47,55";
+    QTest::newRow("negative amount") << "-0.3" << amount << "-0,3";
+    QTest::newRow("whole amount") << "27" << amount << "27";
+    QTest::newRow("amount that is no number") << "abc.d" << amount << "abc.d";
+    QTest::newRow("whole number") << "1234" << whole << "1234";
+    QTest::newRow("ISO day") << "2026-02-27" << date << "27/02/2026";
+    QTest::newRow("zero day as stored") << "0000-00-00" << date << "0000-00-00";
+    QTest::newRow("empty day") << "" << date << "";
+    QTest::newRow("a point in a text stays") << "Av. 9 de Julio 3.5" << text << "Av. 9 de Julio 3.5";
+}
+
+void tst_informes::csvCell()
+{
+    QFETCH(QString, value);
+    QFETCH(int, kind);
+    QFETCH(QString, written);
+    QCOMPARE(CsvText::cell(value, SheetColumn::Kind(kind)), written);
+}
+
 void tst_informes::csvWrittenAndReadBack()
 {
     seedTwoGroups();
     const ListaDeudores lista = DebtorRecords::deudores();
     const QString path = home.filePath(QStringLiteral("deudores.csv"));
     QString error;
-    QVERIFY(CsvText::write(path, DebtorRecords::csvHeading(), DebtorRecords::csvRows(lista), &error));
+    QVERIFY(CsvText::write(path, DebtorRecords::sheet(lista), &error));
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines, (QStringList{
                         "Código;Nombre;Grupo;Teléfono;Artículos;Debe;Desde",
-                        QString::number(gomez) + ";Gomez Luis;Alumnos;4003;2;0.3;01/03/2026",
+                        QString::number(gomez) + ";Gomez Luis;Alumnos;4003;2;0,3;01/03/2026",
                         QString::number(alvarez) + ";Alvarez Juan;Docentes;4002;1;3;05/03/2026",
                         QString::number(perez) + ";Perez Ana;Docentes;4001;2;27;27/02/2026",
                         "",
                     }));
 
     // A folder that cannot be written: the reason comes back and nothing is claimed written.
-    QVERIFY(!CsvText::write(home.filePath(QStringLiteral("no/such/folder/x.csv")), {"a"}, {}, &error));
+    QVERIFY(!CsvText::write(home.filePath(QStringLiteral("no/such/folder/x.csv")), {QStringLiteral("x"), {{"a"}}, {}},
+                            &error));
     QVERIFY(!error.isEmpty());
+}
+
+void tst_informes::csvReadAsASpanishSpreadsheet()
+{
+    seedTwoGroups();
+    // A name a spreadsheet could take for a formula, and one with the separator in it.
+    db->exec(QStringLiteral("UPDATE clientes SET nombre='=1+2', cargo='Hijos de; Otros' WHERE id=?"), {gomez});
+    const ListaDeudores lista = DebtorRecords::deudores();
+    auto screen = openReports();
+    const QString path = home.filePath(QStringLiteral("deudores.csv"));
+    QVERIFY(screen->exportTo(path));
+
+    const QStringList read = SheetReadBack::lines(path);
+    QCOMPARE(read.first(), QStringLiteral("#bom"));
+    const QList<QStringList> rows = SheetReadBack::rows(path);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0).at(5), QStringLiteral("s:Debe"));
+    // Every amount a number, every day a date, and the amounts add up to the list's total.
+    double sum = 0;
+    for (int r = 1; r < rows.size(); ++r) {
+        QVERIFY2(rows.at(r).at(5).startsWith(QStringLiteral("n:")), qPrintable(rows.at(r).join(QLatin1Char('|'))));
+        QVERIFY2(rows.at(r).at(6).startsWith(QStringLiteral("d:")), qPrintable(rows.at(r).join(QLatin1Char('|'))));
+        sum += rows.at(r).at(5).mid(2).toDouble();
+    }
+    QCOMPARE(sum, lista.total.toDouble());
+    QCOMPARE(lista.total, QStringLiteral("30.3"));
+    // The renamed group sorts last.
+    QCOMPARE(rows.at(3).at(1), QStringLiteral("s:=1+2"));
+    QCOMPARE(rows.at(3).at(2), QStringLiteral("s:Hijos de; Otros"));
+    QCOMPARE(rows.at(3).at(6), QStringLiteral("d:2026-03-01"));
+}
+
+void tst_informes::workbookHoldsNumbersDatesAndTexts_data()
+{
+    QTest::addColumn<bool>("takings");
+    QTest::newRow("debtors") << false;
+    QTest::newRow("takings") << true;
+}
+
+void tst_informes::workbookHoldsNumbersDatesAndTexts()
+{
+    QFETCH(bool, takings);
+    seedTwoGroups();
+    db->exec(QStringLiteral("UPDATE clientes SET nombre=? WHERE id=?"), {QStringLiteral("=HYPERLINK(\"x\")"), perez});
+    const QDate hoy = QDate::currentDate();
+    const int pan = db->addArticulo(QStringLiteral("9"), QStringLiteral("Pan grande"), QStringLiteral("1234.50"));
+    db->addLinea(perez, pan, QStringLiteral("2026-01-02"), QStringLiteral("1"), DateText::paymentDate(hoy));
+    auto screen = openReports();
+    if (takings)
+        press(screen.get(), "Command2");
+    const QString path = home.filePath(QStringLiteral("lista.xlsx"));
+    QVERIFY(screen->exportTo(path));
+
+    const QStringList read = SheetReadBack::lines(path);
+    QVERIFY2(read.contains(QStringLiteral("#bold:True")), qPrintable(read.join(QLatin1Char('\n'))));
+    const QList<QStringList> rows = SheetReadBack::rows(path);
+    if (!takings) {
+        QCOMPARE(rows.size(), 4);
+        QCOMPARE(rows.at(0), (QStringList{"s:Código", "s:Nombre", "s:Grupo", "s:Teléfono", "s:Artículos", "s:Debe", "s:Desde"}));
+        QCOMPARE(rows.at(1), (QStringList{"n:" + QString::number(gomez), "s:Gomez Luis", "s:Alumnos", "s:4003", "n:2",
+                                          "n:0.3", "d:2026-03-01"}));
+        // A name that looks like a formula is a text cell (sorted first among the Docentes); the
+        // amount and the day keep their kinds.
+        QCOMPARE(rows.at(2), (QStringList{"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "s:4001",
+                                          "n:2", "n:27", "d:2026-02-27"}));
+        // The name column is wider than the narrow number of articles.
+        double nameWidth = 0, itemsWidth = 0;
+        for (const QString& line : read) {
+            if (line.startsWith(QStringLiteral("#width:B=")))
+                nameWidth = line.mid(9).toDouble();
+            if (line.startsWith(QStringLiteral("#width:E=")))
+                itemsWidth = line.mid(9).toDouble();
+        }
+        QVERIFY2(nameWidth > itemsWidth && itemsWidth > 0, qPrintable(read.join(QLatin1Char('\n'))));
+    } else {
+        QCOMPARE(rows.at(0), (QStringList{"s:Código", "s:Cliente", "s:Grupo", "s:Artículos", "s:Importe"}));
+        QCOMPARE(rows.at(1), (QStringList{"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "n:1",
+                                          "n:1234.5"}));
+        QCOMPARE(rows.last().at(4), QStringLiteral("n:0"));
+    }
 }
 
 void tst_informes::exportPlace_data()
@@ -328,8 +446,8 @@ void tst_informes::exportPlace_data()
     QTest::addColumn<bool>("documentsExist");
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("documents folder") << true << "deudores" << "Documents/deudores-2026-03-07.csv";
-    QTest::newRow("no documents folder") << false << "caja" << "caja-2026-03-07.csv";
+    QTest::newRow("documents folder") << true << "deudores" << "Documents/deudores-2026-03-07.xlsx";
+    QTest::newRow("no documents folder") << false << "caja" << "caja-2026-03-07.xlsx";
 }
 
 void tst_informes::exportPlace()
@@ -510,7 +628,7 @@ void tst_informes::takingsOnScreenFollowTheDay()
     QCOMPARE(grid->TextMatrix(0, 3), QStringLiteral("37.5"));
     QCOMPARE(control<QLineEdit>(screen.get(), "total")->text(), QStringLiteral("37.5"));
     QCOMPARE(control<QLabel>(screen.get(), "Label9")->text(), QStringLiteral("Ventas del día: 0 líneas, $ 0"));
-    QCOMPARE(screen->proposedExportPath(), QDir(QDir::homePath()).filePath(QStringLiteral("caja-2026-03-07.csv")));
+    QCOMPARE(screen->proposedExportPath(), QDir(QDir::homePath()).filePath(QStringLiteral("caja-2026-03-07.xlsx")));
 }
 
 void tst_informes::escDoesNotClose()
@@ -537,15 +655,19 @@ void tst_informes::exportDialogProposesTheFileAndEnterSavesIt()
     QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
     auto screen = openReports();
     const QString expected =
-        home.filePath(QStringLiteral("Documents/deudores-") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".csv"));
+        home.filePath(QStringLiteral("Documents/deudores-") + QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".xlsx"));
     QCOMPARE(screen->proposedExportPath(), expected);
 
     QStringList proposed;
+    QString filter;
+    QStringList filters;
     onNextModal([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         if (!dialog)
             return;
         proposed = dialog->selectedFiles();
+        filter = dialog->selectedNameFilter();
+        filters = dialog->nameFilters();
         // Enter where the dialog has its focus (the file name), whether or not the offscreen
         // platform has made the dialog the active window yet.
         QWidget* box = dialog->focusWidget();
@@ -560,11 +682,15 @@ void tst_informes::exportDialogProposesTheFileAndEnterSavesIt()
     QTRY_VERIFY(modalSeen);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(proposed, QStringList{expected});
-    QFile file(expected);
-    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(expected));
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.at(3), QString::number(perez) + QStringLiteral(";Perez Ana;Docentes;4001;2;27;27/02/2026"));
+    // Both kinds are offered, the workbook first and chosen.
+    QCOMPARE(filters.size(), 2);
+    QVERIFY2(filter.contains(QStringLiteral("*.xlsx")) && filters.at(1).contains(QStringLiteral("*.csv")),
+             qPrintable(filters.join(QLatin1Char('|'))));
+    QVERIFY2(QFile::exists(expected), qPrintable(expected));
+    const QList<QStringList> rows = SheetReadBack::rows(expected);
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(3), (QStringList{"n:" + QString::number(perez), "s:Perez Ana", "s:Docentes", "s:4001", "n:2", "n:27",
+                                      "d:2026-02-27"}));
     QVERIFY(boxes->calls().isEmpty());
 }
 

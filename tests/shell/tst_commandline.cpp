@@ -11,6 +11,8 @@ private Q_SLOTS:
     void request();
     void restoreTakesTheFileAfterIt_data();
     void restoreTakesTheFileAfterIt();
+    void importTakesTheFileAndItsChoices_data();
+    void importTakesTheFileAndItsChoices();
     void versionNamesTheProgramAndItsVersion();
     void helpNamesTheOptionsAndTheSettingsFile();
     void argvIsReadAsLocalText();
@@ -51,6 +53,15 @@ void tst_commandline::request_data()
     QTest::newRow("--restaurar --forzar FILE") << QStringList{"tarquel", "--restaurar", "--forzar", "c.gz"} << restore;
     QTest::newRow("--forzar without a file") << QStringList{"tarquel", "--restaurar", "--forzar"} << invalid;
     QTest::newRow("--forzar alone") << QStringList{"tarquel", "--forzar"} << run;
+    const int customers = int(CommandLine::Request::ImportCustomers);
+    const int articles = int(CommandLine::Request::ImportArticles);
+    QTest::newRow("--importar-clientes FILE") << QStringList{"tarquel", "--importar-clientes", "a.csv"} << customers;
+    QTest::newRow("--importar-articulos FILE --si") << QStringList{"tarquel", "--importar-articulos", "a.csv", "--si"}
+                                                    << articles;
+    QTest::newRow("--importar-clientes without a file") << QStringList{"tarquel", "--importar-clientes"} << invalid;
+    QTest::newRow("help wins over an import") << QStringList{"tarquel", "--importar-clientes", "a.csv", "--help"} << help;
+    QTest::newRow("a restore and an import at once")
+        << QStringList{"tarquel", "--restaurar", "c.gz", "--importar-clientes", "a.csv"} << invalid;
 }
 
 void tst_commandline::request()
@@ -60,7 +71,39 @@ void tst_commandline::request()
     const CommandLine commandLine(QStringLiteral("1.0"), arguments);
     QCOMPARE(int(commandLine.request()), expected);
     QCOMPARE(commandLine.answer().isEmpty(),
-             expected == int(CommandLine::Request::Run) || expected == int(CommandLine::Request::Restore));
+             expected == int(CommandLine::Request::Run) || expected == int(CommandLine::Request::Restore)
+                 || expected == int(CommandLine::Request::ImportCustomers)
+                 || expected == int(CommandLine::Request::ImportArticles));
+}
+
+void tst_commandline::importTakesTheFileAndItsChoices_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("confirmed");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<bool>("updates");
+    QTest::newRow("preview only") << QStringList{"tarquel", "--importar-clientes", "alumnos.csv"} << "alumnos.csv" << false
+                                  << "" << false;
+    QTest::newRow("confirmed, with a group, in any order")
+        << QStringList{"tarquel", "--si", "--grupo", "Hijos de", "--importar-clientes", "/tmp/a b.csv"} << "/tmp/a b.csv"
+        << true << "Hijos de" << false;
+    QTest::newRow("articles updating present codes")
+        << QStringList{"tarquel", "--importar-articulos", "p.csv", "--actualizar"} << "p.csv" << false << "" << true;
+}
+
+void tst_commandline::importTakesTheFileAndItsChoices()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(bool, confirmed);
+    QFETCH(QString, group);
+    QFETCH(bool, updates);
+    const CommandLine commandLine(QStringLiteral("1.0"), arguments);
+    QCOMPARE(commandLine.importFile(), file);
+    QCOMPARE(commandLine.importConfirmed(), confirmed);
+    QCOMPARE(commandLine.importGroup(), group);
+    QCOMPARE(commandLine.importUpdates(), updates);
 }
 
 void tst_commandline::restoreTakesTheFileAfterIt_data()
@@ -109,6 +152,8 @@ void tst_commandline::helpNamesTheOptionsAndTheSettingsFile()
     QVERIFY(text.contains(QStringLiteral("-h, --help")));
     QVERIFY(text.contains(QStringLiteral("-v, --version")));
     QVERIFY(text.contains(QStringLiteral("--restaurar ARCHIVO")));
+    QVERIFY(text.contains(QStringLiteral("--importar-clientes ARCHIVO")));
+    QVERIFY(text.contains(QStringLiteral("--importar-articulos ARCHIVO")));
     QVERIFY2(text.contains(QStringLiteral("Configuración: ") + config.path() + QStringLiteral("/tarquel/tarquel.conf\n")),
              qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char('\n')));

@@ -1,0 +1,18 @@
+#include "data/spreadsheetfile.h"
+
+#include "data/csvtext.h"
+#include "data/xlsxbook.h"
+
+namespace SpreadsheetFile {
+
+bool isWorkbook(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+}
+
+bool write(const QString& path, const SheetTable& table, QString* error)
+{
+    return isWorkbook(path) ? XlsxBook::write(path, table, error) : CsvText::write(path, table, error);
+}
+
+} // namespace SpreadsheetFile
