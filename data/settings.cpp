@@ -54,6 +54,12 @@ ConnectionSettings Settings::connection()
     s.caFile = file.value(QStringLiteral("database/ca")).toString();
     s.certFile = file.value(QStringLiteral("database/cert")).toString();
     s.keyFile = file.value(QStringLiteral("database/key")).toString();
+    // One number for both directions; a stalled network is noticed after this long.
+    const int timeout = file.value(QStringLiteral("database/timeout")).toInt();
+    if (timeout > 0) {
+        s.readTimeout = timeout;
+        s.writeTimeout = timeout;
+    }
     s.tls = isOn(file.value(QStringLiteral("database/tls")).toString()) || !s.caFile.isEmpty();
     if (s.usesPrivateServer()) {
         // The private server lets in only this operating-system account, and no password.
