@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int connectTimeoutSeconds = 10;
 constexpr int tlsRefused = 2026;
 
 // Zero dates stay storable ('0000-00-00' marks an unpaid line) whatever the server's default.
@@ -60,7 +59,7 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
     // A network that drops silently must not hold the till: a statement waiting longer than the
     // read or write timeout for the network ends as a lost connection.
     QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
-                          .arg(connectTimeoutSeconds)
+                          .arg(settings.connectTimeout)
                           .arg(settings.readTimeout)
                           .arg(settings.writeTimeout);
     if (settings.tls) {

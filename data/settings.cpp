@@ -59,6 +59,7 @@ ConnectionSettings Settings::connection()
     if (timeout > 0) {
         s.readTimeout = timeout;
         s.writeTimeout = timeout;
+        s.connectTimeout = qMin(s.connectTimeout, timeout);
     }
     s.tls = isOn(file.value(QStringLiteral("database/tls")).toString()) || !s.caFile.isEmpty();
     if (s.usesPrivateServer()) {

@@ -19,7 +19,10 @@ struct ConnectionSettings {
     QString caFile;
     QString certFile;
     QString keyFile;
-    // Seconds a statement may wait for the network before the connection counts as lost.
+    // Seconds to wait for the server to answer a connection, and for the network during a
+    // statement before the connection counts as lost (`database/timeout` sets both, the first
+    // no longer than 10).
+    int connectTimeout = 10;
     int readTimeout = 20;
     int writeTimeout = 20;
 
