@@ -21,6 +21,18 @@ ClientOptions::ClientOptions(const ConnectionSettings& connection, const QString
         const QString socket = connection.socket.isEmpty() ? privateSocketPath : connection.socket;
         text += QStringLiteral("socket=") + quoted(socket) + QLatin1Char('\n');
     }
+    if (connection.tls) {
+        // As the program's own connection: encrypted, the server's certificate checked.
+        text += QStringLiteral("ssl\nssl-verify-server-cert\n");
+        if (connection.caFile.isEmpty())
+            text += QStringLiteral("ssl-capath=/etc/ssl/certs\n");
+        else
+            text += QStringLiteral("ssl-ca=") + quoted(connection.caFile) + QLatin1Char('\n');
+        if (!connection.certFile.isEmpty())
+            text += QStringLiteral("ssl-cert=") + quoted(connection.certFile) + QLatin1Char('\n');
+        if (!connection.keyFile.isEmpty())
+            text += QStringLiteral("ssl-key=") + quoted(connection.keyFile) + QLatin1Char('\n');
+    }
     text += QStringLiteral("default-character-set=utf8mb4\n");
     ok_ = file_.write(text.toUtf8()) >= 0 && file_.flush();
     file_.close();

@@ -2,11 +2,13 @@
 // openssl: the connection is encrypted, a server whose certificate another authority signed is
 // refused with a Spanish message, and users that require TLS or a client certificate get in.
 #include "data/class1.h"
+#include "data/clientoptions.h"
 #include "data/dberror.h"
 #include "data/dbexplanations.h"
 #include "data/localserver.h"
 #include "data/module1.h"
 #include "data/osaccount.h"
+#include "data/settings.h"
 #include "data/sql.h"
 
 #include <QDir>
@@ -195,6 +197,20 @@ void tst_tls::connects()
         const QString said = DbExplanations::forError(error);
         QCOMPARE(said, DbExplanations::find(refusedWith)->what + u" "_s + DbExplanations::find(refusedWith)->todo);
     }
+
+    // The client the backup and the restore run gets the same settings, with the same outcome.
+    ClientOptions options(Settings::connection(), Settings::privateSocketPath());
+    QVERIFY(options.ok());
+    QProcess client;
+    client.start(u"mariadb"_s, options.arguments()
+                                   + QStringList{u"-N"_s, u"-e"_s, u"SHOW SESSION STATUS LIKE 'Ssl_cipher'"_s});
+    QVERIFY(client.waitForFinished(30000));
+    const QString output = QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+    if (refusedWith == 0)
+        QVERIFY2(client.exitCode() == 0 && output.startsWith(u"Ssl_cipher\t"_s) && output.size() > 11,
+                 qPrintable(output + QString::fromUtf8(client.readAllStandardError())));
+    else
+        QVERIFY(client.exitCode() != 0);
 }
 
 QTEST_MAIN(tst_tls)
