@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr int signalledByTheDatabase = 1644;
+
 QList<DbExplanation> table()
 {
     return {
@@ -85,6 +87,9 @@ QString DbExplanations::forError(const DbError& error)
     // The server's own words are for the technician, on the error output; the number shown
     // with the explanation leads there.
     qWarning().noquote() << "Error de base de datos" << error.number() << error.text();
+    // A trigger of the database refused the change in words its maker chose.
+    if (error.number() == signalledByTheDatabase)
+        return QStringLiteral("La base de datos rechazó la operación: %1. No se guardó nada.").arg(error.text());
     if (const DbExplanation* entry = find(error.number()))
         return entry->what + QLatin1Char(' ') + entry->todo;
     return QStringLiteral("La base de datos rechazó la operación y no se guardó nada. Anote el número del error "

@@ -25,6 +25,7 @@ private Q_SLOTS:
     void everyEntry_data();
     void everyEntry();
     void unknownNumberIsStillSpanish();
+    void triggerWordsAreShown();
     void programOwnTextIsShownAsItIs();
     void fromTheServer_data();
     void fromTheServer();
@@ -111,6 +112,12 @@ void tst_dbexplanations::unknownNumberIsStillSpanish()
     const QString said = reported([] { throw DbError(1054, u"Unknown column 'x' in 'field list'"_s); });
     QCOMPARE(said, u"Error 1054\n\nLa base de datos rechazó la operación y no se guardó nada. Anote el número del "
                    "error y avise al técnico."_s);
+}
+
+void tst_dbexplanations::triggerWordsAreShown()
+{
+    QCOMPARE(reported([] { throw DbError(1644, u"pago rechazado"_s); }),
+             u"Error 1644\n\nLa base de datos rechazó la operación: pago rechazado. No se guardó nada."_s);
 }
 
 void tst_dbexplanations::programOwnTextIsShownAsItIs()
