@@ -16,7 +16,6 @@
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
 #include "toolkit/typedtext.h"
-#include "toolkit/waitnote.h"
 
 #include <QDate>
 #include <QLabel>
@@ -83,9 +82,6 @@ saldos::saldos(const Customer& customer, QWidget* over)
                            rojo);
     TypedText::guard(ingresar_);
     TypedText::guard(Favor_);
-    espera_ = addLabel(QStringLiteral("espera"), QString::fromUtf8(WaitNote::text), 240, 8520, 9000, 375,
-                       Fonts::verdana(12, true), Qt::AlignLeft | Qt::AlignTop, highlightText);
-    espera_->hide();
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
     // Carried values, never seen.
@@ -171,7 +167,6 @@ void saldos::Command2_Click()
         clavePago_ = Operacion::nuevaClave();
     Pago::Resultado pago;
     try {
-        const WaitNote waiting(espera_);
         pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_);
     } catch (const ResultadoIncierto& error) {
         outcomeUnknown(error, monto);

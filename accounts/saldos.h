@@ -49,7 +49,6 @@ private:
     QLineEdit* Favor_ = nullptr;
     QLineEdit* debe_ = nullptr;
     QLineEdit* ingresar_ = nullptr;
-    QLabel* espera_ = nullptr;
     QLineEdit* totalpagado_ = nullptr;
     QLineEdit* id2_ = nullptr;
     QPushButton* Command1_ = nullptr;

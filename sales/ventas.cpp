@@ -14,7 +14,6 @@
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
 #include "toolkit/typedtext.h"
-#include "toolkit/waitnote.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -85,9 +84,6 @@ void ventas::buildControls()
     error_ = addLabel(QStringLiteral("error"), QStringLiteral("Código Desconocido !!"), 240, 7320, 3975, 375,
                       Fonts::verdana(15.75, true), Qt::AlignLeft | Qt::AlignTop, QColor(255, 0, 0));
     error_->hide();
-    espera_ = addLabel(QStringLiteral("espera"), QString::fromUtf8(WaitNote::text), 240, 7320, 7300, 375,
-                       Fonts::verdana(12, true), Qt::AlignLeft | Qt::AlignTop, highlightText());
-    espera_->hide();
 
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 7710, 6960, 1695, 525,
              Fonts::verdana(21.75, true), Qt::AlignRight | Qt::AlignTop, highlightText());
@@ -287,8 +283,6 @@ void ventas::Command2_Click()
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
     try {
-        error_->hide();
-        const WaitNote waiting(espera_);
         guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_);
     } catch (const ResultadoIncierto& error) {
         outcomeUnknown(error, rows);

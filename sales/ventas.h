@@ -53,7 +53,6 @@ private:
     FlexGrid* Grid1_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLabel* error_ = nullptr;
-    QLabel* espera_ = nullptr;
     QLineEdit* Text2_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command3_ = nullptr;

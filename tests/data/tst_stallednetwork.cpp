@@ -14,7 +14,6 @@
 #include "tests/support/testdatabase.h"
 
 #include <QElapsedTimer>
-#include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
 
@@ -118,18 +117,10 @@ void tst_stallednetwork::saleStalledBeforeCommitIsStoredOnceWhenPressedAgain()
     MessageRecorder boxes;
     auto screen = openSale();
     scan(control<QLineEdit>(screen.get(), u"Text1"_s), u"111"_s);
-    auto* note = control<QLabel>(screen.get(), u"espera"_s);
-    bool noteShown = false;
     {
-        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [&] {
-            noteShown = note->isVisible();
-            proxy_->stallAll();
-        }));
+        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [this] { proxy_->stallAll(); }));
         pressBounded(screen.get(), u"Command2"_s);
     }
-    // While it waited the screen said so; once it gave up, the note went.
-    QVERIFY(noteShown);
-    QVERIFY(!note->isVisible());
     QCOMPARE(boxes.calls().size(), 3);
     const QString said = boxes.calls().last().text;
     QVERIFY2(said.startsWith(u"Error 2013"_s) && said.contains(u"No se sabe si la venta quedó guardada"_s)
@@ -194,17 +185,10 @@ void tst_stallednetwork::paymentStalledIsTakenOnceWhenPressedAgain()
     auto screen = openAccount();
     auto* ingresar = control<QLineEdit>(screen.get(), u"ingresar"_s);
     QTest::keyClicks(ingresar, u"5"_s);
-    auto* note = control<QLabel>(screen.get(), u"espera"_s);
-    bool noteShown = false;
     {
-        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [&] {
-            noteShown = note->isVisible();
-            proxy_->stallReplies();
-        }));
+        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [this] { proxy_->stallReplies(); }));
         pressBounded(screen.get(), u"Command2"_s);
     }
-    QVERIFY(noteShown);
-    QVERIFY(!note->isVisible());
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY2(boxes.calls().last().text.contains(u"No se sabe si el pago quedó registrado"_s),
              qPrintable(boxes.calls().last().text));
