@@ -5,6 +5,7 @@
 namespace {
 
 constexpr int signalledByTheDatabase = 1644;
+constexpr int ruleFailed = 4025;
 
 QList<DbExplanation> table()
 {
@@ -90,6 +91,12 @@ QString DbExplanations::forError(const DbError& error)
     // A trigger of the database refused the change in words its maker chose.
     if (error.number() == signalledByTheDatabase)
         return QStringLiteral("La base de datos rechazó la operación: %1. No se guardó nada.").arg(error.text());
+    // A rule (CHECK) of the database refused a value; its name is the database maker's word.
+    if (error.number() == ruleFailed) {
+        const QString name = error.text().section(QLatin1Char('`'), 1, 1);
+        return QStringLiteral("La base de datos no aceptó un valor: no cumple la regla %1. No se guardó nada.")
+            .arg(name);
+    }
     if (const DbExplanation* entry = find(error.number()))
         return entry->what + QLatin1Char(' ') + entry->todo;
     return QStringLiteral("La base de datos rechazó la operación y no se guardó nada. Anote el número del error "

@@ -118,6 +118,8 @@ void tst_dbexplanations::triggerWordsAreShown()
 {
     QCOMPARE(reported([] { throw DbError(1644, u"pago rechazado"_s); }),
              u"Error 1644\n\nLa base de datos rechazó la operación: pago rechazado. No se guardó nada."_s);
+    QCOMPARE(reported([] { throw DbError(4025, u"CONSTRAINT `sin_chicle` failed for `t`.`clientesxarticulos`"_s); }),
+             u"Error 4025\n\nLa base de datos no aceptó un valor: no cumple la regla sin_chicle. No se guardó nada."_s);
 }
 
 void tst_dbexplanations::programOwnTextIsShownAsItIs()

@@ -199,6 +199,9 @@ void tst_tls::connects()
     }
 
     // The client the backup and the restore run gets the same settings, with the same outcome.
+    // (In clear the client offers TLS by itself, so only the rows that ask for TLS are compared.)
+    if (!tls && ca.isEmpty())
+        return;
     ClientOptions options(Settings::connection(), Settings::privateSocketPath());
     QVERIFY(options.ok());
     QProcess client;
