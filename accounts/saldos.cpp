@@ -7,6 +7,7 @@
 #include "data/clientquery.h"
 #include "data/money.h"
 #include "data/operacion.h"
+#include "data/operacionespendientes.h"
 #include "data/salelinerecords.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/unpaidstatement.h"
@@ -156,6 +157,15 @@ void saldos::recargar()
 
 void saldos::Command1_Click()
 {
+    if (incierto_
+        && MsgBox::show(QStringLiteral("No se pudo saber si el pago quedó registrado: puede que ya esté cobrado. Si "
+                                       "vuelve, no lo ingrese de nuevo; el programa lo comprobará al iniciar otra "
+                                       "vez y avisará qué encontró.\n\n¿Volver igual?"),
+                        MsgBox::YesNo, QStringLiteral("Ayuda"), this)
+               != MsgBox::Yes) {
+        ingresar_->setFocus();
+        return;
+    }
     handOver(Navigator::customerPicker(over()));
 }
 
@@ -179,18 +189,30 @@ void saldos::Command2_Click()
     if (clavePago_.isEmpty())
         clavePago_ = Operacion::nuevaClave();
     Pago::Resultado pago;
-    const bool registrado = ErrorReport::guard(
-        [&] { pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_); }, this);
-    if (!registrado) {
-        // The outcome is unknown: the key stays, so that pressing again never pays twice. The
-        // list is read again, so that it never shows an item another till or a payment whose
-        // answer was lost has settled. The failure was reported once already.
+    try {
+        pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_);
+    } catch (const ResultadoIncierto& error) {
+        outcomeUnknown(error, monto);
+        return;
+    } catch (const DbError& error) {
+        // While an earlier press is unknown, a server still out of reach leaves it unknown.
+        if (incierto_ && error.serverUnreachable()) {
+            outcomeUnknown(error, monto);
+            return;
+        }
+        ErrorReport::show(error, this);
+        // The key stays, so that pressing again never pays twice. The list is read again, so
+        // that it never shows an item another till or a payment whose answer was lost has
+        // settled. The failure was reported once already.
         try {
             recargar();
         } catch (const DbError&) {
         }
         return;
     }
+    if (incierto_)
+        OperacionesPendientes::quitar(clavePago_);
+    incierto_ = false;
     clavePago_.clear();
     if (pago.desenlace == Pago::Desenlace::CuentaCambiada) {
         actualizar();
@@ -217,6 +239,21 @@ void saldos::Command2_Click()
     if (pago.desenlace == Pago::Desenlace::PagadoTrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero el pago quedó registrado."),
                      MsgBox::OkOnly, {}, this);
+}
+
+void saldos::outcomeUnknown(const DbError& error, Money monto)
+{
+    // The server is out of reach: the list is not read again now, and the amount stays typed.
+    incierto_ = true;
+    OperacionesPendientes::anotar({clavePago_, QStringLiteral("pago"), customer_.id, customer_.nombre,
+                                   QStringLiteral("$ ") + monto.text(), QDateTime::currentDateTime()});
+    MsgBox::show(QStringLiteral("Error %1\n\nNo se sabe si el pago quedó registrado: se perdió la conexión con el "
+                                "servidor mientras se registraba. NO lo ingrese de nuevo con otro monto: cuando "
+                                "vuelva la conexión, presione otra vez \"Ingresar Monto a Pagar\" con el mismo "
+                                "monto. El pago sigue en pantalla con su clave y no se cobrará dos veces.")
+                     .arg(error.number()),
+                 MsgBox::Critical, QStringLiteral("Tarquel"), this);
+    ingresar_->setFocus();
 }
 
 void saldos::Command3_Click()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/dberror.h"
+#include "data/money.h"
+
 #include "data/customerrecords.h"
 #include "data/salelinerecords.h"
 #include "toolkit/form.h"
@@ -44,6 +47,8 @@ public:
 private:
     // Reads the list and the amount owed; a failure is thrown as DbError.
     void recargar();
+    // The payment met a lost connection and its outcome is unknown: said, and kept with its key.
+    void outcomeUnknown(const DbError& error, Money monto);
 
     Customer customer_;
     QLabel* Label1_ = nullptr;
@@ -69,4 +74,6 @@ private:
     // outcome is known. Pressed again under it, a payment stands for the earlier press only with
     // the same amount and the same items listed.
     QString clavePago_;
+    // The payment under clavePago_ may be stored already: its outcome was lost with the connection.
+    bool incierto_ = false;
 };

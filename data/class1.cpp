@@ -2,6 +2,7 @@
 
 #include "data/clientlibrary.h"
 #include "data/dberror.h"
+#include "data/dbexplanations.h"
 #include "data/settings.h"
 #include "data/tilllocks.h"
 
@@ -12,9 +13,13 @@
 
 namespace {
 
+constexpr int tlsRefused = 2026;
+
 // Zero dates stay storable ('0000-00-00' marks an unpaid line) whatever the server's default.
 const QString sessionSqlMode = QStringLiteral(
     "SET SESSION sql_mode='STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'");
+
+const QString systemAuthorities = QStringLiteral("/etc/ssl/certs");
 
 Class1::Reviver& reviver()
 {
@@ -43,19 +48,38 @@ void Class1::Conectar()
     open(db);
     // While the program is open its till is known to the server, so that a restore waits for it.
     TillLocks::hold(db, settings.name, Settings::tillName());
+    const SessionId earlier = std::exchange(session_, SessionId::of(db));
+    earlier.endFrom(db);
 }
 
 QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSettings& settings)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     if (!db.isValid())
-        throw DbError(-1, QStringLiteral("No está instalado el controlador QMYSQL de Qt (libqt6sql6-mysql)."));
+        throw DbError::propio(-1, QStringLiteral("No está instalado el controlador QMYSQL de Qt (libqt6sql6-mysql)."));
     // Before the first list is read: whether it may go through the C client on this driver.
     ClientLibrary::check(db.driver());
     db.setDatabaseName(settings.name);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
-    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=10");
+    // A network that drops silently must not hold the till: a statement waiting longer than the
+    // read or write timeout for the network ends as a lost connection.
+    QString options = QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%3")
+                          .arg(settings.connectTimeout)
+                          .arg(settings.readTimeout)
+                          .arg(settings.writeTimeout);
+    if (settings.tls) {
+        // Giving an authority makes the client check the server's certificate against it; with
+        // none, the system's authorities are the ones.
+        if (settings.caFile.isEmpty())
+            options += QStringLiteral(";SSL_CAPATH=") + systemAuthorities;
+        else
+            options += QStringLiteral(";SSL_CA=") + settings.caFile;
+        if (!settings.certFile.isEmpty())
+            options += QStringLiteral(";SSL_CERT=") + settings.certFile;
+        if (!settings.keyFile.isEmpty())
+            options += QStringLiteral(";SSL_KEY=") + settings.keyFile;
+    }
     if (!settings.host.isEmpty()) {
         db.setHostName(settings.host);
         db.setPort(settings.port);
@@ -77,14 +101,27 @@ void Class1::open(QSqlDatabase& db)
             throw error;
         QString why;
         if (!reviver()(why))
-            throw DbError(error.number(),
-                          QStringLiteral("La base de datos del programa se detuvo y no se pudo iniciar de nuevo. ") + why);
+            throw DbError::propio(error.number(),
+                                  QStringLiteral("La base de datos del programa se detuvo y no se pudo iniciar de nuevo. ") + why);
         if (!db.open())
             throw DbError::from(db.lastError());
     }
     QSqlQuery setup(db);
-    if (!setup.exec(QStringLiteral("SET NAMES utf8mb4")) || !setup.exec(sessionSqlMode))
+    if (!setup.exec(QStringLiteral("SET NAMES utf8mb4")) || !setup.exec(sessionSqlMode)
+        || !setup.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=%1").arg(DbExplanations::lockWaitSeconds)))
         throw DbError::from(setup.lastError());
+    if (db.connectOptions().contains(QStringLiteral("SSL_"))) {
+        // TLS was asked for: a server that did not take it up is not used in clear.
+        if (!setup.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")))
+            throw DbError::from(setup.lastError());
+        if (!setup.next() || setup.value(1).toString().isEmpty()) {
+            db.close();
+            throw DbError::propio(tlsRefused,
+                                  QStringLiteral("El servidor de la base de datos no aceptó una conexión cifrada (TLS) "
+                                                 "y esta caja la exige (database/tls). Avise al técnico: el servidor "
+                                                 "necesita ssl_cert, ssl_key y ssl_ca."));
+        }
+    }
 }
 
 QSqlDatabase Class1::db() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/sessionid.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -15,8 +17,9 @@ public:
     Class1(const Class1&) = delete;
     Class1& operator=(const Class1&) = delete;
 
-    // Opens a new connection from the settings, replacing (and closing) any earlier one.
-    // Throws DbError when the server cannot be reached or refuses the login.
+    // Opens a new connection from the settings, replacing (and closing) any earlier one; the
+    // earlier one's session is ended on the server if it still holds it. Throws DbError when
+    // the server cannot be reached or refuses the login.
     void Conectar();
 
     // The open connection; invalid before the first Conectar.
@@ -38,9 +41,14 @@ public:
     using Reviver = std::function<bool(QString& why)>;
     static void setReviver(Reviver reviver);
 
+    // The session of the connection opened last.
+    const SessionId& session() const { return session_; }
+
 private:
     void release();
 
+    // The session of the connection opened last, kept after it is closed or lost.
+    SessionId session_;
     QString connectionName_;
     int generation_ = 0;
 };

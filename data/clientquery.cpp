@@ -119,7 +119,7 @@ ClientQuery::ClientQuery(const QSqlDatabase& db, const QString& statement, const
     }
     MYSQL* connection = handleOf(db);
     if (!connection)
-        throw DbError(-1, QStringLiteral("La conexión no es de MariaDB/MySQL."));
+        throw DbError::propio(-1, QStringLiteral("La conexión no es de MariaDB/MySQL."));
     State& s = *state_;
     s.statement = mysql_stmt_init(connection);
     if (!s.statement)

@@ -7,6 +7,13 @@ DbError::DbError(int number, const QString& text)
 {
 }
 
+DbError DbError::propio(int number, const QString& text)
+{
+    DbError error(number, text);
+    error.propio_ = true;
+    return error;
+}
+
 DbError DbError::from(const QSqlError& error)
 {
     bool ok = false;

@@ -67,7 +67,7 @@ Operacion::Resultado Operacion::ejecutarUnaVez(const QString& clave, const std::
         try {
             guardado = buscar(clave);
         } catch (const DbError&) {
-            throw error;
+            throw ResultadoIncierto(error);
         }
         if (!guardado)
             throw;

@@ -1,9 +1,18 @@
 #pragma once
 
+#include "data/dberror.h"
+
 #include <QString>
 
 #include <functional>
 #include <optional>
+
+// The connection was lost while the operation was being stored, and the server could not be
+// asked afterwards: whether it was stored is unknown until its key is looked up again.
+class ResultadoIncierto : public DbError {
+public:
+    explicit ResultadoIncierto(const DbError& cause) : DbError(cause) {}
+};
 
 // A sale or a payment stored at most once. Each carries a key of its own, written in the same
 // transaction as its changes into the table `operaciones`, together with a short result (a
@@ -25,8 +34,8 @@ public:
 
     // Runs the changes in one transaction with the key; called outside any transaction. A key
     // already stored runs nothing and gives back what was stored with it; a connection lost on
-    // the way is opened again and the key looked up: found, the operation stands; not found (or
-    // not reachable), the error is thrown as it came. A transaction the server undid to break a
+    // the way is opened again and the key looked up: found, the operation stands; not found, the
+    // error is thrown as it came; not reachable, ResultadoIncierto is thrown. A transaction the server undid to break a
     // deadlock runs again, a few times at most. Other failures throw DbError and store nothing.
     static Resultado ejecutar(const QString& clave, const std::function<QString()>& cambios);
 

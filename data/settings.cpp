@@ -1,6 +1,7 @@
 #include "data/settings.h"
 
 #include "data/osaccount.h"
+#include "data/rawinivalue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +20,19 @@ QString xdgDir(const char* variable, const QString& fallbackBelowHome)
     return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
 }
 
+bool isOn(const QString& text)
+{
+    const QString t = text.trimmed().toLower();
+    return t == QLatin1String("true") || t == QLatin1String("1") || t == QLatin1String("yes")
+           || t == QLatin1String("si") || t == QStringLiteral("sí");
+}
+
+bool othersMayRead(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && (info.permissions() & (QFile::ReadGroup | QFile::ReadOther));
+}
+
 } // namespace
 
 QString Settings::filePath()
@@ -35,12 +49,25 @@ ConnectionSettings Settings::connection()
     s.socket = file.value(QStringLiteral("database/socket"), s.socket).toString();
     s.name = file.value(QStringLiteral("database/name"), s.name).toString();
     s.user = file.value(QStringLiteral("database/user"), s.user).toString();
-    s.password = file.value(QStringLiteral("database/password"), s.password).toString();
+    // The password as written: QSettings would take a comma for a list and drop quotes.
+    s.password = RawIniValue::read(filePath(), QStringLiteral("database"), QStringLiteral("password")).value_or(QString());
+    s.caFile = file.value(QStringLiteral("database/ca")).toString();
+    s.certFile = file.value(QStringLiteral("database/cert")).toString();
+    s.keyFile = file.value(QStringLiteral("database/key")).toString();
+    // One number for both directions; a stalled network is noticed after this long.
+    const int timeout = file.value(QStringLiteral("database/timeout")).toInt();
+    if (timeout > 0) {
+        s.readTimeout = timeout;
+        s.writeTimeout = timeout;
+        s.connectTimeout = qMin(s.connectTimeout, timeout);
+    }
+    s.tls = isOn(file.value(QStringLiteral("database/tls")).toString()) || !s.caFile.isEmpty();
     if (s.usesPrivateServer()) {
         // The private server lets in only this operating-system account, and no password.
         s.socket.clear();
         s.user = OsAccount::name();
         s.password.clear();
+        s.tls = false;
     }
     return s;
 }
@@ -50,6 +77,23 @@ QString Settings::backupScript()
     const QSettings file(filePath(), QSettings::IniFormat);
     return file.value(QStringLiteral("backup/script"), defaultBackupScript(QCoreApplication::applicationDirPath()))
         .toString();
+}
+
+QStringList Settings::exposedSecrets()
+{
+    QStringList warnings;
+    const QString conf = filePath();
+    if (!RawIniValue::read(conf, QStringLiteral("database"), QStringLiteral("password")).value_or(QString()).isEmpty()
+        && othersMayRead(conf))
+        warnings << QStringLiteral("El archivo %1 guarda la contraseña de la base de datos y otras cuentas de esta "
+                                   "computadora pueden leerlo. Hágalo privado con: chmod 600 %1")
+                        .arg(conf);
+    const QString key = QSettings(conf, QSettings::IniFormat).value(QStringLiteral("database/key")).toString();
+    if (!key.isEmpty() && othersMayRead(key))
+        warnings << QStringLiteral("El archivo %1 guarda la clave privada del certificado de esta caja y otras "
+                                   "cuentas de esta computadora pueden leerlo. Hágalo privado con: chmod 600 %1")
+                        .arg(key);
+    return warnings;
 }
 
 QString Settings::screenScale()

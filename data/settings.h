@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program finds its database and its backup script. Read from
 // $XDG_CONFIG_HOME/tarquel/tarquel.conf; every key has a default, so the file may be missing.
@@ -10,7 +11,20 @@ struct ConnectionSettings {
     QString socket;    // a Unix socket of an existing server, used instead of host
     QString name = QStringLiteral("tarquel");
     QString user = QStringLiteral("root");  // the private server: always this OS account
-    QString password;  // never logged or shown; none for the private server
+    QString password;  // never logged or shown; none for the private server; read as written
+    // An encrypted connection: required when tls is on, the server's certificate checked against
+    // caFile (or the system's authorities when empty). certFile and keyFile: this till's own
+    // certificate, for a server that asks for one.
+    bool tls = false;
+    QString caFile;
+    QString certFile;
+    QString keyFile;
+    // Seconds to wait for the server to answer a connection, and for the network during a
+    // statement before the connection counts as lost (`database/timeout` sets both, the first
+    // no longer than 10).
+    int connectTimeout = 10;
+    int readTimeout = 20;
+    int writeTimeout = 20;
 
     // True when neither a host nor a socket is configured.
     bool usesPrivateServer() const { return host.isEmpty() && socket.isEmpty(); }
@@ -21,6 +35,9 @@ public:
     static QString filePath();
     static ConnectionSettings connection();
     static QString backupScript();
+    // Spanish warnings for files that hold a password or a private key and that other
+    // accounts may read; empty when there is none.
+    static QStringList exposedSecrets();
     // `pantalla/escala`: `auto` (the default) or the number the screens are drawn larger by.
     static QString screenScale();
     // `caja/nombre`: the name this till goes by in the journal and to other tills; the

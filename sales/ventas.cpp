@@ -3,6 +3,7 @@
 #include "data/datetext.h"
 #include "data/moneysum.h"
 #include "sales/articlechoice.h"
+#include "data/operacionespendientes.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
@@ -260,6 +261,15 @@ void ventas::Command4_Click()
 
 void ventas::Command1_Click()
 {
+    if (incierta_
+        && MsgBox::show(QStringLiteral("No se pudo saber si esta venta quedó guardada: puede que ya esté en la cuenta "
+                                       "del cliente. Si cancela, no la ingrese de nuevo; el programa la comprobará "
+                                       "al iniciar otra vez y avisará qué encontró.\n\n¿Cancelar la venta igual?"),
+                        MsgBox::YesNo, QStringLiteral("Ayuda"), this)
+               != MsgBox::Yes) {
+        Text1_->setFocus();
+        return;
+    }
     handOver(Navigator::customerPicker(over()));
 }
 
@@ -280,23 +290,25 @@ void ventas::Command2_Click()
         claveVenta_ = Operacion::nuevaClave();
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
-    std::optional<SaleSaver::Rechazada> rechazada;
-    const bool stored = ErrorReport::guard(
-        [&] {
-            try {
-                guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_);
-            } catch (const SaleSaver::Rechazada& refused) {
-                rechazada = refused;
-            }
-        },
-        this);
-    if (!stored)
-        return;
-    if (rechazada) {
-        MsgBox::show(refusalText(*rechazada), MsgBox::OkOnly, {}, this);
+    try {
+        guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_);
+    } catch (const SaleSaver::Rechazada& refused) {
+        MsgBox::show(refusalText(refused), MsgBox::OkOnly, {}, this);
         Text1_->setFocus();
         return;
+    } catch (const ResultadoIncierto& error) {
+        outcomeUnknown(error, rows);
+        return;
+    } catch (const DbError& error) {
+        // While an earlier press is unknown, a server still out of reach leaves it unknown.
+        if (incierta_ && error.serverUnreachable())
+            outcomeUnknown(error, rows);
+        else
+            ErrorReport::show(error, this);
+        return;
     }
+    if (incierta_)
+        OperacionesPendientes::quitar(claveVenta_);
     if (guardada == SaleSaver::Guardada::TrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
                      MsgBox::OkOnly, {}, this);
@@ -328,6 +340,21 @@ QString ventas::refusalText(const SaleSaver::Rechazada& rechazada) const
            + (one ? QStringLiteral(" fue borrado") : QStringLiteral(" fueron borrados"))
            + QStringLiteral(" en otra caja mientras se hacía la venta: la venta no se guardó. Quite ")
            + (one ? QStringLiteral("su línea") : QStringLiteral("sus líneas")) + QStringLiteral(" y guárdela de nuevo.");
+}
+
+void ventas::outcomeUnknown(const DbError& error, int lineCount)
+{
+    incierta_ = true;
+    OperacionesPendientes::anotar({claveVenta_, QStringLiteral("venta"), customer_.id, customer_.nombre,
+                                   QStringLiteral("%1 artículos, $ %2").arg(lineCount).arg(Text2_->text()),
+                                   QDateTime::currentDateTime()});
+    MsgBox::show(QStringLiteral("Error %1\n\nNo se sabe si la venta quedó guardada: se perdió la conexión con el "
+                                "servidor mientras se guardaba. NO la ingrese de nuevo: cuando vuelva la conexión, "
+                                "presione otra vez \"Guardar Venta de Cliente\". La venta sigue en pantalla con su "
+                                "clave y no se guardará dos veces.")
+                     .arg(error.number()),
+                 MsgBox::Critical, QStringLiteral("Tarquel"), this);
+    Text1_->setFocus();
 }
 
 void ventas::showTotal()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/dberror.h"
+
 #include "data/customerrecords.h"
 #include "sales/salesaver.h"
 #include "toolkit/form.h"
@@ -46,6 +48,8 @@ private:
     void showTotal();
     // Why a sale was not stored: its customer or articles deleted meanwhile, named.
     QString refusalText(const SaleSaver::Rechazada& rechazada) const;
+    // The sale met a lost connection and its outcome is unknown: said, and kept with its key.
+    void outcomeUnknown(const DbError& error, int lineCount);
 
     Customer customer_;
     QLabel* Label1_ = nullptr;
@@ -62,4 +66,6 @@ private:
     // The sale's operation key, kept until the sale is stored: pressing again after a failure
     // never stores it twice.
     QString claveVenta_;
+    // The sale under claveVenta_ may be stored already: its outcome was lost with the connection.
+    bool incierta_ = false;
 };

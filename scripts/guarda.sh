@@ -193,6 +193,38 @@ setting() {
     fi
 }
 
+# ini_raw FILE SECTION KEY: INI_VALUE is everything after the first "=" of the key's last
+# line in SECTION, exactly as written: no quotes, escapes, lists or continued lines. The
+# program reads the password this way too, so that any character may stand in it.
+ini_raw() {
+    local file=$1 section=$2 key=$3 line current='' name found=1
+    [[ -r $file ]] || return 1
+    INI_VALUE=''
+    while IFS= read -r line || [[ -n $line ]]; do
+        line=${line%$'\r'}
+        name=${line##+([$' \t'])}
+        case $name in
+        \[*\]*)
+            current=${name#\[}
+            current=${current%%\]*}
+            current=${current##+([$' \t'])}
+            current=${current%%+([$' \t'])}
+            continue
+            ;;
+        \;* | \#* | '') continue ;;
+        *=*) ;;
+        *) continue ;;
+        esac
+        [[ $current == "$section" ]] || continue
+        name=${name%%=*}
+        name=${name%%+([$' \t'])}
+        [[ $name == "$key" ]] || continue
+        INI_VALUE=${line#*=}
+        found=0
+    done <"$file"
+    return $found
+}
+
 # ---------------------------------------------------------------------------------------
 # Client option file
 # ---------------------------------------------------------------------------------------
@@ -222,12 +254,27 @@ write_client_options() {
     socket=$SETTING
     setting user root
     user=$SETTING
-    setting password ''
-    password=$SETTING
+    password=''
+    if ini_raw "$SETTINGS_FILE" database password; then
+        password=$INI_VALUE
+    fi
+    # TLS as the program makes it: on with database/tls or an authority, the server's
+    # certificate checked against database/ca (else the system's authorities).
+    local tls ca cert key
+    setting tls ''
+    tls=${SETTING,,}
+    setting ca ''
+    ca=$SETTING
+    setting cert ''
+    cert=$SETTING
+    setting key ''
+    key=$SETTING
     if [[ -z $host && -z $socket ]]; then
         # The private server lets in only this account, by its socket, with no password.
         user=$(id -un)
         password=''
+        tls=''
+        ca=''
     fi
     DB_PASSWORD=$password
 
@@ -251,6 +298,16 @@ write_client_options() {
                 socket=$DATA_HOME/tarquel/mariadb.sock
             fi
             printf 'socket=%s\n' "$(cnf_quote "$socket")"
+        fi
+        if [[ $tls =~ ^(true|1|yes|si|sí)$ || -n $ca ]]; then
+            printf 'ssl\nssl-verify-server-cert\n'
+            if [[ -n $ca ]]; then
+                printf 'ssl-ca=%s\n' "$(cnf_quote "$ca")"
+            else
+                printf 'ssl-capath=/etc/ssl/certs\n'
+            fi
+            [[ -z $cert ]] || printf 'ssl-cert=%s\n' "$(cnf_quote "$cert")"
+            [[ -z $key ]] || printf 'ssl-key=%s\n' "$(cnf_quote "$key")"
         fi
         printf 'default-character-set=utf8mb4\n'
     } >"$file"

@@ -3,6 +3,7 @@
 #include "data/backuplog.h"
 #include "data/class1.h"
 #include "data/module1.h"
+#include "data/operacionespendientes.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "shell/backupcommand.h"
@@ -70,6 +71,10 @@ HotZone* inicio::hotZone(int number) const
 
 bool inicio::Form_Load()
 {
+    // A password or a key that other accounts can read is said before anything else.
+    const QStringList expuestos = Settings::exposedSecrets();
+    if (!expuestos.isEmpty())
+        MsgBox::show(expuestos.join(QStringLiteral("\n\n")), MsgBox::Critical, QStringLiteral("Tarquel"), this);
     return ErrorReport::guard(
         [this] {
             Module1::AbrirConexion();
@@ -81,6 +86,13 @@ bool inicio::Form_Load()
             const QString copia = BackupLog::notice(BackupLog::path(), QDate::currentDate());
             if (!copia.isEmpty())
                 MsgBox::show(copia, MsgBox::Critical, QStringLiteral("Tarquel"), this);
+            // Sales and payments whose answer was lost on an earlier run are looked up now.
+            const QStringList resueltas = OperacionesPendientes::resolver();
+            if (!resueltas.isEmpty())
+                MsgBox::show(QStringLiteral("Se comprobaron ventas y pagos cuya respuesta se había perdido al "
+                                            "cortarse la conexión:\n\n")
+                                 + resueltas.join(QLatin1Char('\n')),
+                             MsgBox::OkOnly, {}, this);
         },
         this);
 }

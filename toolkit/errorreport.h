@@ -7,11 +7,12 @@
 class QWidget;
 
 // The program's report of a failure it cannot mend: a box titled "Tarquel" with the error's
-// number and description. A handler that hits such a failure stops; the program goes on.
+// number and a Spanish description. A handler that hits such a failure stops; the program goes on.
 class ErrorReport {
 public:
     static void show(int number, const QString& description, QWidget* parent = nullptr);
-    static void show(const DbError& error, QWidget* parent = nullptr) { show(error.number(), error.text(), parent); }
+    // A database error in Spanish (data/dbexplanations), with its number for the technician.
+    static void show(const DbError& error, QWidget* parent = nullptr);
 
     // Runs one handler; a database failure inside it is reported. Returns false then.
     template <typename Handler>

@@ -66,7 +66,12 @@ new_home() {
     {
         printf '[General]\nunrelated=1\n\n[database]\n'
         while [[ $# -gt 0 ]]; do
-            printf '%s=%s\n' "$1" "$(ini_quote "$2")"
+            # The password is read as written, to the end of its line: never quoted.
+            if [[ $1 == password ]]; then
+                printf '%s=%s\n' "$1" "$2"
+            else
+                printf '%s=%s\n' "$1" "$(ini_quote "$2")"
+            fi
             shift 2
         done
     } >"$home/config/tarquel/tarquel.conf"
@@ -191,6 +196,31 @@ ini_case host ''
 ini_case user onetwo
 ini_case password -
 ini_case unrelated -
+
+# raw_case LINE EXPECTED: the password of a [database] section holding LINE, as ini_raw reads it.
+raw_case() {
+    local actual
+    printf '[database]\r\nuser=x\r\n%s\r\n[otra]\r\npassword=no\r\n' "$1" >"$WORK/raw.conf"
+    actual=$(
+        # shellcheck source=/dev/null
+        source "$SCRIPT"
+        if ini_raw "$WORK/raw.conf" database password; then printf '%s.' "$INI_VALUE"; else printf -- '-.'; fi
+    )
+    actual=${actual%.}
+    if [[ $actual == "$2" ]]; then
+        ok "password line $1"
+    else
+        fail "password line $1" "expected [$2]" "got      [$actual]"
+    fi
+}
+raw_case 'password=pan,queso' 'pan,queso'
+raw_case 'password=a;b' 'a;b'
+raw_case 'password="entre comillas"' '"entre comillas"'
+raw_case "password='simple'" "'simple'"
+raw_case 'password= con espacios ' ' con espacios '
+raw_case 'password=barra\n=igual' 'barra\n=igual'
+raw_case '  password =x' 'x'
+raw_case 'contrasena=x' -
 
 # ---------------------------------------------------------------------------------------
 echo '# A copy restores to the same tables and rows'

@@ -127,7 +127,9 @@ void tst_widgets::errorReportShowsNumberAndText()
     QCOMPARE(boxes.calls().size(), 1);
     QCOMPARE(boxes.calls().first().title, QStringLiteral("Tarquel"));
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("1146")));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("Table 'x' doesn't exist")));
+    // The server's English stays off the screen; the table's Spanish explanation stands in.
+    QVERIFY(!boxes.calls().first().text.contains(QStringLiteral("Table 'x' doesn't exist")));
+    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("Falta una tabla en la base de datos.")));
     QVERIFY(ErrorReport::guard([] {}));
     QCOMPARE(boxes.calls().size(), 1);
 }
