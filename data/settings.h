@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the program finds its database and its backup script. Read from
 // $XDG_CONFIG_HOME/tarquel/tarquel.conf; every key has a default, so the file may be missing.
@@ -19,6 +20,8 @@ struct ConnectionSettings {
 class Settings {
 public:
     static QString filePath();
+    // Every key the program reads from the file, as section/name.
+    static QStringList keys();
     static ConnectionSettings connection();
     static QString backupScript();
     // `pantalla/escala`: `auto` (the default) or the number the screens are drawn larger by.

@@ -90,9 +90,9 @@ copias de respaldo de la base de datos. Usa su propio servidor MariaDB
 privado o un servidor compartido.")
 # The Qt libraries come from dpkg-shlibdeps; the rest is loaded or started at run time:
 # the SQL driver, the database server and client (mariadb-dump for guarda.sh), the fonts
-# the screens name. guarda.sh's other tools (bash, gzip, coreutils, util-linux) are essential.
+# the screens name, Qt's own texts in Spanish. guarda.sh's other tools (bash, gzip, coreutils, util-linux) are essential.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-wine, fonts-dejavu-core")
+    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-wine, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -5,8 +5,8 @@
 
 // The few options the program answers on its own, before any window or server exists:
 // --help and --version print their text and the program ends; --restaurar FILE restores a
-// backup copy without a display. Everything else on the command line (Qt's own options such
-// as -platform) is left for the application.
+// backup copy without a display. Qt's own options (such as -platform) are left for the
+// application; any other option is a mistake, answered with the help.
 class CommandLine {
 public:
     enum class Request { Run, Help, Version, Restore, Invalid };
@@ -25,7 +25,10 @@ public:
     static QStringList fromArgv(int argc, const char* const* argv);
 
 private:
+    static QString settingsSections();
+
     QString version_;
     Request request_ = Request::Run;
     QString restoreFile_;
+    QString unknown_;  // the first option neither the program nor Qt knows
 };

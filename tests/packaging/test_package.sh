@@ -54,7 +54,7 @@ same 'Package' tarquel "$(dpkg-deb -f "$deb" Package)"
 same 'Version' "$version" "$(dpkg-deb -f "$deb" Version)"
 same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core \
+for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core qt6-translations-l10n \
     libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
     if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
         ok "depends on $needed"

@@ -14,6 +14,7 @@
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/qttexts.h"
 #include "toolkit/twips.h"
 
 #include <QComboBox>
@@ -24,6 +25,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,7 @@ private Q_SLOTS:
     void printsTheDebtorsWithSubtotals();
     void printsTheTakings();
     void exportThatCannotBeWrittenIsReported();
+    void exportDialogAndItsQuestionSpeakSpanish();
 
 private:
     // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
@@ -617,6 +621,75 @@ void tst_informes::exportThatCannotBeWrittenIsReported()
     QVERIFY2(boxes->calls().first().text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + path),
              qPrintable(boxes->calls().first().text));
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_informes::exportDialogAndItsQuestionSpeakSpanish()
+{
+    QVERIFY(QtTexts::installSpanish(qApp));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    auto screen = openReports();
+    // The proposed file is there already: saving over it asks first.
+    QFile earlier(screen->proposedExportPath());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("antes\n");
+    earlier.close();
+
+    QStringList dialogTexts;
+    QString question;
+    QStringList answers;
+    QTimer askedPoll;
+    askedPoll.setInterval(20);
+    connect(&askedPoll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        askedPoll.stop();
+        question = box->text();
+        for (const QAbstractButton* button : box->buttons())
+            answers.append(button->text());
+        box->reject();  // keeps the earlier file
+    });
+    QTimer dialogPoll;
+    dialogPoll.setInterval(20);
+    connect(&dialogPoll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialogPoll.stop();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisibleTo(dialog) && !label->text().isEmpty())
+                dialogTexts.append(label->text());
+        for (const QAbstractButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisibleTo(dialog))
+                dialogTexts.append(button->text());
+        askedPoll.start();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        dialog->reject();
+    });
+    dialogPoll.start();
+    press(screen.get(), "Command4");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    const QString shown = dialogTexts.join(QLatin1Char('|'));
+    for (const QString& english : {QStringLiteral("Look in"), QStringLiteral("File name"), QStringLiteral("&Save"),
+                                   QStringLiteral("Cancel"), QStringLiteral("Files of type")})
+        QVERIFY2(!dialogTexts.contains(english) && !shown.contains(english + QLatin1Char(':')), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("Buscar en:")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("&Guardar")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("Cancelar")), qPrintable(shown));
+    QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
+    QVERIFY2(answers.contains(QStringLiteral("&Sí")) && answers.contains(QStringLiteral("&No")),
+             qPrintable(answers.join(QLatin1Char('|'))));
+    QCOMPARE(earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray(), QByteArray("antes\n"));
+
+    // A text box's own menu.
+    QLineEdit typed;
+    const std::unique_ptr<QMenu> menu(typed.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text());
+    QVERIFY2(entries.contains(QStringLiteral("&Copiar")) && entries.contains(QStringLiteral("&Pegar")),
+             qPrintable(entries.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(tst_informes)
