@@ -674,7 +674,8 @@ void tst_informes::exportDialogAndItsQuestionSpeakSpanish()
     for (const QString& english : {QStringLiteral("Look in"), QStringLiteral("File name"), QStringLiteral("&Save"),
                                    QStringLiteral("Cancel"), QStringLiteral("Files of type")})
         QVERIFY2(!dialogTexts.contains(english) && !shown.contains(english + QLatin1Char(':')), qPrintable(shown));
-    QVERIFY2(dialogTexts.contains(QStringLiteral("Buscar en:")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("Ver en:")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("&Nombre de fichero:")), qPrintable(shown));
     QVERIFY2(dialogTexts.contains(QStringLiteral("&Guardar")), qPrintable(shown));
     QVERIFY2(dialogTexts.contains(QStringLiteral("Cancelar")), qPrintable(shown));
     QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
@@ -687,7 +688,7 @@ void tst_informes::exportDialogAndItsQuestionSpeakSpanish()
     const std::unique_ptr<QMenu> menu(typed.createStandardContextMenu());
     QStringList entries;
     for (const QAction* action : menu->actions())
-        entries.append(action->text());
+        entries.append(action->text().section(QLatin1Char('\t'), 0, 0));  // without the shortcut
     QVERIFY2(entries.contains(QStringLiteral("&Copiar")) && entries.contains(QStringLiteral("&Pegar")),
              qPrintable(entries.join(QLatin1Char('|'))));
 }
