@@ -71,7 +71,7 @@ Pago::Resultado Pago::registrar(const QString& idCliente, Money monto, const QDa
     const QString fechaPago = DateText::paymentDate(dia);
     const QString esta = huella(monto, mostrados);
     try {
-        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+        const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
             const QList<ItemImpago> items = SaleLineRecords::impagosBloqueados(idCliente);
             if (mostrados && !sameItems(idsOf(items), *mostrados))
                 throw AccountChanged{};

@@ -514,6 +514,8 @@ void tst_listscreens::failingStatementIsReported()
 
     // So is a save; what was typed stays.
     type(nameBox(), added);
+    if (!customers())
+        type(box("precio"), u"1"_s);
     press("Command2");
     QCOMPARE(boxes_->calls().size(), 2);
     QCOMPARE(boxes_->calls().last().style, int(MsgBox::Critical));
@@ -526,6 +528,8 @@ void tst_listscreens::failingStatementIsReported()
     db_->exec(u"RENAME TABLE fuera TO "_s + table);
     retype(box("buscar1"), QString());
     type(nameBox(), added);
+    if (!customers())
+        retype(box("precio"), u"1"_s);
     press("Command2");
     QCOMPARE(boxes_->calls().size(), 2);
     QCOMPARE(columnTexts(grid(), nameColumn()), listed);

@@ -122,6 +122,9 @@ void tst_typedvalues::valuesAsTheyArrive()
     const QString required = customers(screen) ? u"apellido"_s : u"descripcion"_s;
     if (box != required)
         type(entry(required), u"Base"_s);
+    // An article is saved only with a price.
+    if (!customers(screen) && box != u"precio"_s)
+        type(entry(u"precio"_s), u"1"_s);
     QLineEdit* target = entry(box);
     target->setFocus();
     target->selectAll();
