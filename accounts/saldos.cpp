@@ -11,6 +11,7 @@
 #include "toolkit/amountbox.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
@@ -62,6 +63,10 @@ saldos::saldos(const Customer& customer, QWidget* over)
     Grid1_->setFont(Fonts::tahoma(11.25));
     Grid1_->setBackColorSel(rojo);
     Grid1_->setForeColorSel(Qt::white);
+    QList<QWidget*> headingLabels;
+    for (const char* name : {"Label2", "Label4", "Label3", "Label5", "Label6"})
+        headingLabels << findChild<QLabel*>(QLatin1String(name));
+    new GridHeadings(Grid1_, headingLabels);
 
     addLabel(QStringLiteral("Label8"), QStringLiteral("Vuelto $"), 3645, 6960, 1380, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);

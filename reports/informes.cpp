@@ -8,6 +8,7 @@
 #include "printing/takingslisting.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 
@@ -90,6 +91,10 @@ informes::informes(QWidget* over)
     Grid1_->setFont(Fonts::tahoma(11.25));
     Grid1_->setBackColorSel(rojo);
     Grid1_->setForeColorSel(Qt::white);
+    QList<QWidget*> encabezados;
+    for (QLabel* label : encabezadoDeudores_ + encabezadoCaja_)
+        encabezados << label;
+    new GridHeadings(Grid1_, encabezados);
 
     Label9_ = addLabel(QStringLiteral("Label9"), QString(), 240, 7080, 6600, 345, Fonts::verdana(12), Qt::AlignLeft | Qt::AlignTop,
                        highlightText);
