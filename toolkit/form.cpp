@@ -1,6 +1,7 @@
 #include "toolkit/form.h"
 
 #include "toolkit/captionbutton.h"
+#include "toolkit/keepinview.h"
 #include "toolkit/pictures.h"
 #include "toolkit/screenscale.h"
 #include "toolkit/twips.h"
@@ -23,6 +24,7 @@ Form::Form(const FormLayout& layout, QWidget* over)
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     setWindowFlags(flags);
     setWindowTitle(QString());
+    KeepInView::watch(this);
     setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
     setAutoFillBackground(false);
     // The background picture paints the window's ground itself: the window is not filled with
