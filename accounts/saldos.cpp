@@ -46,7 +46,7 @@ saldos::saldos(const Customer& customer, QWidget* over)
     // The account is asked for before the controls are made: the server gets its items ready
     // meanwhile, and making the controls touches no data.
     const std::unique_ptr<EarlyRead> early = SaleLineRecords::startLista(customer_.id);
-    maximiseOverBlack();
+    maximiseCentred();
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 

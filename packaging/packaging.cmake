@@ -23,6 +23,8 @@ install(TARGETS tarquel RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/guarda.sh DESTINATION libexec/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/data/schema.sql DESTINATION share/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarquel)
+# The operator's guide, where F1 finds it (share/doc may be left out of minimal installs).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guia DESTINATION share/tarquel)
 
 # Launcher and software-centre entry.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${TARQUEL_APP_ID}.metainfo.xml.in

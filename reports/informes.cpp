@@ -52,7 +52,7 @@ informes::informes(QWidget* over)
       hoy_(QDate::currentDate())
 {
     setObjectName(QStringLiteral("informes"));
-    maximiseOverBlack();
+    maximiseCentred();
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Deudores"), 240, 360, 7000, 735,

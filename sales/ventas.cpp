@@ -48,7 +48,7 @@ ventas::ventas(const Customer& customer, QWidget* over)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
-    maximiseOverBlack();
+    maximiseCentred();
 
     buildControls();
     connectHandlers();

@@ -25,7 +25,8 @@ void GridHeadings::add(const QList<QWidget*>& headings)
 
 bool GridHeadings::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == grid_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+    // A grid moved with its screen's controls has its headings moved alongside it.
+    if (watched == grid_ && event->type() == QEvent::Resize)
         follow();
     return QObject::eventFilter(watched, event);
 }

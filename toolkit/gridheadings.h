@@ -9,8 +9,7 @@ class QWidget;
 
 // Keeps the headings above a grid over their columns: when the grid scrolls sideways they move
 // with it, and what passes beyond the grid's left or right edge is not drawn. The headings are
-// the grid's siblings (labels on the screen's picture); each keeps its place relative to the
-// grid, so it follows the grid wherever the grid is put.
+// the grid's siblings (labels on the screen's picture), moved together with it by the screen.
 class GridHeadings : public QObject {
     Q_OBJECT
 public:

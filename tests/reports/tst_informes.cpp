@@ -69,6 +69,8 @@ private Q_SLOTS:
     void printsTheTakings();
     void exportThatCannotBeWrittenIsReported();
     void exportDialogAndItsQuestionSpeakSpanish();
+    void printedRowsStayOnOneLine_data();
+    void printedRowsStayOnOneLine();
 
 private:
     // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
@@ -621,6 +623,63 @@ void tst_informes::exportThatCannotBeWrittenIsReported()
     QVERIFY2(boxes->calls().first().text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + path),
              qPrintable(boxes->calls().first().text));
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_informes::printedRowsStayOnOneLine_data()
+{
+    QTest::addColumn<bool>("takings");
+    QTest::newRow("debtors") << false;
+    QTest::newRow("the day's takings") << true;
+}
+
+// The widest ordinary values: a name of 40 letters, a telephone of 15 characters, an amount of
+// 999999.99. Every row prints on one line, and so does the total.
+void tst_informes::printedRowsStayOnOneLine()
+{
+    QFETCH(bool, takings);
+    const QDate hoy = QDate::currentDate();
+    const QString nombre = QStringLiteral("Fernandez de la Torre, Maria Guadalupe A");
+    QCOMPARE(nombre.size(), 40);
+    const QString telefono = QStringLiteral("(0341) 455-1234");
+    QCOMPARE(telefono.size(), 15);
+    const int caro = db->addArticulo(QStringLiteral("1"), QStringLiteral("Equipo"), QStringLiteral("999999.99"));
+    const int cliente = db->addCliente(nombre, telefono, QStringLiteral("Administración"));
+    if (takings)
+        db->addLinea(cliente, caro, QStringLiteral("2026-03-01"), QStringLiteral("1"), DateText::paymentDate(hoy));
+    else
+        db->addLinea(cliente, caro, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    PdfCapture capture;
+    QVERIFY(capture.isValid());
+    auto screen = openReports();
+    if (takings)
+        press(screen.get(), "Command2");
+    press(screen.get(), "Command3");
+    QVERIFY(boxes->calls().isEmpty());
+    const QStringList lines = capture.takeLines();
+    const QString joined = lines.join(QLatin1Char('\n'));
+    const QStringList row = takings ? QStringList{nombre, QStringLiteral("Administración"), QStringLiteral("999999.99")}
+                                    : QStringList{nombre, QStringLiteral("Administración"), telefono,
+                                                  QStringLiteral("999999.99"), QStringLiteral("01/03/2026")};
+    bool rowSeen = false;
+    for (const QString& line : lines) {
+        if (!line.contains(nombre.left(20)))
+            continue;
+        rowSeen = true;
+        for (const QString& value : row)
+            QVERIFY2(line.contains(value), qPrintable(value + QStringLiteral(" in: ") + line));
+    }
+    QVERIFY2(rowSeen, qPrintable(joined));
+    // The headings on one line too.
+    const QStringList headings = takings ? QStringList{QStringLiteral("Cliente"), QStringLiteral("Importe")}
+                                         : QStringList{QStringLiteral("Nombre"), QStringLiteral("Teléfono"),
+                                                       QStringLiteral("Art."), QStringLiteral("Debe"), QStringLiteral("Desde")};
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                         [&](const QString& line) {
+                             return std::all_of(headings.cbegin(), headings.cend(),
+                                                [&](const QString& heading) { return line.contains(heading); });
+                         }),
+             qPrintable(joined));
+    QVERIFY2(lines.contains(QStringLiteral("Total: $ 999999.99")), qPrintable(joined));
 }
 
 void tst_informes::exportDialogAndItsQuestionSpeakSpanish()
