@@ -1,5 +1,6 @@
 #include "catalogue/articulos.h"
 
+#include "catalogue/cataloguemessages.h"
 #include "data/articlerecords.h"
 #include "data/module1.h"
 #include "data/money.h"
@@ -79,11 +80,14 @@ void articulos::buildControls()
     Command3_ = addButton(QStringLiteral("Command3"), QStringLiteral("Borrar Articulo"), 2640, 6720, 1695, 375, button);
     Command4_ = addButton(QStringLiteral("Command4"), QStringLiteral("Borrar Campos"), 5040, 6720, 1695, 375, button);
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Volver"), 7440, 6720, 1695, 375, button);
+    Command6_ = addButton(QStringLiteral("Command6"), QStringLiteral("Códigos Repetidos"), 7320, 4440, 1695, 375,
+                          button);
+    Command6_->setCheckable(true);
 
     // The search field holds the focus when the screen opens; the entry fields come after the
-    // buttons, backwards, and "Imprimir Lista" last.
+    // buttons, backwards, then "Imprimir Lista" and "Códigos Repetidos".
     setTabOrderOf({list_->Combo1(), list_->buscar1(), Grid1_, Command1_, Command2_, Command3_, Command4_, precio_, descripcion_,
-                   codigo_, Command5_});
+                   codigo_, Command5_, Command6_});
     list_->Combo1()->setFocus();
 }
 
@@ -99,11 +103,17 @@ void articulos::connectHandlers()
     connect(Command3_, &QPushButton::clicked, this, &articulos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &articulos::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &articulos::Command5_Click);
+    connect(Command6_, &QPushButton::clicked, this, &articulos::Command6_Click);
     connect(precio_, &QLineEdit::editingFinished, this, &articulos::showStoredPrice);
 }
 
 void articulos::actualizar()
 {
+    if (repetidos_ && listRepeated()) {
+        borracampos();
+        Module1::id_seleccionado().clear();
+        return;
+    }
     // A search field that names no column (a field name half typed) runs no statement: the
     // list stays, but the screen still returns to entering a new article.
     if (list_->actualizar() == SearchList::Outcome::Failed)
@@ -126,11 +136,15 @@ void articulos::Form_Load()
 
 void articulos::buscar1_Change()
 {
+    repetidos_ = false;
+    Command6_->setChecked(false);
     actualizar();
 }
 
 void articulos::Combo1_Change()
 {
+    repetidos_ = false;
+    Command6_->setChecked(false);
     actualizar();
     list_->showField();
 }
@@ -178,10 +192,15 @@ void articulos::Command2_Click()
     const QString& price = *stored;
     ErrorReport::guard(
         [&] {
-            if (!Module1::id_seleccionado().isEmpty())
-                ArticleRecords::change(Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price);
-            else
-                ArticleRecords::add(codigo_->text(), descripcion_->text(), price);
+            // A code another article has would make one scan charge both: refused, and what was
+            // typed stays to be mended.
+            const std::optional<Article> taken = ArticleRecords::saveUnlessCodeTaken(
+                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price);
+            if (taken) {
+                MsgBox::show(CatalogueMessages::codeTaken(codigo_->text(), *taken), MsgBox::OkOnly, {}, this);
+                codigo_->setFocus();
+                return;
+            }
             actualizar();
         },
         this);
@@ -201,13 +220,21 @@ void articulos::Command3_Click()
 {
     if (!list_->hasCurrentRow())
         return;
-    Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
-    const bool confirmed = MsgBox::show(QStringLiteral("Desea borrar el Artículo?"), MsgBox::YesNo,
-                                        QStringLiteral("Ayuda"), this) == MsgBox::Yes;
+    const int row = Grid1_->Row();
+    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    const QString nombre = Grid1_->TextMatrix(row, 2);
+    // The question names the article of the current row, whatever the entry fields show; Enter
+    // answers No.
+    const bool confirmed = MsgBox::show(CatalogueMessages::deleteArticle(Grid1_->TextMatrix(row, 1), nombre),
+                                        MsgBox::YesNo | MsgBox::DefaultNo, QStringLiteral("Ayuda"), this)
+                           == MsgBox::Yes;
     ErrorReport::guard(
         [&] {
-            if (confirmed)
-                ArticleRecords::remove(Module1::id_seleccionado());
+            if (confirmed) {
+                const Borrado borrado = ArticleRecords::removeUnlessSold(Module1::id_seleccionado());
+                if (!borrado.hecho)
+                    MsgBox::show(CatalogueMessages::articleSold(nombre, borrado), MsgBox::OkOnly, {}, this);
+            }
             actualizar();
         },
         this);
@@ -215,7 +242,10 @@ void articulos::Command3_Click()
 
 void articulos::Command4_Click()
 {
+    // Empty fields are a new article: the one chosen before is let go, so that saving never
+    // overwrites it.
     borracampos();
+    Module1::id_seleccionado().clear();
 }
 
 void articulos::Command5_Click()
@@ -224,4 +254,38 @@ void articulos::Command5_Click()
     const PrintResult printed = PriceList(Grid1_->rowTexts()).print();
     if (!printed)
         MsgBox::show(printed.message(), MsgBox::Critical, {}, this);
+}
+
+void articulos::Command6_Click()
+{
+    repetidos_ = Command6_->isChecked();
+    if (!repetidos_) {
+        actualizar();
+        return;
+    }
+    bool shown = false;
+    if (!ErrorReport::guard([&] { shown = listRepeated(); }, this)) {
+        repetidos_ = false;
+        Command6_->setChecked(false);
+        return;
+    }
+    if (!shown) {
+        MsgBox::show(CatalogueMessages::noRepeatedCodes(), MsgBox::OkOnly, {}, this);
+        return;
+    }
+    borracampos();
+    Module1::id_seleccionado().clear();
+}
+
+bool articulos::listRepeated()
+{
+    TabRows rows = ArticleRecords::repeated();
+    if (rows.size() == 0) {
+        // All mended: the usual list again.
+        repetidos_ = false;
+        Command6_->setChecked(false);
+        return false;
+    }
+    list_->showRows(std::move(rows));
+    return true;
 }

@@ -11,14 +11,15 @@ class SearchList;
 // The article list with bar codes and prices: narrowed by a search field and a typed prefix,
 // always in bar code order; a double-click on a row fills the entry fields, from which an
 // article is added or the chosen one changed; the article under the current row can be deleted
-// and the listed articles printed.
+// and the listed articles printed. The list can be narrowed to the articles whose bar code
+// another one has too, so that those codes can be mended.
 class articulos : public Form {
     Q_OBJECT
 public:
     explicit articulos(QWidget* over = nullptr);
 
-    // Refills the list for the search field and prefix, clears the entry fields and returns to
-    // entering a new article.
+    // Refills the list for the search field and prefix (or with the repeated codes, while they
+    // are shown), clears the entry fields and returns to entering a new article.
     void actualizar();
     // Empties codigo, descripcion and precio; the chosen article stays chosen.
     void borracampos();
@@ -32,11 +33,16 @@ public:
     void Command3_Click();
     void Command4_Click();
     void Command5_Click();
+    // "Códigos Repetidos": lists only the articles whose bar code another one has too, until
+    // pressed again or a search is typed.
+    void Command6_Click();
 
 private:
     void buildControls();
     void connectHandlers();
     void showStoredPrice();
+    // Shows the repeated codes; false, with the usual list left to show, when there are none.
+    bool listRepeated();
 
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
@@ -51,4 +57,6 @@ private:
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command1_ = nullptr;
+    QPushButton* Command6_ = nullptr;
+    bool repetidos_ = false;
 };

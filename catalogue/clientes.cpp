@@ -1,5 +1,6 @@
 #include "catalogue/clientes.h"
 
+#include "catalogue/cataloguemessages.h"
 #include "data/customerrecords.h"
 #include "data/module1.h"
 #include "toolkit/editablecombo.h"
@@ -176,8 +177,7 @@ void clientes::Command2_Click()
         return;
     ErrorReport::guard(
         [&] {
-            // The customer to change is the one whose id the codigo box shows; after "Borrar
-            // Campos" that is none, and nothing changes.
+            // The customer to change is the one whose id the codigo box shows.
             if (!Module1::id_seleccionado().isEmpty())
                 CustomerRecords::change(codigo_->text(), apellido_->text(), telefono_->text(), cargobox_->currentText());
             else
@@ -191,13 +191,21 @@ void clientes::Command3_Click()
 {
     if (!list_->hasCurrentRow())
         return;
-    Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
-    const bool confirmed = MsgBox::show(QStringLiteral("Desea borrar al Cliente?"), MsgBox::YesNo,
-                                        QStringLiteral("Ayuda"), this) == MsgBox::Yes;
+    const int row = Grid1_->Row();
+    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    const QString nombre = Grid1_->TextMatrix(row, 1);
+    // The question names the customer of the current row, whatever the entry fields show; Enter
+    // answers No.
+    const bool confirmed = MsgBox::show(CatalogueMessages::deleteCustomer(Module1::id_seleccionado(), nombre),
+                                        MsgBox::YesNo | MsgBox::DefaultNo, QStringLiteral("Ayuda"), this)
+                           == MsgBox::Yes;
     ErrorReport::guard(
         [&] {
-            if (confirmed)
-                CustomerRecords::remove(Module1::id_seleccionado());
+            if (confirmed) {
+                const Borrado borrado = CustomerRecords::removeUnlessOwing(Module1::id_seleccionado());
+                if (!borrado.hecho)
+                    MsgBox::show(CatalogueMessages::customerOwes(nombre, borrado), MsgBox::OkOnly, {}, this);
+            }
             actualizar();
         },
         this);
@@ -205,5 +213,7 @@ void clientes::Command3_Click()
 
 void clientes::Command4_Click()
 {
+    // Empty fields are a new customer: the one chosen before is let go.
     borracampos();
+    Module1::id_seleccionado().clear();
 }

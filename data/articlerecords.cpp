@@ -1,6 +1,8 @@
 #include "data/articlerecords.h"
 
 #include "data/money.h"
+#include "data/queryrows.h"
+#include "data/salelinerecords.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -66,18 +68,98 @@ std::optional<QString> ArticleRecords::storedPrice(const QString& typed)
     return Money::fromUnits((negative ? -cents : cents) * perCent).text();
 }
 
-void ArticleRecords::add(const QString& codigo, const QString& nombre, const QString& price)
+namespace {
+
+// An id no article has, for a new article's comparisons.
+const QVariant noArticle(0);
+
+QVariant idOrNone(const QString& id)
 {
-    Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);"), {codigo, nombre, price});
+    return id.isEmpty() ? noArticle : QVariant(id);
 }
 
-void ArticleRecords::change(const QString& id, const QString& codigo, const QString& nombre, const QString& price)
+// Blanks at the end count for nothing when the server compares codes: a code of blanks is none.
+bool isNoCode(const QString& codigo)
 {
-    Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
-                {codigo, nombre, price, id});
+    return QStringView(codigo).trimmed().isEmpty();
 }
 
-void ArticleRecords::remove(const QString& id)
+// Whether the article stored under id has this code already, as the server compares them; the
+// row is held until the transaction ends.
+bool keepsItsCode(const QString& id, const QString& codigo)
 {
-    Sql::cambio(QStringLiteral("DELETE FROM articulos WHERE id= ?;"), {id});
+    if (id.isEmpty())
+        return false;
+    QSqlQuery own = Sql::consulta(QStringLiteral("SELECT codigo=? FROM articulos WHERE id=? FOR UPDATE;"), {codigo, id});
+    return own.next() && own.value(0).toInt() == 1;
+}
+
+// Another article with the code; the code's place in the index is held until the transaction
+// ends, so that no till adds it meanwhile.
+std::optional<Article> holderOf(const QString& codigo, const QString& id)
+{
+    QSqlQuery other = Sql::consulta(QStringLiteral("SELECT id,codigo,nombre,preciovta FROM articulos WHERE codigo=? "
+                                                   "AND id<>? ORDER BY codigo,id LIMIT 1 FOR UPDATE;"),
+                                    {codigo, idOrNone(id)});
+    if (!other.next())
+        return std::nullopt;
+    return Article{other.value(0).toString(), other.value(1).toString(), other.value(2).toString(),
+                   NumberText::fromValue(other.value(3))};
+}
+
+} // namespace
+
+std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, const QString& codigo,
+                                                           const QString& nombre, const QString& price)
+{
+    std::optional<Article> taken;
+    Transaccion::ejecutar([&] {
+        taken.reset();
+        if (!isNoCode(codigo) && !keepsItsCode(id, codigo)) {
+            taken = holderOf(codigo, id);
+            if (taken)
+                return;
+        }
+        if (id.isEmpty())
+            Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES (NULL,?,?,?);"), {codigo, nombre, price});
+        else
+            Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
+                        {codigo, nombre, price, id});
+    });
+    return taken;
+}
+
+Borrado ArticleRecords::removeUnlessSold(const QString& id)
+{
+    Borrado borrado;
+    Transaccion::ejecutar([&] {
+        borrado = Borrado{};
+        // The row first: a sale that already holds it is stored before the lines are looked at.
+        Sql::consulta(holdForDeleteStatement(), {id});
+        if (SaleLineRecords::holdArticleLines(id)) {
+            borrado = SaleLineRecords::articleLines(id);
+            return;
+        }
+        Sql::cambio(QStringLiteral("DELETE FROM articulos WHERE id= ?;"), {id});
+        borrado.hecho = true;
+    });
+    return borrado;
+}
+
+QString ArticleRecords::holdForDeleteStatement()
+{
+    return QStringLiteral("SELECT id FROM articulos WHERE id=? FOR UPDATE;");
+}
+
+bool ArticleRecords::holdExisting(const QString& id)
+{
+    return Sql::consulta(QStringLiteral("SELECT id FROM articulos WHERE id=? LOCK IN SHARE MODE;"), {id}).next();
+}
+
+TabRows ArticleRecords::repeated()
+{
+    return QueryRows::read(QStringLiteral("SELECT * FROM articulos WHERE codigo<>'' AND codigo IN (SELECT codigo FROM "
+                                          "articulos WHERE codigo<>'' GROUP BY codigo HAVING COUNT(*)>1) "
+                                          "ORDER BY codigo,id;"),
+                           {}, listing().columns);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "data/borrado.h"
 #include "data/listdescription.h"
+#include "data/tabrows.h"
 
 #include <QList>
 #include <QString>
@@ -42,8 +44,27 @@ public:
     static constexpr int codigoLength = 100;
     static constexpr int nombreLength = 255;
 
-    static void add(const QString& codigo, const QString& nombre, const QString& price);
-    // Changes the article whose id is the text id, bar code included.
-    static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
-    static void remove(const QString& id);
+    // Adds the article (an empty id) or changes the one whose id it is, bar code included, unless
+    // another article already has the bar code as the sale looks it up (case and trailing blanks
+    // aside): then nothing is stored and that article is returned. An empty bar code is anyone's;
+    // a change that keeps the article's own stored code is stored, so that an article sharing its
+    // code from an older install can still be changed. Check and change are one transaction.
+    static std::optional<Article> saveUnlessCodeTaken(const QString& id, const QString& codigo, const QString& nombre,
+                                                      const QString& price);
+
+    // Deletes the article unless a sale line names it: then nothing is deleted and the result
+    // says which lines. Unpaid items would be forgiven, and paid ones would drop out of the
+    // takings of their days. The check and the delete are one transaction; a sale of the article
+    // on another till is stored wholly before it (and counts) or waits and finds the article gone.
+    static Borrado removeUnlessSold(const QString& id);
+    // Its first statement, which locks the article's row, bound to the id.
+    static QString holdForDeleteStatement();
+
+    // Inside a sale's transaction: whether the article exists, holding the row so that no
+    // delete on another till can take it away until the transaction ends.
+    static bool holdExisting(const QString& id);
+
+    // The articles whose bar code another article has too (empty codes aside), as the list
+    // shows them, by code.
+    static TabRows repeated();
 };

@@ -1,7 +1,9 @@
 #include "data/class1.h"
 
+#include "data/clientlibrary.h"
 #include "data/dberror.h"
 #include "data/settings.h"
+#include "data/tilllocks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,6 +41,8 @@ void Class1::Conectar()
     connectionName_ = QStringLiteral("tarquel-%1").arg(++generation_);
     QSqlDatabase db = prepare(connectionName_, settings);
     open(db);
+    // While the program is open its till is known to the server, so that a restore waits for it.
+    TillLocks::hold(db, settings.name, Settings::tillName());
 }
 
 QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSettings& settings)
@@ -46,6 +50,8 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connectionName);
     if (!db.isValid())
         throw DbError(-1, QStringLiteral("No está instalado el controlador QMYSQL de Qt (libqt6sql6-mysql)."));
+    // Before the first list is read: whether it may go through the C client on this driver.
+    ClientLibrary::check(db.driver());
     db.setDatabaseName(settings.name);
     db.setUserName(settings.user);
     db.setPassword(settings.password);
@@ -90,18 +96,16 @@ QSqlDatabase Class1::db() const
 
 void Class1::Cerrar()
 {
-    if (!connectionName_.isEmpty())
-        QSqlDatabase::database(connectionName_, false).close();
+    if (QSqlDatabase open = db(); open.isValid())
+        open.close();
 }
 
 void Class1::release()
 {
     if (connectionName_.isEmpty())
         return;
-    {
-        QSqlDatabase old = QSqlDatabase::database(connectionName_, false);
-        old.close();
-    }
+    // Closed, and every handle on it let go, before Qt SQL may forget it.
+    Cerrar();
     QSqlDatabase::removeDatabase(connectionName_);
     connectionName_.clear();
 }

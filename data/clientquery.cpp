@@ -1,5 +1,6 @@
 #include "data/clientquery.h"
 
+#include "data/clientlibrary.h"
 #include "data/dberror.h"
 #include "data/sql.h"
 #include "data/utf8text.h"
@@ -7,10 +8,18 @@
 #include <mysql.h>
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -26,6 +35,21 @@ MYSQL* handleOf(const QSqlDatabase& db)
         || (qstrcmp(handle.typeName(), "MYSQL*") != 0 && qstrcmp(handle.typeName(), "st_mysql*") != 0))
         return nullptr;
     return *static_cast<MYSQL* const*>(handle.constData());
+}
+
+// A value the driver gives, as the server writes it: what the C client would hand over.
+QString serverText(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(Qt::ISODate);
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    default:
+        return value.toString();
+    }
 }
 
 DbError errorOf(MYSQL_STMT* statement)
@@ -57,6 +81,8 @@ struct ClientQuery::State {
     };
 
     MYSQL_STMT* statement = nullptr;
+    // The same query through Qt's driver, when the C client may not be driven on its handle.
+    std::optional<QSqlQuery> viaDriver;
     std::vector<QByteArray> parameters;
     std::vector<MYSQL_BIND> parameterBinds;
     std::vector<Column> columns;
@@ -82,14 +108,15 @@ struct ClientQuery::State {
     }
 };
 
-bool ClientQuery::reachable(const QSqlDatabase& db)
-{
-    return handleOf(db) != nullptr;
-}
-
 ClientQuery::ClientQuery(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
     : state_(std::make_unique<State>())
 {
+    if (Transaccion::enCurso())
+        throw std::logic_error("a list read inside a transaction would see its changes not yet committed");
+    if (!ClientLibrary::shared()) {
+        runThroughDriver(db, statement, values);
+        return;
+    }
     MYSQL* connection = handleOf(db);
     if (!connection)
         throw DbError(-1, QStringLiteral("La conexión no es de MariaDB/MySQL."));
@@ -138,6 +165,40 @@ ClientQuery::ClientQuery(const QSqlDatabase& db, const QString& statement, const
 
 ClientQuery::~ClientQuery() = default;
 
+void ClientQuery::runThroughDriver(const QSqlDatabase& db, const QString& statement, const QVariantList& values)
+{
+    State& s = *state_;
+    s.viaDriver = Sql::ejecutar(db, statement, values);
+    const QSqlRecord record = s.viaDriver->record();
+    s.columns.resize(static_cast<size_t>(record.count()));
+    for (int c = 0; c < record.count(); ++c)
+        s.columns[static_cast<size_t>(c)].name = record.fieldName(c);
+}
+
+bool ClientQuery::nextThroughDriver()
+{
+    State& s = *state_;
+    QSqlQuery& query = *s.viaDriver;
+    if (!query.next()) {
+        if (query.lastError().isValid())
+            throw DbError::from(query.lastError());
+        return false;
+    }
+    for (size_t c = 0; c < s.columns.size(); ++c) {
+        State::Column& column = s.columns[c];
+        column.decoded = false;
+        column.isNull = query.isNull(static_cast<int>(c));
+        if (column.isNull)
+            continue;
+        const QByteArray text = serverText(query.value(static_cast<int>(c))).toUtf8();
+        if (column.bytes.size() < static_cast<size_t>(text.size()) + 1)
+            column.bytes.resize(static_cast<size_t>(text.size()) + 1);
+        std::memcpy(column.bytes.data(), text.constData(), static_cast<size_t>(text.size()));
+        column.length = static_cast<unsigned long>(text.size());
+    }
+    return true;
+}
+
 int ClientQuery::column(const QString& name) const
 {
     const auto& columns = state_->columns;
@@ -151,6 +212,8 @@ int ClientQuery::column(const QString& name) const
 bool ClientQuery::next()
 {
     State& s = *state_;
+    if (s.viaDriver)
+        return nextThroughDriver();
     const int fetched = mysql_stmt_fetch(s.statement);
     if (fetched == MYSQL_NO_DATA)
         return false;

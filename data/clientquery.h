@@ -8,11 +8,15 @@
 
 #include <memory>
 
-// A query read through the MariaDB C client on a Qt connection's own session, for the lists
-// of many rows. Qt's driver makes a QVariant of every value and turns every DECIMAL into a
-// double on the way (even when the text is what it hands back); here each value stays the
-// text the server sends, decoded into a buffer of its column that every row reuses.
+// A list's query read on the program's connection, value by value as text. Where the program
+// and Qt's driver share the client library (ClientLibrary), it runs through the MariaDB C client
+// on the driver's own session: the driver makes a QVariant of every value and turns every
+// DECIMAL into a double on the way (even when the text is what it hands back); here each value
+// stays the text the server sends, decoded into a buffer of its column that every row reuses.
+// Otherwise it runs through the driver, and each value is written as the server would.
 // Values are bound as text, as the driver binds a QString; a null text as an empty one.
+// Never inside a transaction, whose changes not yet committed it would see: refused with
+// std::logic_error, as a transaction inside a transaction is.
 class ClientQuery {
 public:
     // Prepares and runs the statement. Throws DbError, with the client's number and text.
@@ -36,10 +40,10 @@ public:
     // The same value as the server's UTF-8 bytes; a null view for NULL.
     QByteArrayView bytes(int column) const;
 
-    // True when the connection is one the C client can be reached through (Qt's QMYSQL).
-    static bool reachable(const QSqlDatabase& db);
-
 private:
+    void runThroughDriver(const QSqlDatabase& db, const QString& statement, const QVariantList& values);
+    bool nextThroughDriver();
+
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -1,5 +1,7 @@
 #include "data/customerrecords.h"
 
+#include "data/moneysum.h"
+#include "data/salelinerecords.h"
 #include "data/sql.h"
 
 const ListDescription& CustomerRecords::listing()
@@ -41,7 +43,38 @@ void CustomerRecords::change(const QString& id, const QString& nombre, const QSt
                 {nombre, telefono, cargo, id});
 }
 
-void CustomerRecords::remove(const QString& id)
+Borrado CustomerRecords::removeUnlessOwing(const QString& id)
 {
-    Sql::cambio(QStringLiteral("DELETE FROM clientes WHERE id= ?;"), {id});
+    Borrado borrado;
+    Transaccion::ejecutar([&] {
+        borrado = Borrado{};
+        // The row first: a sale that already holds it is stored before the items are counted.
+        Sql::consulta(holdForDeleteStatement(), {id});
+        // The unpaid items locked, with the room after them, as a payment locks them: no sale
+        // or payment on another till changes them until the delete is done.
+        MoneySum owed;
+        QString spare;
+        for (const ItemImpago& item : SaleLineRecords::impagosBloqueados(id)) {
+            ++borrado.impagos;
+            owed.addValue(item.total, spare);
+        }
+        if (borrado.impagos > 0) {
+            borrado.clientes = 1;
+            borrado.importe = owed.text();
+            return;
+        }
+        Sql::cambio(QStringLiteral("DELETE FROM clientes WHERE id= ?;"), {id});
+        borrado.hecho = true;
+    });
+    return borrado;
+}
+
+QString CustomerRecords::holdForDeleteStatement()
+{
+    return QStringLiteral("SELECT id FROM clientes WHERE id=? FOR UPDATE;");
+}
+
+bool CustomerRecords::holdExisting(const QString& id)
+{
+    return Sql::consulta(QStringLiteral("SELECT id FROM clientes WHERE id=? LOCK IN SHARE MODE;"), {id}).next();
 }

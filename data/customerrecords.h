@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/borrado.h"
 #include "data/listdescription.h"
 
 #include <QString>
@@ -25,7 +26,18 @@ public:
     static void add(const QString& nombre, const QString& telefono, const QString& cargo);
     // Changes the customer whose id is the text id; no customer matches an empty one.
     static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
-    static void remove(const QString& id);
+    // Deletes the customer unless they owe something: then nothing is deleted and the result
+    // says what is owed. The check and the delete are one transaction; a sale for the customer on
+    // another till is stored wholly before it (and counts) or waits and finds the customer gone.
+    // A customer whose items are all paid is deleted: the lines stay, and the day's takings
+    // still count their payments.
+    static Borrado removeUnlessOwing(const QString& id);
+    // Its first statement, which locks the customer's row, bound to the id.
+    static QString holdForDeleteStatement();
+
+    // Inside a sale's transaction: whether the customer exists, holding the row so that no
+    // delete on another till can take it away until the transaction ends.
+    static bool holdExisting(const QString& id);
 
     // The most characters a name, a telephone and a group hold.
     static constexpr int nombreLength = 255;

@@ -1,5 +1,8 @@
 #include "data/dumpcheck.h"
 
+#include "data/dumprules.h"
+#include "data/schema.h"
+
 #include <QFileInfo>
 #include <QProcess>
 
@@ -8,166 +11,127 @@ namespace {
 // mariadb-dump's first lines: a sandbox note of newer versions, then its own name.
 constexpr int headerLines = 3;
 
-QString backquotedName(const QByteArray& line, qsizetype from)
-{
-    const qsizetype end = line.indexOf('`', from);
-    if (end < 0)
-        return {};
-    return QString::fromUtf8(line.mid(from, end - from));
-}
-
 } // namespace
-
-QString DumpCheck::countStatement()
-{
-    return QStringLiteral("SELECT (SELECT COUNT(*) FROM clientes), (SELECT COUNT(*) FROM articulos), "
-                          "(SELECT COUNT(*) FROM clientesxarticulos)");
-}
 
 const QStringList DumpCheck::checkedTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
                                               QStringLiteral("clientesxarticulos")};
 
-// Takes the dump one line at a time and lets through only the shapes of statement that
-// mariadb-dump writes for plain tables: comments, its SET lines, DROP/CREATE TABLE, LOCK and
-// UNLOCK TABLES, DISABLE/ENABLE KEYS, CREATE DATABASE and USE, and INSERT rows made of plain
-// values. Anything else (a GRANT, a SET GLOBAL, a function called inside a row) would run with
-// the restoring account's rights, so the copy is refused. A dump writes a line break inside a
-// text as \n, so a quoted text never spans lines; the state is kept across lines all the same.
+QMap<QString, DumpCheck::TableForm> DumpCheck::programForms()
+{
+    static const QMap<QString, TableForm> forms = [] {
+        QMap<QString, TableForm> found;
+        DumpLexer lexer([&found](const DumpStatement& statement) {
+            const DumpReading reading = DumpRules::read(statement);
+            if (reading.kind == DumpReading::Kind::Table)
+                found.insert(reading.table, TableForm{reading.columns, reading.engine, reading.charset});
+        });
+        for (const QString& statement : Schema::statements()) {
+            const QList<QByteArray> lines = (statement + QLatin1Char(';')).toUtf8().split('\n');
+            for (const QByteArray& line : lines)
+                lexer.line(line);
+        }
+        return found;
+    }();
+    return forms;
+}
+
+// Takes the dump line by line: the lexer splits it into statements and the rules read each.
 class DumpCheck::Reader {
 public:
+    explicit Reader(const Sink& sink)
+        : sink_(sink), lexer_([this](const DumpStatement& statement) { take(statement); })
+    {
+    }
+
     void line(const QByteArray& raw)
     {
-        ++lineNumber;
+        ++lineNumber_;
         const QByteArray text = raw.endsWith('\r') ? raw.chopped(1) : raw;
         const QByteArray trimmed = text.trimmed();
         if (!trimmed.isEmpty())
             lastLine = trimmed;
-        if (inserting) {
-            countRows(text, 0);
-            return;
-        }
-        if (inTableBody) {
-            tableBodyLine(trimmed);
-            return;
-        }
-        if (lineNumber <= headerLines
-            && (text.startsWith("-- MariaDB dump") || text.startsWith("-- MySQL dump")))
+        if (lineNumber_ <= headerLines && (text.startsWith("-- MariaDB dump") || text.startsWith("-- MySQL dump")))
             header = true;
-        if (trimmed.isEmpty() || text.startsWith("--") || trimmed == "/*M!999999\\- enable the sandbox mode */")
+        if (stopped())
             return;
-        if (text.startsWith("INSERT INTO `")) {
-            const qsizetype nameAt = 13;
-            table = backquotedName(text, nameAt);
-            const qsizetype values = text.indexOf("` VALUES", nameAt);
-            if (table.isEmpty() || values < 0)
-                return unexpected(trimmed);
-            rows[table] += 0;
-            inserting = true;
-            depth = 0;
-            countRows(text, values + 8);
-        } else if (text.startsWith("CREATE TABLE `") && trimmed.endsWith(" (")) {
-            tables.append(backquotedName(text, 14));
-            inTableBody = true;
-        } else if (text.startsWith("CREATE DATABASE ") && singleStatement(trimmed)) {
-            ++databases;
-        } else if (text.startsWith("DELIMITER") || text.startsWith("/*!50001 CREATE")
-                   || text.startsWith("/*!50001 VIEW")) {
-            // Procedures, functions, triggers and events need a delimiter of their own; views
-            // come as a versioned CREATE ... VIEW.
-            storedCode = true;
-        } else if (!plainStatement(trimmed)) {
-            unexpected(trimmed);
-        }
+        lexer_.line(text);
+        if (foreign.isEmpty() && !lexer_.problem().isEmpty())
+            foreign = lexer_.problem();
+    }
+
+    void finish()
+    {
+        lexer_.finish();
+        if (foreign.isEmpty() && !lexer_.problem().isEmpty())
+            foreign = lexer_.problem();
+    }
+
+    // Reading goes on after a fault only as far as the closing line, which says whether the
+    // file is whole; nothing more is handed to the sink.
+    bool stopped() const
+    {
+        return !foreign.isEmpty() || storedCode || !sinkProblem.isEmpty() || !otherTable.isEmpty()
+               || !rowsWithoutTable.isEmpty();
     }
 
     bool header = false;
     bool storedCode = false;
-    int databases = 0;
-    QStringList tables;
+    QStringList databases;
+    QMap<QString, DumpReading> tables;
     QMap<QString, qint64> rows;
     QByteArray lastLine;
-    // The first statement no dump of plain tables holds, with its line number.
     QString foreign;
+    QString otherTable;
+    QString rowsWithoutTable;
+    QString sinkProblem;
 
 private:
-    static bool singleStatement(const QByteArray& line)
+    void take(const DumpStatement& statement)
     {
-        return line.endsWith(';') && line.count(';') == 1;
-    }
-
-    // A whole statement on one line that a dump of plain tables writes.
-    static bool plainStatement(const QByteArray& line)
-    {
-        if (!singleStatement(line))
-            return false;
-        if (line.startsWith("USE `") || line.startsWith("DROP TABLE IF EXISTS `") || line.startsWith("LOCK TABLES `")
-            || line == "UNLOCK TABLES;" || line == "set autocommit=0;" || line == "commit;")
-            return true;
-        // Versioned comments: the session settings the dump keeps and gives back, and its keys.
-        if (line.startsWith("/*!") && line.endsWith("*/;")) {
-            const QByteArray upper = line.toUpper();
-            if (upper.contains("GLOBAL") || upper.contains("SELECT") || upper.contains("INTO"))
-                return false;
-            const qsizetype body = line.indexOf(' ');
-            const QByteArray statement = line.mid(body + 1);
-            return statement.startsWith("SET ") || (statement.startsWith("ALTER TABLE `")
-                   && (line.endsWith(" DISABLE KEYS */;") || line.endsWith(" ENABLE KEYS */;")));
-        }
-        return false;
-    }
-
-    // The columns and keys of a CREATE TABLE, up to its closing line with the table options.
-    void tableBodyLine(const QByteArray& line)
-    {
-        if (line.startsWith(')')) {
-            inTableBody = false;
-            if (!singleStatement(line))
-                unexpected(line);
-        } else if (line.contains(';')) {
-            unexpected(line);
-        }
-    }
-
-    void unexpected(const QByteArray& line)
-    {
-        if (foreign.isEmpty())
-            foreign = QStringLiteral("línea %1: %2").arg(lineNumber).arg(QString::fromUtf8(line.left(80)));
-    }
-
-    // A row is an opening parenthesis outside quoted text; the statement ends at its ';'.
-    // Rows hold plain values: a parenthesis inside a row would call a function or a query.
-    void countRows(const QByteArray& text, qsizetype from)
-    {
-        for (qsizetype i = from; i < text.size(); ++i) {
-            const char c = text.at(i);
-            if (inText) {
-                if (c == '\\')
-                    ++i;
-                else if (c == '\'')
-                    inText = false;
-            } else if (c == '\'') {
-                inText = true;
-            } else if (c == '(') {
-                if (depth++ > 0)
-                    return unexpected(text.trimmed());
-                ++rows[table];
-            } else if (c == ')') {
-                --depth;
-            } else if (c == ';') {
-                inserting = false;
-                if (!text.mid(i + 1).trimmed().isEmpty())
-                    unexpected(text.trimmed());
-                return;
+        if (stopped())
+            return;
+        const DumpReading reading = DumpRules::read(statement);
+        switch (reading.kind) {
+        case DumpReading::Kind::Nothing:
+            break;
+        case DumpReading::Kind::Table:
+            if (tables.contains(reading.table)) {
+                foreign = QStringLiteral("línea %1: la tabla %2 por segunda vez").arg(statement.line).arg(reading.table);
+                break;
             }
+            tables.insert(reading.table, reading);
+            rows[reading.table] += 0;
+            if (sink_)
+                sinkProblem = sink_(reading);
+            break;
+        case DumpReading::Kind::Rows:
+            // Rows of a table the copy does not create.
+            if (!tables.contains(reading.table)) {
+                rowsWithoutTable = reading.table;
+                break;
+            }
+            rows[reading.table] += reading.rows;
+            if (sink_)
+                sinkProblem = sink_(reading);
+            break;
+        case DumpReading::Kind::Database:
+            databases.append(reading.table);
+            break;
+        case DumpReading::Kind::StoredCode:
+            storedCode = true;
+            break;
+        case DumpReading::Kind::OtherTable:
+            otherTable = reading.table;
+            break;
+        case DumpReading::Kind::Refused:
+            foreign = QStringLiteral("línea %1: %2").arg(statement.line).arg(reading.why);
+            break;
         }
     }
 
-    qint64 lineNumber = 0;
-    bool inserting = false;
-    bool inTableBody = false;
-    bool inText = false;
-    int depth = 0;
-    QString table;
+    const Sink& sink_;
+    DumpLexer lexer_;
+    qint64 lineNumber_ = 0;
 };
 
 DumpCheck::DumpCheck(const QString& path) : path_(path)
@@ -186,13 +150,15 @@ bool DumpCheck::refuse(const QString& why)
 {
     problem_ = why;
     rows_.clear();
+    changes_.clear();
     return false;
 }
 
-bool DumpCheck::examine()
+bool DumpCheck::examine(const Sink& sink)
 {
     problem_.clear();
     rows_.clear();
+    changes_.clear();
     const QFileInfo file(path_);
     if (!file.exists())
         return refuse(QStringLiteral("el archivo no existe"));
@@ -205,7 +171,7 @@ bool DumpCheck::examine()
     if (!gzip.waitForStarted())
         return refuse(QStringLiteral("no se pudo ejecutar gzip"));
 
-    Reader reader;
+    Reader reader(sink);
     QByteArray pending;
     auto takeLines = [&reader, &pending](bool atEnd) {
         qsizetype start = 0;
@@ -228,6 +194,7 @@ bool DumpCheck::examine()
     gzip.waitForFinished(-1);
     pending += gzip.readAllStandardOutput();
     takeLines(true);
+    reader.finish();
 
     // gzip's status 2 is a warning (trailing bytes after the data), not damage.
     if (gzip.exitStatus() != QProcess::NormalExit || gzip.exitCode() == 1) {
@@ -239,26 +206,38 @@ bool DumpCheck::examine()
     if (!reader.header)
         return refuse(QStringLiteral("no es una copia de una base de datos "
                                      "(no empieza como un volcado de mariadb-dump)"));
+    if (!reader.sinkProblem.isEmpty())
+        return refuse(reader.sinkProblem);
     if (!reader.lastLine.startsWith("-- Dump completed"))
         return refuse(QStringLiteral("la copia está incompleta: falta la línea final del volcado"));
-    if (reader.databases > 1)
+    if (reader.databases.size() > 1)
         return refuse(QStringLiteral("la copia tiene %1 bases de datos; una copia del programa tiene una sola")
-                          .arg(reader.databases));
+                          .arg(reader.databases.size()));
     if (reader.storedCode)
         return refuse(QStringLiteral("la copia contiene procedimientos, disparadores, vistas o eventos, "
                                      "que una copia del programa no tiene"));
+    if (!reader.otherTable.isEmpty())
+        return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(reader.otherTable));
     if (!reader.foreign.isEmpty())
         return refuse(QStringLiteral("la copia contiene una orden que una copia del programa no tiene (%1)")
                           .arg(reader.foreign));
-    for (const QString& table : std::as_const(reader.tables)) {
-        // Besides the checked tables a copy may hold the operations' keys (copies made before
-        // the program kept them do not).
-        if (!checkedTables.contains(table) && table != QLatin1String("operaciones"))
-            return refuse(QStringLiteral("no es una copia de este programa: tiene la tabla %1").arg(table));
-    }
+    if (!reader.rowsWithoutTable.isEmpty())
+        return refuse(QStringLiteral("no es una copia de este programa: le falta la tabla %1").arg(reader.rowsWithoutTable));
     for (const QString& table : checkedTables) {
         if (!reader.tables.contains(table))
             return refuse(QStringLiteral("no es una copia de este programa: le falta la tabla %1").arg(table));
+    }
+    const QMap<QString, TableForm> forms = programForms();
+    for (auto it = reader.tables.cbegin(); it != reader.tables.cend(); ++it) {
+        const TableForm form = forms.value(it.key());
+        const DumpReading& table = it.value();
+        QStringList change;
+        if (!table.engine.isEmpty() && table.engine.compare(form.engine, Qt::CaseInsensitive) != 0)
+            change.append(QStringLiteral("%1 en lugar de %2").arg(table.engine, form.engine));
+        if (!table.charset.isEmpty() && table.charset != form.charset)
+            change.append(QStringLiteral("%1 en lugar de %2").arg(table.charset, form.charset));
+        if (!change.isEmpty())
+            changes_.append(QStringLiteral("%1: %2").arg(it.key(), change.join(QStringLiteral(", "))));
     }
     rows_ = reader.rows;
     return true;

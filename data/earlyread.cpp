@@ -1,26 +1,43 @@
 #include "data/earlyread.h"
 
 #include "data/class1.h"
+#include "data/clientlibrary.h"
 #include "data/clientquery.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/sql.h"
+
+#include <stdexcept>
 
 EarlyRead::EarlyRead(const QString& statement, const QVariantList& values)
 {
+    if (Transaccion::enCurso())
+        throw std::logic_error("a list read inside a transaction would see its changes not yet committed");
     const QSqlDatabase db = Module1::conexion().db();
-    // A connection still to be opened (or opened again) is left to the usual read.
-    if (!db.isValid() || !db.isOpen())
+    // A connection still to be opened (or opened again) is left to the usual read, and so is
+    // a driver whose rows all come at once: there is nothing to gain by sending ahead.
+    if (!db.isValid() || !db.isOpen() || !ClientLibrary::shared())
         return;
+    held_.emplace();
     try {
         query_ = std::make_unique<ClientQuery>(db, statement, values);
     } catch (const DbError&) {
-        query_.reset();
+        letGo();
     }
+}
+
+EarlyRead::~EarlyRead()
+{
+    letGo();
 }
 
 // Rows left unread are read to their end and dropped as the statement is closed, which
 // leaves the connection ready for the next one.
-EarlyRead::~EarlyRead() = default;
+void EarlyRead::letGo()
+{
+    query_.reset();
+    held_.reset();
+}
 
 bool EarlyRead::take(const std::function<void(ClientQuery& query)>& read)
 {
@@ -33,6 +50,6 @@ bool EarlyRead::take(const std::function<void(ClientQuery& query)>& read)
     } catch (const DbError&) {
         done = false;
     }
-    query_.reset();
+    letGo();
     return done;
 }

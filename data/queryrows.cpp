@@ -3,33 +3,7 @@
 #include "data/clientquery.h"
 #include "data/sql.h"
 
-#include <QSqlRecord>
-
 #include <vector>
-
-TabRows QueryRows::read(QSqlQuery& query, const QList<Column>& columns)
-{
-    // Columns are found by name once, then read by position: a list may hold every customer.
-    const QSqlRecord record = query.record();
-    std::vector<int> positions;
-    positions.reserve(static_cast<size_t>(columns.size()));
-    for (const Column& column : columns)
-        positions.push_back(record.indexOf(column.name));
-
-    TabRows rows;
-    rows.reserveRows(query.size());
-    while (query.next()) {
-        rows.startRow();
-        for (qsizetype c = 0; c < columns.size(); ++c) {
-            const QVariant value = query.value(positions[static_cast<size_t>(c)]);
-            if (columns.at(c).asNumber)
-                rows.addNumber(value);
-            else
-                rows.addValue(value);
-        }
-    }
-    return rows;
-}
 
 TabRows QueryRows::read(const QString& statement, const QVariantList& values, const QList<Column>& columns)
 {

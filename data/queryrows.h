@@ -3,7 +3,6 @@
 #include "data/tabrows.h"
 
 #include <QList>
-#include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
 
@@ -18,13 +17,11 @@ public:
         bool asNumber = false;  // written as plain decimal text (NumberText::fromValue)
     };
 
-    static TabRows read(QSqlQuery& query, const QList<Column>& columns);
-
     // The statement run on the shared connection with the values bound, read through the C
-    // client (ClientQuery): the same rows as the query read above, at a fraction of the cost.
+    // client where it may be (ClientQuery): the cells hold what the driver gives, NULL empty.
     // Throws DbError.
     static TabRows read(const QString& statement, const QVariantList& values, const QList<Column>& columns);
 
-    // The rest of a query run through the C client, read the same way. Throws DbError.
+    // The rest of a query already run, read the same way. Throws DbError.
     static TabRows fill(ClientQuery& query, const QList<Column>& columns);
 };

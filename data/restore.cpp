@@ -1,43 +1,29 @@
 #include "data/restore.h"
 
-#include "data/clientoptions.h"
+#include "data/class1.h"
+#include "data/copychecksum.h"
+#include "data/dberror.h"
 #include "data/dumpcheck.h"
+#include "data/dumpload.h"
 #include "data/folderlock.h"
 #include "data/localserver.h"
+#include "data/tilllocks.h"
 
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QSqlDatabase>
 
 namespace {
 
-QString clientProgram()
-{
-    for (const char* name : {"mariadb", "mysql"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!found.isEmpty())
-            return found;
-    }
-    return {};
-}
-
-// The client's error, without the statement it echoes before it (that may hold a whole table).
-QString oneLine(const QByteArray& output)
-{
-    QString text = QString::fromLocal8Bit(output).simplified();
-    const qsizetype error = text.lastIndexOf(QLatin1String("ERROR "));
-    if (error > 0)
-        text = text.mid(error);
-    return text.left(400);
-}
+const QString connectionName = QStringLiteral("tarquel-restauracion");
 
 } // namespace
 
 const QString Restore::programOpen =
     QStringLiteral("el programa está abierto en esta cuenta; ciérrelo y vuelva a intentarlo");
 
-Restore::Restore(const QString& dumpPath, const QString& backupScript, Report report)
-    : dumpPath_(dumpPath), backupScript_(backupScript), report_(std::move(report))
+Restore::Restore(const QString& dumpPath, const QString& backupScript, Report report, bool force)
+    : dumpPath_(dumpPath), backupScript_(backupScript), report_(std::move(report)), force_(force)
 {
 }
 
@@ -50,16 +36,6 @@ void Restore::say(const QString& line)
 int Restore::refuse(const QString& why)
 {
     report_(QStringLiteral("No se restauró la copia %1: %2. Los datos no se tocaron.").arg(dumpPath_, why), true);
-    return 1;
-}
-
-// The copy of the current data made before the restore is the way back.
-int Restore::fail(const QString& why)
-{
-    report_(QStringLiteral("ERROR: la restauración de %1 falló: %2. Los datos de antes están en la copia "
-                           "guardada al comenzar (vea arriba); restáurela con tarquel --restaurar.")
-                .arg(dumpPath_, why),
-            true);
     return 1;
 }
 
@@ -83,15 +59,20 @@ int Restore::run()
     if (!check.examine())
         return refuse(check.problem());
     say(QStringLiteral("La copia %1 está completa (%2 filas).").arg(dumpPath_, check.rowSummary()));
+    if (!checksumAllows())
+        return 1;
+    if (!check.changes().isEmpty())
+        say(QStringLiteral("Atención: las tablas de la copia no son como las que crea el programa y quedan como "
+                           "están en la copia: %1.").arg(check.changes().join(QStringLiteral("; "))));
 
     if (!connection.usesPrivateServer())
-        return restoreChecked(connection, check.rows());
+        return restoreChecked(connection, check);
 
     LocalServer server(Settings::dataHome());
     if (!server.start())
         return refuse(QStringLiteral("no se pudo iniciar la base de datos del programa: ") + server.errorMessage());
     const bool started = server.startedHere();
-    const int result = restoreChecked(connection, check.rows());
+    const int result = restoreChecked(connection, check);
     if (started) {
         server.stop();
         say(QStringLiteral("La base de datos del programa se detuvo."));
@@ -99,33 +80,83 @@ int Restore::run()
     return result;
 }
 
-int Restore::restoreChecked(const ConnectionSettings& connection, const QMap<QString, qint64>& expected)
+// A copy the backup script checked has its sum beside it; one without, or with another, was
+// made elsewhere or changed since, and is restored only when the technician says so.
+bool Restore::checksumAllows()
 {
-    if (!saveCurrentData())
-        return 1;
-    const ClientOptions options(connection, Settings::privateSocketPath());
-    if (!options.ok())
-        return fail(QStringLiteral("no se pudo escribir el archivo temporal de la conexión"));
-    if (!load(options, connection.name))
-        return 1;
-
-    QMap<QString, qint64> found;
-    if (!countRows(options, connection.name, found))
-        return 1;
-    QStringList differences;
-    QStringList summary;
-    for (const QString& table : DumpCheck::checkedTables) {
-        const qint64 inCopy = expected.value(table);
-        summary.append(QStringLiteral("%1 %2").arg(table).arg(found.value(table)));
-        if (found.value(table) != inCopy)
-            differences.append(QStringLiteral("la tabla %1 tiene %2 filas y la copia %3")
-                                   .arg(table).arg(found.value(table)).arg(inCopy));
+    const QString sums = CopyChecksum::sumFile(dumpPath_);
+    const QString howToForce =
+        QStringLiteral("si confía en ella, restáurela con tarquel --restaurar --forzar %1").arg(dumpPath_);
+    QString doubt;
+    switch (CopyChecksum::verify(dumpPath_)) {
+    case CopyChecksum::Result::Matches:
+        say(QStringLiteral("La suma de verificación de la copia coincide con %1.").arg(sums));
+        return true;
+    case CopyChecksum::Result::Missing:
+        doubt = QStringLiteral("la copia no tiene su suma de verificación (%1), así que no se sabe si cambió "
+                               "desde que se hizo").arg(sums);
+        break;
+    case CopyChecksum::Result::Different:
+        doubt = QStringLiteral("la copia cambió desde que se hizo: no coincide con su suma de verificación (%1)").arg(sums);
+        break;
+    case CopyChecksum::Result::Unreadable:
+        doubt = QStringLiteral("no se pudo leer la suma de verificación %1").arg(sums);
+        break;
     }
-    if (!differences.isEmpty())
-        return fail(differences.join(QStringLiteral("; ")));
-    say(QStringLiteral("Copia restaurada en la base de datos %1: %2 filas, las mismas que en la copia.")
-            .arg(connection.name, summary.join(QStringLiteral(", "))));
-    return 0;
+    if (!force_) {
+        refuse(doubt + QStringLiteral("; ") + howToForce);
+        return false;
+    }
+    say(QStringLiteral("Atención: %1; se restaura porque se pidió --forzar.").arg(doubt));
+    return true;
+}
+
+int Restore::restoreChecked(const ConnectionSettings& connection, const DumpCheck& check)
+{
+    int result = 1;
+    {
+        QSqlDatabase db;
+        try {
+            db = Class1::prepare(connectionName, connection);
+            Class1::open(db);
+        } catch (const DbError& error) {
+            result = refuse(QStringLiteral("no se pudo conectar con la base de datos (%1 %2)").arg(error.number()).arg(error.text()));
+            db = {};
+        }
+        if (db.isOpen()) {
+            QStringList tills;
+            bool asked = true;
+            try {
+                tills = TillLocks::open(db, connection.name);
+            } catch (const DbError& error) {
+                asked = false;
+                result = refuse(QStringLiteral("no se pudo saber si hay cajas abiertas (%1 %2)").arg(error.number()).arg(error.text()));
+            }
+            if (asked && !tills.isEmpty()) {
+                result = refuse(QStringLiteral("hay cajas con el programa abierto en la base de datos %1: %2; "
+                                               "ciérrelas y vuelva a intentarlo")
+                                    .arg(connection.name, tills.join(QStringLiteral(", "))));
+            } else if (asked && saveCurrentData()) {
+                say(QStringLiteral("Restaurando..."));
+                DumpCheck reading(dumpPath_);
+                DumpLoad load(db);
+                const QString why = load.run(reading, check.rows());
+                if (!why.isEmpty()) {
+                    result = refuse(why);
+                } else {
+                    QStringList summary;
+                    for (const QString& table : DumpCheck::checkedTables)
+                        summary.append(QStringLiteral("%1 %2").arg(table).arg(load.found().value(table)));
+                    say(QStringLiteral("Copia restaurada en la base de datos %1: %2 filas, las mismas que en la copia.")
+                            .arg(connection.name, summary.join(QStringLiteral(", "))));
+                    result = 0;
+                }
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+    return result;
 }
 
 // The current data are saved the way the Back-Up picture saves them, and checked the same way.
@@ -153,60 +184,5 @@ bool Restore::saveCurrentData()
         return false;
     }
     say(output);
-    return true;
-}
-
-// The copy goes into the database the settings name, whatever database it was made from.
-bool Restore::load(const ClientOptions& options, const QString& database)
-{
-    const QString client = clientProgram();
-    if (client.isEmpty()) {
-        fail(QStringLiteral("no está instalado el cliente mariadb (paquete mariadb-client)"));
-        return false;
-    }
-    say(QStringLiteral("Restaurando..."));
-    QProcess gzip;
-    QProcess filter;
-    QProcess loader;
-    gzip.setStandardInputFile(QProcess::nullDevice());
-    gzip.setStandardErrorFile(QProcess::nullDevice());
-    gzip.setStandardOutputProcess(&filter);
-    filter.setStandardErrorFile(QProcess::nullDevice());
-    filter.setStandardOutputProcess(&loader);
-    loader.setStandardOutputFile(QProcess::nullDevice());
-    gzip.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), QStringLiteral("--"), dumpPath_});
-    filter.start(QStringLiteral("sed"), {QStringLiteral("-e"), QStringLiteral("/^CREATE DATABASE /d"),
-                                          QStringLiteral("-e"), QStringLiteral("/^USE `[^`]*`;$/d")});
-    loader.start(client, options.arguments() + QStringList{QStringLiteral("--batch"),
-                                                            QStringLiteral("--database=") + database});
-    loader.waitForFinished(-1);
-    filter.waitForFinished(-1);
-    gzip.waitForFinished(-1);
-    if (loader.exitStatus() != QProcess::NormalExit || loader.exitCode() != 0) {
-        const QString why = oneLine(loader.readAllStandardError());
-        fail(why.isEmpty() ? QStringLiteral("el cliente mariadb no terminó bien") : why);
-        return false;
-    }
-    return true;
-}
-
-bool Restore::countRows(const ClientOptions& options, const QString& database, QMap<QString, qint64>& rows)
-{
-    QProcess client;
-    client.setStandardInputFile(QProcess::nullDevice());
-    client.start(clientProgram(), options.arguments() + QStringList{
-        QStringLiteral("--batch"), QStringLiteral("--skip-column-names"),
-        QStringLiteral("--database=") + database,
-        QStringLiteral("--execute=") + DumpCheck::countStatement()});
-    client.waitForFinished(-1);
-    const QStringList values = QString::fromUtf8(client.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
-    if (client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0
-        || values.size() != DumpCheck::checkedTables.size()) {
-        fail(QStringLiteral("no se pudieron contar las filas restauradas (%1)")
-                 .arg(oneLine(client.readAllStandardError())));
-        return false;
-    }
-    for (qsizetype i = 0; i < values.size(); ++i)
-        rows.insert(DumpCheck::checkedTables.at(i), values.at(i).toLongLong());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "data/sql.h"
 #include "data/moneysum.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
 namespace {
@@ -201,4 +202,39 @@ QString SaleLineRecords::paidOnStatement()
         "clientesxarticulos.fechapago FROM clientesxarticulos,articulos "
         "WHERE clientesxarticulos.id_cliente=? AND clientesxarticulos.fechapago=? "
         "AND clientesxarticulos.id_articulo=articulos.id;");
+}
+
+bool SaleLineRecords::holdArticleLines(const QString& idArticulo)
+{
+    return Sql::consulta(QStringLiteral("SELECT id FROM clientesxarticulos WHERE id_articulo=? LIMIT 1 "
+                                        "LOCK IN SHARE MODE;"),
+                         {idArticulo})
+        .next();
+}
+
+Borrado SaleLineRecords::articleLines(const QString& idArticulo)
+{
+    Borrado lines;
+    QSqlQuery all = Sql::consulta(QStringLiteral("SELECT COUNT(*) FROM clientesxarticulos WHERE id_articulo=?;"),
+                                  {idArticulo});
+    if (all.next())
+        lines.lineas = all.value(0).toInt();
+    // Owed as the accounts and the debtors' list owe them: by customers that exist.
+    QSqlQuery owed = Sql::consulta(
+        QStringLiteral("SELECT clientesxarticulos.id_cliente,(articulos.preciovta *clientesxarticulos.cantidad)AS total "
+                       "FROM clientesxarticulos INNER JOIN articulos ON clientesxarticulos.id_articulo=articulos.id "
+                       "INNER JOIN clientes ON clientesxarticulos.id_cliente=clientes.id "
+                       "WHERE clientesxarticulos.id_articulo=? AND clientesxarticulos.fechapago='0000-00-00';"),
+        {idArticulo});
+    QSet<QString> customers;
+    MoneySum importe;
+    QString spare;
+    while (owed.next()) {
+        ++lines.impagos;
+        customers.insert(owed.value(0).toString());
+        importe.addValue(owed.value(1), spare);
+    }
+    lines.clientes = int(customers.size());
+    lines.importe = importe.text();
+    return lines;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/borrado.h"
 #include "data/earlyread.h"
 #include "data/tabrows.h"
 
@@ -80,6 +81,14 @@ public:
     static void agregarLinea(const QString& cliente, const QString& articulo, const QString& fecha,
                              const QString& cantidad);
     static QString lineStatement();
+
+    // Inside a transaction: whether any line names the article, paid or not. Found or not, the
+    // place of the article's lines is locked until the transaction ends, so that no sale on
+    // another till adds one meanwhile.
+    static bool holdArticleLines(const QString& idArticulo);
+    // The lines that name the article: every one, and the unpaid items of existing customers,
+    // of how many customers and what they come to (hecho stays false).
+    static Borrado articleLines(const QString& idArticulo);
 
     // The customer's items paid on the day, in the order the database gives them.
     static QList<ItemPagado> pagadosEl(const QString& idCliente, const QDate& dia);

@@ -25,10 +25,19 @@ void reach(Sql::FaultPoint::Stage stage, const QString& statement = {})
         faultHook()(stage, statement);
 }
 
+bool connectionHeld = false;
+
 QSqlDatabase openConnection()
 {
+    if (connectionHeld)
+        throw std::logic_error("a statement while a read still holds the connection");
     QSqlDatabase db = Module1::conexion().db();
     if (!db.isValid() || !db.isOpen()) {
+        // A new session would run the rest of the transaction's changes on their own, each
+        // committed at once: what the server undid of the transaction is reported instead.
+        if (transactionOpen)
+            throw DbError(DbError::lostConnection,
+                          QStringLiteral("Se perdió la conexión con la base de datos durante la operación."));
         Module1::conexion().Conectar();
         db = Module1::conexion().db();
     }
@@ -132,7 +141,11 @@ QSqlQuery consulta(const QString& texto, const QVariantList& valores)
 
 void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)>& read)
 {
-    run(true, [&] { read(openConnection()); });
+    run(true, [&] {
+        const QSqlDatabase db = openConnection();
+        const Ocupada held;
+        read(db);
+    });
     reach(FaultPoint::Stage::AfterStatement, texto);
 }
 
@@ -141,6 +154,18 @@ int cambio(const QString& texto, const QVariantList& valores)
     const int changed = run(false, [&] { return runChange(texto, valores); });
     reach(FaultPoint::Stage::AfterStatement, texto);
     return changed;
+}
+
+Ocupada::Ocupada()
+{
+    if (connectionHeld)
+        throw std::logic_error("a read while another still holds the connection");
+    connectionHeld = true;
+}
+
+Ocupada::~Ocupada()
+{
+    connectionHeld = false;
 }
 
 void FaultPoint::set(Hook hook)
@@ -201,4 +226,21 @@ void Transaccion::confirmar()
 bool Transaccion::enCurso()
 {
     return transactionOpen;
+}
+
+void Transaccion::ejecutar(const std::function<void()>& cambios)
+{
+    constexpr int deadlockFound = 1213;
+    constexpr int tries = 4;
+    for (int intento = 1;; ++intento) {
+        try {
+            Transaccion transaccion;
+            cambios();
+            transaccion.confirmar();
+            return;
+        } catch (const DbError& error) {
+            if (error.number() != deadlockFound || intento == tries)
+                throw;
+        }
+    }
 }

@@ -18,7 +18,20 @@ QSqlQuery consulta(const QString& texto, const QVariantList& valores = {});
 // A query read to its end by `read`, which is given the open shared connection (a list read
 // through the C client, for one). A connection the server dropped is opened again and the
 // whole read done once more, as for consulta; so `read` starts its rows afresh each time.
+// While `read` runs, the connection is held (Sql::Ocupada) for it alone.
 void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)>& read);
+
+// Holds the shared connection for a read whose rows are still on their way (a list read, a list
+// sent ahead of the screen that shows it): another statement would find the connection out of
+// step with the server. While one is alive, every statement, list read and transaction is
+// refused with std::logic_error. One at a time.
+class Ocupada {
+public:
+    Ocupada();
+    ~Ocupada();
+    Ocupada(const Ocupada&) = delete;
+    Ocupada& operator=(const Ocupada&) = delete;
+};
 
 // An INSERT, UPDATE or DELETE. Returns the number of rows it changed, for the callers that
 // must know (most do not look).
@@ -56,6 +69,11 @@ public:
     void confirmar();
 
     static bool enCurso();
+
+    // Runs the changes in one transaction and commits them; called outside any transaction. A
+    // transaction the server undid to break a deadlock with another till runs again, from the
+    // start, a few times at most. Other failures throw DbError and store nothing.
+    static void ejecutar(const std::function<void()>& cambios);
 
 private:
     bool abierta_ = true;

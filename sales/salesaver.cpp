@@ -1,5 +1,7 @@
 #include "sales/salesaver.h"
 
+#include "data/articlerecords.h"
+#include "data/customerrecords.h"
 #include "data/datetext.h"
 #include "data/salelinerecords.h"
 
@@ -10,6 +12,7 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
 {
     const QString fecha = DateText::saleDate(day);
     const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&] {
+        holdCustomerAndArticles(cliente, lines);
         for (const SaleLine& line : lines)
             SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad);
         return huella(lines);
@@ -17,6 +20,25 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
     if (hecho.desenlace == Operacion::Desenlace::Hecha)
         return Guardada::Ahora;
     return hecho.dato == huella(lines) ? Guardada::TrasCorte : Guardada::AntesDeCambios;
+}
+
+void SaleSaver::holdCustomerAndArticles(const QString& cliente, const QList<SaleLine>& lines)
+{
+    // Lines of a customer or an article that no longer exists would be owed by no one.
+    if (lines.isEmpty())
+        return;
+    Rechazada rechazada;
+    rechazada.clienteBorrado = !CustomerRecords::holdExisting(cliente);
+    QStringList seen;
+    for (const SaleLine& line : lines) {
+        if (seen.contains(line.articulo))
+            continue;
+        seen << line.articulo;
+        if (!ArticleRecords::holdExisting(line.articulo))
+            rechazada.articulosBorrados << line.articulo;
+    }
+    if (rechazada.clienteBorrado || !rechazada.articulosBorrados.isEmpty())
+        throw rechazada;
 }
 
 QString SaleSaver::huella(const QList<SaleLine>& lines)

@@ -2,6 +2,7 @@
 
 #include "data/datetext.h"
 #include "data/moneysum.h"
+#include "sales/articlechoice.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
 #include "sales/salesaver.h"
@@ -176,9 +177,16 @@ void ventas::lookUpCode()
     const QString code = Text1_->text();
     ErrorReport::guard(
         [&] {
-            const QList<QStringList> lines = ArticleLookup::linesFor(code, cant_->text());
+            QList<QStringList> lines = ArticleLookup::linesFor(code, cant_->text());
             Text1_->clear();
-            if (!code.isEmpty() && lines.isEmpty()) {
+            const bool known = !lines.isEmpty();
+            // A code that several articles share (from an older install) charges one of them, the
+            // one the operator picks; Esc charges none.
+            if (lines.size() > 1) {
+                const std::optional<int> chosen = ArticleChoice::ask(code, lines, this);
+                lines = chosen ? QList<QStringList>{lines.at(*chosen)} : QList<QStringList>{};
+            }
+            if (!code.isEmpty() && !known) {
                 error_->show();
                 Beep::sound();
             }
@@ -277,8 +285,23 @@ void ventas::Command2_Click()
         claveVenta_ = Operacion::nuevaClave();
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
-    if (!ErrorReport::guard([&] { guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_); }, this))
+    std::optional<SaleSaver::Rechazada> rechazada;
+    const bool stored = ErrorReport::guard(
+        [&] {
+            try {
+                guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_);
+            } catch (const SaleSaver::Rechazada& refused) {
+                rechazada = refused;
+            }
+        },
+        this);
+    if (!stored)
         return;
+    if (rechazada) {
+        MsgBox::show(refusalText(*rechazada), MsgBox::OkOnly, {}, this);
+        Text1_->setFocus();
+        return;
+    }
     if (guardada == SaleSaver::Guardada::TrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la venta quedó guardada."),
                      MsgBox::OkOnly, {}, this);
@@ -288,6 +311,28 @@ void ventas::Command2_Click()
                                     "guardaron. Revise la cuenta del cliente."),
                      MsgBox::OkOnly, {}, this);
     handOver(Navigator::customerPicker(over()));
+}
+
+QString ventas::refusalText(const SaleSaver::Rechazada& rechazada) const
+{
+    if (rechazada.clienteBorrado)
+        return QStringLiteral("El cliente ") + customer_.nombre
+               + QStringLiteral(" fue borrado en otra caja mientras se hacía la venta: la venta no se guardó.");
+    QStringList named;
+    for (const QString& id : rechazada.articulosBorrados) {
+        for (int row = 0; row < Grid1_->Rows(); ++row) {
+            if (Grid1_->TextMatrix(row, 0) == id) {
+                named << Grid1_->TextMatrix(row, 2).trimmed() + QStringLiteral(" (código ")
+                             + Grid1_->TextMatrix(row, 1) + QStringLiteral(")");
+                break;
+            }
+        }
+    }
+    const bool one = named.size() == 1;
+    return (one ? QStringLiteral("El artículo ") : QStringLiteral("Los artículos ")) + named.join(QStringLiteral(", "))
+           + (one ? QStringLiteral(" fue borrado") : QStringLiteral(" fueron borrados"))
+           + QStringLiteral(" en otra caja mientras se hacía la venta: la venta no se guardó. Quite ")
+           + (one ? QStringLiteral("su línea") : QStringLiteral("sus líneas")) + QStringLiteral(" y guárdela de nuevo.");
 }
 
 void ventas::showTotal()

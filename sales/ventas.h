@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/customerrecords.h"
+#include "sales/salesaver.h"
 #include "toolkit/form.h"
 
 class FlexGrid;
@@ -43,6 +44,8 @@ private:
     void lookUpCode();
     void takeQuantity();
     void showTotal();
+    // Why a sale was not stored: its customer or articles deleted meanwhile, named.
+    QString refusalText(const SaleSaver::Rechazada& rechazada) const;
 
     Customer customer_;
     QLabel* Label1_ = nullptr;

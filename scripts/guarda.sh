@@ -14,7 +14,9 @@
 # can commit meanwhile) from before the dump starts until the dump has its snapshot; with
 # tables that have no snapshots (MyISAM) the lock is held until the dump ends. A copy that fails
 # the check is kept as tarquel-...-FALLIDA.sql.gz: it is never copied to the media, does not
-# count among the newest 30 and never pushes a good copy out.
+# count among the newest 30 and never pushes a good copy out. A copy that passed the check
+# gets its SHA-256 sum beside it (FILE.sha256, as sha256sum writes it), which the restore
+# verifies.
 #
 # The connection comes from the program's own settings file,
 # $XDG_CONFIG_HOME/tarquel/tarquel.conf ([database] host, port, socket, name, user,
@@ -399,7 +401,7 @@ dump_counted() {
     (
         "$dump" --defaults-file="$options" --single-transaction --routines --triggers \
             --databases -- "$name" 2>"$errors" |
-            LC_ALL=C awk -v signal="$signal" "$SNAPSHOT_AWK" | gzip -c >"$file"
+            LC_ALL=C awk -v signal="$signal" "$SNAPSHOT_AWK" | gzip -c >"$file" 2>>"$errors"
     ) &
     local pid=$!
     if [[ -n $LOCKED_COUNTS ]] && ((!LOCK_UNTIL_END)); then
@@ -480,7 +482,17 @@ rotate() {
     done
     local -i excess=$((${#older[@]} - (KEEP_COPIES - 1)))
     ((excess > 0)) || return 0
-    rm -f -- "${older[@]:0:excess}"
+    for file in "${older[@]:0:excess}"; do
+        rm -f -- "$file" "$file.sha256"
+    done
+}
+
+# Writes the sum of the copy DIR/NAME beside it, through a hidden temporary file.
+write_sum() {
+    local dir=$1 name=$2 part
+    part=$(mktemp "$dir/.tarquel-XXXXXX.part") || return 1
+    TEMP_FILES+=("$part")
+    (cd -- "$dir" && sha256sum -- "$name") >"$part" && mv -f -- "$part" "$dir/$name.sha256"
 }
 
 # Copies SOURCE into DIR under NAME through a hidden temporary file, so that a medium
@@ -491,21 +503,34 @@ copy_into() {
     part=$(mktemp "$dir/.tarquel-XXXXXX.part") || return 1
     TEMP_FILES+=("$part")
     cp -- "$source" "$part" && sync -- "$part" && mv -f -- "$part" "$dir/$name" &&
-        sync -f -- "$dir/$name"
+        sync -f -- "$dir/$name" && cp -- "$source.sha256" "$part" && mv -f -- "$part" "$dir/$name.sha256" &&
+        sync -f -- "$dir/$name.sha256"
 }
 
 file_size() {
     stat -c %s -- "$1"
 }
 
-# One line of text from an error output, without the password, for the log.
+# One line of text from an error output, without the password, for the log: what the
+# operator can do something about first, in Spanish, then the tool's own words.
 summarise_error() {
-    local text
-    text=$(tr '\n\r\t' '   ' <"$1" | tr -s ' ')
+    local text reason=''
+    text=$(tr '\n\r\t' '   ' <"$1" 2>/dev/null | tr -s ' ')
     text=${text# }
     text=${text% }
     if [[ -n ${DB_PASSWORD:-} ]]; then
         text=${text//"$DB_PASSWORD"/***}
+    fi
+    case $text in
+    *'No space left on device'* | *'Disk quota exceeded'*)
+        reason='el disco está lleno' ;;
+    *'Access denied'* | *'command denied'* | *'privilege'*)
+        reason='al usuario de la base de datos le falta un permiso' ;;
+    *"Can't connect"* | *'Lost connection'* | *'gone away'* | *'Unknown server host'* | *'Connection refused'*)
+        reason='no responde el servidor de base de datos' ;;
+    esac
+    if [[ -n $reason ]]; then
+        text="$reason ($text)"
     fi
     printf '%s' "${text:0:400}"
 }
@@ -621,8 +646,9 @@ main() {
         log_line "ERROR: la copia de $name no pasó la verificación: $CHECK_PROBLEM; quedó como $backup_dir/$failed_name y no cuenta entre las $KEEP_COPIES copias"
         return 1
     fi
-    if ! mv -f -- "$part" "$target"; then
-        log_line "ERROR: no se pudo guardar la copia $target"
+    if ! mv -f -- "$part" "$target" || ! write_sum "$backup_dir" "$file_name" 2>"$errors"; then
+        rm -f -- "$target"
+        log_line "ERROR: no se pudo guardar la copia $target: $(summarise_error "$errors")"
         return 1
     fi
 

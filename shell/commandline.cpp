@@ -63,8 +63,15 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
             versionAsked = true;
         } else if (argument == restoreOption) {
             restoreAsked = true;
+            // "--restaurar --forzar FILE" reads as well as "--forzar --restaurar FILE".
+            if (i + 1 < arguments.size() && arguments.at(i + 1) == QLatin1String("--forzar")) {
+                forced_ = true;
+                ++i;
+            }
             if (i + 1 < arguments.size())
                 restoreFile_ = arguments.at(++i);
+        } else if (argument == QLatin1String("--forzar")) {
+            forced_ = true;
         } else if (argument.startsWith(restoreOption + QLatin1Char('='))) {
             restoreAsked = true;
             restoreFile_ = argument.mid(restoreOption.size() + 1);
@@ -126,6 +133,9 @@ QString CommandLine::helpText() const
                "                   restaura una copia de respaldo (tarquel-....sql.gz) en la base de\n"
                "                   datos configurada, después de guardar una copia de los datos\n"
                "                   actuales; no necesita pantalla; el programa debe estar cerrado\n"
+               "                   en esta cuenta y en todas las cajas de la misma base de datos\n"
+               "  --forzar         con --restaurar: restaura también una copia sin su suma de\n"
+               "                   verificación (ARCHIVO.sha256) o que no coincide con ella\n"
                "  -platform NOMBRE la plataforma gráfica de Qt (xcb, wayland...)\n"
                "\n"
                "Configuración: %2\n"

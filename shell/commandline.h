@@ -18,6 +18,8 @@ public:
     QString answer() const;
     // The copy to restore, for Restore.
     QString restoreFile() const { return restoreFile_; }
+    // --forzar: restore a copy whose checksum is missing or differs.
+    bool forced() const { return forced_; }
 
     QString helpText() const;
     QString versionText() const;
@@ -31,4 +33,5 @@ private:
     Request request_ = Request::Run;
     QString restoreFile_;
     QString unknown_;  // the first option neither the program nor Qt knows
+    bool forced_ = false;
 };

@@ -1,5 +1,6 @@
 #include "shell/inicio.h"
 
+#include "data/backuplog.h"
 #include "data/class1.h"
 #include "data/module1.h"
 #include "data/schema.h"
@@ -57,6 +58,7 @@ inicio::inicio(QWidget* over)
     connect(hotZone(2), &HotZone::clicked, this, &inicio::Image2_Click);
     connect(hotZone(3), &HotZone::clicked, this, &inicio::Image3_Click);
     connect(hotZone(4), &HotZone::clicked, this, &inicio::Image4_Click);
+    backup_ = new BackupCommand(this);
     Command1_->setFocus();
 }
 
@@ -74,6 +76,10 @@ bool inicio::Form_Load()
             const QString aviso = Schema::prepararBase(Module1::conexion().db());
             if (!aviso.isEmpty())
                 MsgBox::show(aviso, MsgBox::OkOnly, {}, this);
+            // A backup that failed or is old is said once, at start.
+            const QString copia = BackupLog::notice(BackupLog::path(), QDate::currentDate());
+            if (!copia.isEmpty())
+                MsgBox::show(copia, MsgBox::Critical, QStringLiteral("Tarquel"), this);
         },
         this);
 }
@@ -101,7 +107,7 @@ void inicio::Image3_Click()
 
 void inicio::Image4_Click()
 {
-    BackupCommand::run(Settings::backupScript(), this);
+    backup_->run(Settings::backupScript());
 }
 
 void inicio::Command2_Click()
@@ -111,6 +117,8 @@ void inicio::Command2_Click()
 
 void inicio::Command1_Click()
 {
+    // The copy reads from the program's server, which stops once the program ends.
+    backup_->waitForEnd();
     Module1::CerrarConexion();
     hide();
     Q_EMIT terminar(0);

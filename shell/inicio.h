@@ -4,11 +4,12 @@
 
 #include <functional>
 
+class BackupCommand;
 class HotZone;
 class QPushButton;
 
 // The main menu: four picture hot zones open the screens and start the backup; "Informes" opens
-// the reports; "Salir" leaves.
+// the reports; "Salir" leaves, once a backup that runs has ended.
 class inicio : public Form {
     Q_OBJECT
 public:
@@ -26,6 +27,7 @@ public:
     void Command2_Click();
 
     HotZone* hotZone(int number) const;
+    BackupCommand* backup() const { return backup_; }
 
 Q_SIGNALS:
     // "Salir": the connection is closed and the program ends with this status.
@@ -36,4 +38,5 @@ private:
 
     QPushButton* Command1_ = nullptr;
     QPushButton* Command2_ = nullptr;
+    BackupCommand* backup_ = nullptr;
 };

@@ -30,7 +30,7 @@ int main(int argc, char** argv)
             std::FILE* stream = failed ? stderr : stdout;
             std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
             std::fflush(stream);
-        });
+        }, commandLine.forced());
         return restore.run();
     }
     case CommandLine::Request::Run:

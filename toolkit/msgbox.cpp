@@ -42,7 +42,8 @@ int MsgBox::show(const QString& text, int style, const QString& title, QWidget* 
     if ((style & 0x7) == YesNo) {
         QPushButton* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
         QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
-        box.setDefaultButton(yes);
+        // Enter answers the default: No where saying Yes by mistake would lose data.
+        box.setDefaultButton((style & DefaultNo) ? no : yes);
         box.setEscapeButton(no);
         box.exec();
         return box.clickedButton() == yes ? Yes : No;

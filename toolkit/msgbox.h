@@ -13,11 +13,11 @@ struct MsgBoxCall {
     QString title;
 };
 
-// Modal message boxes. Style 0: OK only; 4: Yes and No (Yes the default); 16: error icon;
-// 32: question icon; styles add up. A box without a title shows "Tarquel".
+// Modal message boxes. Style 0: OK only; 4: Yes and No (Yes the default, or No with 256);
+// 16: error icon; 32: question icon; styles add up. A box without a title shows "Tarquel".
 class MsgBox {
 public:
-    enum Style { OkOnly = 0, YesNo = 4, Critical = 16, Question = 32 };
+    enum Style { OkOnly = 0, YesNo = 4, Critical = 16, Question = 32, DefaultNo = 256 };
     enum Answer { Ok = 1, Yes = 6, No = 7 };
 
     static int show(const QString& text, int style = OkOnly, const QString& title = {},

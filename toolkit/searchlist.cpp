@@ -101,6 +101,11 @@ SearchList::Outcome SearchList::actualizar()
     return outcome;
 }
 
+void SearchList::showRows(TabRows rows)
+{
+    Grid1_->reload(widthsTwips_, std::move(rows));
+}
+
 void SearchList::showField()
 {
     Label8_->setText(Combo1_->currentText());

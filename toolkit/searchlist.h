@@ -59,6 +59,8 @@ public:
     };
     // Lists the rows for Combo1's field and buscar1's prefix into the grid.
     Outcome actualizar();
+    // Lists rows read some other way (all of the list's columns) into the grid instead.
+    void showRows(TabRows rows);
     // Label8 takes Combo1's text.
     void showField();
 

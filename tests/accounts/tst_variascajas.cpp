@@ -11,6 +11,7 @@
 #include "tests/support/faults.h"
 #include "tests/support/lockwaits.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/othertill.h"
 #include "tests/support/testdatabase.h"
 
 #include <QProcess>
@@ -84,28 +85,12 @@ void tst_variascajas::cleanup()
 
 std::unique_ptr<QProcess> tst_variascajas::startTill(const QStringList& arguments)
 {
-    auto till = std::make_unique<QProcess>();
-    till->setProcessChannelMode(QProcess::SeparateChannels);
-    till->start(qEnvironmentVariable("TARQUEL_BINARY_DIR") + u"/tests/tarquel_testtill"_s, arguments);
-    if (!till->waitForStarted())
-        qFatal("the other till did not start");
-    if (arguments.contains(u"--hold"_s)) {
-        QByteArray seen;
-        while (!seen.contains("holding")) {
-            if (!till->waitForReadyRead(30000))
-                qFatal("the other till never held its locks: %s", till->readAllStandardError().constData());
-            seen += till->readAllStandardOutput();
-        }
-    }
-    return till;
+    return OtherTill::start(arguments);
 }
 
 QString tst_variascajas::finish(QProcess& till)
 {
-    if (!till.waitForFinished(60000))
-        return u"still running"_s;
-    const QStringList lines = QString::fromUtf8(till.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString::fromUtf8(till.readAllStandardError()) : lines.last();
+    return OtherTill::finish(till);
 }
 
 QList<int> tst_variascajas::sell(const QStringList& prices, const QString& fecha)

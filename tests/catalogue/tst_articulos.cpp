@@ -35,7 +35,6 @@ private Q_SLOTS:
     void insertTexts();
     void update_data();
     void update();
-    void saveAfterClearingFieldsOverwritesChosen();
     void emptyDescriptionChoosesCurrentRow();
 
 private:
@@ -206,7 +205,7 @@ void tst_articulos::insertTexts_data()
     QTest::newRow("backslashes") << "AB\\2\\" << "Barra\\cereal \\";
     QTest::newRow("quote after backslash") << "\\'" << "Maní \\' salado";
     QTest::newRow("empty bar code") << "" << "Sin código";
-    QTest::newRow("duplicate of a listed article") << "7790001" << "Alfajor de maicena";
+    QTest::newRow("description already listed") << "7790002" << "Alfajor de maicena";
 }
 
 void tst_articulos::insertTexts()
@@ -267,25 +266,6 @@ void tst_articulos::update()
     QCOMPARE(stored().at(1), (QStringList{u"2"_s, codigo, nombre, storedPrice}));
     QCOMPARE(entryFields(), QStringList(3));
     QVERIFY(Module1::id_seleccionado().isEmpty());
-}
-
-void tst_articulos::saveAfterClearingFieldsOverwritesChosen()
-{
-    db_->addArticulo(QStringLiteral("100"), QStringLiteral("Agua"), QStringLiteral("20.00"));
-    db_->addArticulo(QStringLiteral("200"), QStringLiteral("Muestra"), QStringLiteral("1.00"));
-    open();
-    doubleClickRow(grid(), 1);
-    press("Command4");
-    QCOMPARE(entryFields(), QStringList(3));
-    QCOMPARE(Module1::id_seleccionado(), QStringLiteral("2"));
-
-    type(box("codigo"), QStringLiteral("300"));
-    type(box("descripcion"), QStringLiteral("Jugo"));
-    type(box("precio"), QStringLiteral("8"));
-    press("Command2");
-
-    QCOMPARE(stored(), table({{"1", "100", "Agua", "20.00"}, {"2", "300", "Jugo", "8.00"}}));
-    QCOMPARE(entryFields(), QStringList(3));
 }
 
 void tst_articulos::emptyDescriptionChoosesCurrentRow()

@@ -35,7 +35,6 @@ private Q_SLOTS:
     void emptyNameSavesNothing();
     void update_data();
     void update();
-    void saveAfterClearingFieldsChangesNothing();
     void groupBoxKeepsItsText();
     void deleteActsOnCurrentRow();
 
@@ -268,31 +267,6 @@ void tst_clientes::update()
     QCOMPARE(grid()->TextMatrix(1, 1), nombre);
     QCOMPARE(entryFields(), QStringList(3));
     QVERIFY(Module1::id_seleccionado().isEmpty());
-}
-
-void tst_clientes::saveAfterClearingFieldsChangesNothing()
-{
-    db_->addCliente(QStringLiteral("Acosta, Ana"), QStringLiteral("1"), QStringLiteral("Otros"));
-    db_->addCliente(QStringLiteral("Gómez, Luis"), QStringLiteral("2"), QStringLiteral("Celadores"));
-    const QList<QStringList> before = db_->rows(QStringLiteral("SELECT * FROM clientes ORDER BY id"));
-    open();
-    clickRow(grid(), 1);
-    press("Command4");
-    QCOMPARE(entryFields(), QStringList(3));
-    QCOMPARE(Module1::id_seleccionado(), grid()->TextMatrix(1, 0));
-
-    type(box("apellido"), QStringLiteral("Nuevo, Cliente"));
-    press("Command2");
-
-    QCOMPARE(db_->rows(QStringLiteral("SELECT * FROM clientes ORDER BY id")), before);
-    QCOMPARE(entryFields(), QStringList(3));
-    QVERIFY(Module1::id_seleccionado().isEmpty());
-    QVERIFY(boxes_->calls().isEmpty());
-
-    // Back to entering a new customer.
-    type(box("apellido"), QStringLiteral("Nuevo, Cliente"));
-    press("Command2");
-    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM clientes")), QStringLiteral("3"));
 }
 
 void tst_clientes::groupBoxKeepsItsText()

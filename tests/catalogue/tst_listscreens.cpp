@@ -36,6 +36,8 @@ private Q_SLOTS:
     void search();
     void choosingRowFillsFields_data();
     void choosingRowFillsFields();
+    void clearingFieldsStartsANewRecord_data();
+    void clearingFieldsStartsANewRecord();
     void remove_data();
     void remove();
     void emptyListDoesNothing_data();
@@ -224,6 +226,7 @@ void tst_listscreens::controls_data()
     row("articulos", "Label1", articleHeadings, {360, 1080, 5895, 255}, "Verdana", 8.25);
     row("articulos", "Grid1", u""_s, {480, 1320, 6375, 4095}, "Tahoma", 9.75);
     row("articulos", "Command5", u"Imprimir Lista"_s, {7320, 4920, 1695, 375}, "Tahoma", 9.75);
+    row("articulos", "Command6", u"Códigos Repetidos"_s, {7320, 4440, 1695, 375}, "Tahoma", 9.75);
     row("articulos", "Label2", u"Código de Barras"_s, {480, 5520, 2160, 315}, "Verdana", 9.75);
     row("articulos", "codigo", u""_s, {480, 5760, 2175, 285}, "Verdana", 9.75);
     row("articulos", "Label4", u"Precio"_s, {3120, 5520, 840, 315}, "Verdana", 9.75);
@@ -276,7 +279,8 @@ void tst_listscreens::keyboardOrder_data()
                                         "Command2", "Command1", "cargobox", "Grid1"});
     QTest::newRow("articulos") << "articulos" << 2 << true
                                << texts({"Combo1", "buscar1", "Grid1", "Command1", "Command2", "Command3",
-                                         "Command4", "precio", "descripcion", "codigo", "Command5", "Combo1"});
+                                         "Command4", "precio", "descripcion", "codigo", "Command5", "Command6",
+                                         "Combo1"});
 }
 
 void tst_listscreens::keyboardOrder()
@@ -392,6 +396,52 @@ void tst_listscreens::choosingRowFillsFields()
         QCOMPARE(control<QComboBox>("cargobox")->currentText(), u"Pa\\dres"_s);
 }
 
+void tst_listscreens::clearingFieldsStartsANewRecord_data()
+{
+    addScreenColumn();
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QString>("added");
+
+    // Typed after "Borrar Campos": the customer's name and phone; the article's code,
+    // description and price. Stored as a record of its own, never over the one chosen before.
+    QTest::newRow("clientes") << "clientes" << texts({"", "Nuevo, Cliente", "4455"}) << "Nuevo, Cliente";
+    QTest::newRow("articulos") << "articulos" << texts({"400", "Jugo", "8"}) << "Jugo";
+}
+
+void tst_listscreens::clearingFieldsStartsANewRecord()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, added);
+
+    const QStringList names = customers() ? texts({"Acosta, Ana", "Gómez, Luis", "Luna, Sol"})
+                                          : texts({"Agua", "Muestra", "Turrón"});
+    seedThree(names);
+    const QString table = customers() ? u"clientes"_s : u"articulos"_s;
+    const QList<QStringList> before = db_->rows(u"SELECT * FROM "_s + table + u" ORDER BY id"_s);
+    open();
+    chooseRow(1);
+    QVERIFY(!Module1::id_seleccionado().isEmpty());
+    press("Command4");
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(Module1::id_seleccionado().isEmpty());
+
+    const QStringList boxes = customers() ? texts({"codigo", "apellido", "telefono"})
+                                          : texts({"codigo", "descripcion", "precio"});
+    for (int i = 0; i < boxes.size(); ++i) {
+        if (!typed[i].isEmpty())
+            type(box(qPrintable(boxes[i])), typed[i]);
+    }
+    press("Command2");
+
+    const QList<QStringList> after = db_->rows(u"SELECT * FROM "_s + table + u" ORDER BY id"_s);
+    QCOMPARE(after.mid(0, before.size()), before);
+    QCOMPARE(after.size(), before.size() + 1);
+    QCOMPARE(after.last().at(customers() ? 1 : 2), added);
+    QVERIFY(columnTexts(grid(), nameColumn()).contains(added));
+    QCOMPARE(entryFields(), QStringList(3));
+    QVERIFY(boxes_->calls().isEmpty());
+}
+
 void tst_listscreens::remove_data()
 {
     addScreenColumn();
@@ -403,13 +453,13 @@ void tst_listscreens::remove_data()
     const QStringList customers = texts({"Acosta, Ana", "Gómez, Luis", "Luna, Sol"});
     const QStringList articles = texts({"Agua", "Muestra", "Turrón"});
     QTest::newRow("clientes, yes") << "clientes" << int(MsgBox::Yes) << customers
-                                   << texts({"Acosta, Ana", "Luna, Sol"}) << "Desea borrar al Cliente?";
+                                   << texts({"Acosta, Ana", "Luna, Sol"}) << "¿Desea borrar al cliente Gómez, Luis?";
     QTest::newRow("clientes, no") << "clientes" << int(MsgBox::No) << customers << customers
-                                  << "Desea borrar al Cliente?";
+                                  << "¿Desea borrar al cliente Gómez, Luis?";
     QTest::newRow("articulos, yes") << "articulos" << int(MsgBox::Yes) << articles << texts({"Agua", "Turrón"})
-                                    << "Desea borrar el Artículo?";
+                                    << "¿Desea borrar el artículo Muestra (código 200)?";
     QTest::newRow("articulos, no") << "articulos" << int(MsgBox::No) << articles << articles
-                                   << "Desea borrar el Artículo?";
+                                   << "¿Desea borrar el artículo Muestra (código 200)?";
 }
 
 void tst_listscreens::remove()
@@ -420,17 +470,17 @@ void tst_listscreens::remove()
     QFETCH(QString, question);
 
     const int second = seedThree(names);
-    // The record to remove has a sale line, which stays.
+    // A paid item of the customer removed stays, as does an item of another article.
     if (customers()) {
         const int article = db_->addArticulo(u"77"_s, u"Alfajor"_s, u"1.50"_s);
-        db_->addLinea(second, article, u"2026-03-02"_s, u"1"_s);
+        db_->addLinea(second, article, u"2026-03-02"_s, u"1"_s, u"2026-03-05"_s);
     } else {
         const int customer = db_->addCliente(u"Acosta, Ana"_s);
-        db_->addLinea(customer, second, u"2026-03-02"_s, u"1"_s);
+        db_->addLinea(customer, second - 1, u"2026-03-02"_s, u"1"_s);
     }
     open();
     // The fields show the first record; the arrow key moves the current row to the second
-    // without filling them, and the current row is the one removed.
+    // without filling them, and the current row is the one removed: the question names it.
     chooseRow(0);
     QTest::keyClick(grid(), Qt::Key_Down);
     QCOMPARE(nameBox()->text(), names.first());
@@ -439,7 +489,8 @@ void tst_listscreens::remove()
 
     QCOMPARE(boxes_->calls().size(), 1);
     QCOMPARE(boxes_->calls().first().text, question);
-    QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo));
+    // Enter answers No.
+    QCOMPARE(boxes_->calls().first().style, int(MsgBox::YesNo | MsgBox::DefaultNo));
     QCOMPARE(boxes_->calls().first().title, u"Ayuda"_s);
     QCOMPARE(columnTexts(grid(), nameColumn()), remaining);
     QCOMPARE(storedNames(), remaining);

@@ -1,3 +1,5 @@
+#include "data/class1.h"
+#include "data/copychecksum.h"
 #include "data/folderlock.h"
 #include "data/restore.h"
 #include "data/settings.h"
@@ -9,9 +11,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+namespace {
+
+// Long enough for a dump or a backup on a busy machine; a child still running then has hung.
+constexpr int childDeadline = 180000;
+
+// Waits for a child to end; one that runs past the deadline is killed, and the case fails
+// then instead of the whole test waiting for CTest's own limit.
+bool finishedInTime(QProcess& process)
+{
+    if (process.waitForFinished(childDeadline))
+        return process.exitStatus() == QProcess::NormalExit;
+    qWarning().noquote() << process.program() << "was still running after" << childDeadline / 1000 << "s: stopped";
+    process.kill();
+    process.waitForFinished(5000);
+    return false;
+}
+
+} // namespace
+
 // A backup copy brought back with Restore against the test server (a configured server, by
-// its socket): the rows come back exactly, the current data are saved first, and a copy that
-// is not a whole copy of this program's database is refused with nothing touched.
+// its socket): the rows come back exactly, the current data are saved first, a copy that is
+// not a whole copy of this program's database (or was doctored to run something of its own)
+// is refused with nothing touched, a load that fails leaves the data as they were, the
+// checksum beside the copy is verified, and no restore runs while another till is open.
 class tst_restore : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -21,7 +44,11 @@ private Q_SLOTS:
     void restoresIntoTheDatabaseTheSettingsName();
     void refusesWhatIsNoWholeCopy_data();
     void refusesWhatIsNoWholeCopy();
-    void aLoadThatFailsSaysSoAndTheSavedCopyBringsTheDataBack();
+    void aLoadThatFailsLeavesTheDataAsTheyWere();
+    void checksumBesideTheCopy_data();
+    void checksumBesideTheCopy();
+    void aCopyOfAnotherFormSaysWhatTheTablesWillBe();
+    void refusesWhileAnotherTillIsOpen();
     void refusesWhenTheCurrentDataCannotBeSaved();
     void refusesWhileTheProgramHoldsItsFolder();
 
@@ -36,6 +63,9 @@ private:
     // A gzip file from the dump of the test database, passed through a shell filter first.
     QString spoiltCopy(const QString& name, const QString& filter, bool compress = true);
     QString run(const QString& program, const QStringList& arguments, const QByteArray& input = {});
+    // Writes the checksum of a copy beside it, as the backup script does for the copies it checked.
+    void vouch(const QString& copy);
+    bool forced_ = false;
 
     std::unique_ptr<TestDatabase> db_;
     std::unique_ptr<QTemporaryDir> home_;
@@ -70,6 +100,7 @@ void tst_restore::init()
     qputenv("TARQUEL_MEDIA_ROOTS", QString(home_->path() + QStringLiteral("/media")).toUtf8());
     said_.clear();
     failures_.clear();
+    forced_ = false;
     seed();
 }
 
@@ -115,10 +146,10 @@ QString tst_restore::run(const QString& program, const QStringList& arguments, c
         return {};
     process.write(input);
     process.closeWriteChannel();
-    process.waitForFinished(-1);
-    if (process.exitCode() != 0)
+    const bool finished = finishedInTime(process);
+    if (finished && process.exitCode() != 0)
         qWarning().noquote() << program << "said" << process.readAllStandardError();
-    return process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
+    return finished && process.exitCode() == 0 ? QString::fromUtf8(process.readAllStandardOutput()) : QString();
 }
 
 QStringList tst_restore::copies() const
@@ -133,11 +164,11 @@ QString tst_restore::backup()
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
     process.start(script(), {});
-    process.waitForFinished(-1);
+    const bool finished = finishedInTime(process);
     QStringList now = copies();
     for (const QString& old : before)
         now.removeAll(old);
-    if (process.exitCode() != 0 || now.size() != 1)
+    if (!finished || process.exitCode() != 0 || now.size() != 1)
         return {};
     return home_->path() + QStringLiteral("/tarquel-respaldos/") + now.first();
 }
@@ -146,8 +177,18 @@ int tst_restore::restore(const QString& file, const QString& backupScript)
 {
     Restore restore(file, backupScript.isEmpty() ? script() : backupScript, [this](const QString& line, bool failed) {
         (failed ? failures_ : said_).append(line);
-    });
+    }, forced_);
     return restore.run();
+}
+
+void tst_restore::vouch(const QString& copy)
+{
+    QProcess sum;
+    sum.setWorkingDirectory(QFileInfo(copy).path());
+    sum.setStandardOutputFile(CopyChecksum::sumFile(copy));
+    sum.start(QStringLiteral("sha256sum"), {QStringLiteral("--"), QFileInfo(copy).fileName()});
+    QVERIFY(sum.waitForFinished());
+    QCOMPARE(sum.exitCode(), 0);
 }
 
 QString tst_restore::spoiltCopy(const QString& name, const QString& filter, bool compress)
@@ -159,8 +200,7 @@ QString tst_restore::spoiltCopy(const QString& name, const QString& filter, bool
     QProcess shell;
     shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command,
                                          QStringLiteral("dump"), TestDatabase::serverSocket(), db_->name(), path});
-    shell.waitForFinished(-1);
-    return shell.exitCode() == 0 ? path : QString();
+    return finishedInTime(shell) && shell.exitCode() == 0 ? path : QString();
 }
 
 void tst_restore::restoresTheRowsOfTheBackup()
@@ -236,6 +276,41 @@ void tst_restore::refusesWhatIsNoWholeCopy_data()
                                                  << "una orden que una copia del programa no tiene";
     QTest::newRow("a second statement after a row") << "sed \"s/'ÑU-01',\\(.*\\);$/'ÑU-01',\\1; DROP TABLE clientes;/\"" << true
                                                     << "una orden que una copia del programa no tiene";
+    // Doctored copies: each tries to run a command or SQL of its own.
+    QTest::newRow("a client command, sandbox line gone") << "sed -e '1d' -e '$i UNLOCK TABLES; \\\\! touch salida.txt'" << true
+                                                         << "una orden del cliente";
+    QTest::newRow("a client command after a statement") << "sed 's/^UNLOCK TABLES;$/& \\\\! touch salida.txt/'" << true
+                                                        << "una orden del cliente";
+    QTest::newRow("SET STATEMENT ... FOR GRANT") << "sed '$i /*!40101 SET STATEMENT max_statement_time=0 FOR GRANT ALL ON *.* TO intruso@localhost WITH GRANT OPTION */;'"
+                                                 << true << "SET STATEMENT";
+    QTest::newRow("SET STATEMENT ... FOR CREATE USER") << "sed '$i /*M!100100 SET STATEMENT sql_mode=\\x27\\x27 FOR CREATE USER intruso@localhost */;'"
+                                                       << true << "SET STATEMENT";
+    QTest::newRow("a setting of the server") << "sed '$i /*!40101 SET @@GLOBAL.general_log=1 */;'" << true
+                                              << "una orden que una copia del programa no tiene";
+    QTest::newRow("a mode that changes how SQL is read") << "sed \"s/SQL_MODE='NO_AUTO_VALUE_ON_ZERO'/SQL_MODE='NO_BACKSLASH_ESCAPES'/\"" << true
+                                                         << "SET sql_mode con un valor";
+    QTest::newRow("two statements in a versioned comment") << "sed '$i /*!40101 SET NAMES utf8mb4; DROP TABLE clientes */;'" << true
+                                                           << "un ';' dentro de un comentario con versión";
+    QTest::newRow("a versioned GRANT") << "sed '$i /*!50000 GRANT ALL ON *.* TO intruso@localhost */;'" << true
+                                       << "una orden que una copia del programa no tiene";
+    QTest::newRow("DROP TABLE of another database") << "sed '$i DROP TABLE IF EXISTS `mysql`.`user`;'" << true
+                                                    << "tiene la tabla mysql";
+    QTest::newRow("INSERT INTO another table") << "sed '$i INSERT INTO `mysql`.`user` VALUES (1);'" << true
+                                               << "tiene la tabla mysql";
+    QTest::newRow("LOCK TABLES of another table") << "sed '$i LOCK TABLES `otra` WRITE;'" << true << "tiene la tabla otra";
+    QTest::newRow("ALTER TABLE beyond its keys") << "sed '$i /*!40000 ALTER TABLE `clientes` ENGINE=CONNECT */;'" << true
+                                                 << "un ALTER TABLE clientes";
+    QTest::newRow("a computed column") << "sed \"s/^  .cargo. varchar(100) NOT NULL DEFAULT ''/& AS (LOAD_FILE(0x2f657463))/\"" << true
+                                       << "con algo que una tabla del programa no tiene (AS)";
+    QTest::newRow("a default from an expression") << "sed \"s/^  .telefono. varchar(100) NOT NULL DEFAULT ''/  \\`telefono\\` varchar(100) NOT NULL DEFAULT (USER())/\"" << true
+                                                  << "con algo que una tabla del programa no tiene";
+    QTest::newRow("a table on another server") << "sed 's/ENGINE=InnoDB/ENGINE=CONNECT/'" << true << "el motor CONNECT";
+    QTest::newRow("a table's files elsewhere") << "sed \"s/ENGINE=InnoDB/ENGINE=InnoDB DATA DIRECTORY='\\/tmp'/\"" << true
+                                               << "con algo que una tabla del programa no tiene (DIRECTORY)";
+    QTest::newRow("a row with a query") << "sed \"s/'7790001'/(SELECT authentication_string FROM mysql.user LIMIT 1)/\"" << true
+                                        << "una orden que una copia del programa no tiene";
+    QTest::newRow("a double-quoted text") << "sed \"s/'7790001'/\\\"7790001\\\"/\"" << true << "comillas dobles";
+    QTest::newRow("a text in another character set") << "sed 's/SET NAMES utf8mb4/SET NAMES latin1/'" << true << "UTF-8";
 }
 
 void tst_restore::refusesWhatIsNoWholeCopy()
@@ -255,27 +330,144 @@ void tst_restore::refusesWhatIsNoWholeCopy()
     QCOMPARE(state(), before);
     // Refused before anything ran: not even the copy of the current data was made.
     QVERIFY(copies().isEmpty());
+    // Nothing of what the doctored copies try happened.
+    QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM mysql.user WHERE User = 'intruso'")), QStringLiteral("0"));
+    QVERIFY(!QFileInfo::exists(QStringLiteral("salida.txt")));
+    QVERIFY(!QFileInfo::exists(home_->path() + QStringLiteral("/salida.txt")));
 }
 
-void tst_restore::aLoadThatFailsSaysSoAndTheSavedCopyBringsTheDataBack()
+void tst_restore::aLoadThatFailsLeavesTheDataAsTheyWere()
 {
-    // Whole to every check, but the server refuses a row twice over: the load stops halfway.
-    const QString copy = spoiltCopy(QStringLiteral("doble.sql.gz"), QStringLiteral("sed \"/^(1,'7790001'/p\""));
+    // Whole to every check, but the server refuses the last table's first row twice over: the
+    // load stops after articulos and clientes went in.
+    const QString copy = spoiltCopy(QStringLiteral("doble.sql.gz"),
+                                    QStringLiteral("sed \"/^(1,1,1,'2024-03-01'/p\""));
     QVERIFY(!copy.isEmpty());
+    vouch(copy);
     db_->exec(QStringLiteral("INSERT INTO articulos VALUES (NULL, '999', 'Después de la copia', 10)"));
+    db_->exec(QStringLiteral("DELETE FROM clientes WHERE id = 2"));
     const QStringList before = state();
+    const auto tables = [this] {
+        QStringList names;
+        for (const QStringList& row : db_->rows(QStringLiteral("SHOW TABLES")))
+            names.append(row.value(0));
+        return names;
+    };
+    const QStringList tablesBefore = tables();
 
     QCOMPARE(restore(copy), 1);
     QCOMPARE(failures_.size(), 1);
-    QVERIFY2(failures_.first().contains(QStringLiteral("falló: ERROR ")), qPrintable(failures_.first()));
+    QVERIFY2(failures_.first().contains(QStringLiteral("el servidor no aceptó filas de clientesxarticulos (ERROR 1062")),
+             qPrintable(failures_.first()));
+    QVERIFY(failures_.first().endsWith(QStringLiteral("Los datos no se tocaron.")));
     QVERIFY2(!failures_.first().contains(QStringLiteral("Café")), qPrintable(failures_.first()));
     QVERIFY(!said_.filter(QStringLiteral("Restaurando")).isEmpty());
+    // Every table as it was, and nothing of the load left beside them.
+    QCOMPARE(state(), before);
+    QCOMPARE(tables(), tablesBefore);
+    // The copy saved before the load is there all the same, and brings the same data back.
     const QStringList saved = copies();
     QCOMPARE(saved.size(), 1);
-
     failures_.clear();
     QCOMPARE(restore(home_->path() + QStringLiteral("/tarquel-respaldos/") + saved.first()), 0);
     QCOMPARE(state(), before);
+}
+
+void tst_restore::checksumBesideTheCopy_data()
+{
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<bool>("force");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("present") << "as made" << false << 0 << "La suma de verificación de la copia coincide";
+    QTest::newRow("missing") << "none" << false << 1 << "la copia no tiene su suma de verificación";
+    QTest::newRow("different") << "another" << false << 1 << "la copia cambió desde que se hizo";
+    QTest::newRow("missing, forced") << "none" << true << 0 << "se restaura porque se pidió --forzar";
+    QTest::newRow("different, forced") << "another" << true << 0 << "se restaura porque se pidió --forzar";
+}
+
+void tst_restore::checksumBesideTheCopy()
+{
+    QFETCH(QString, sum);
+    QFETCH(bool, force);
+    QFETCH(int, result);
+    QFETCH(QString, words);
+    const QStringList atBackup = state();
+    const QString copy = backup();
+    QVERIFY(!copy.isEmpty());
+    QVERIFY(QFileInfo::exists(CopyChecksum::sumFile(copy)));
+    QCOMPARE(CopyChecksum::verify(copy), CopyChecksum::Result::Matches);
+    if (sum == QLatin1String("none")) {
+        QVERIFY(QFile::remove(CopyChecksum::sumFile(copy)));
+    } else if (sum == QLatin1String("another")) {
+        // A price set to 0.01 in the copy, which is still a whole dump.
+        const QString changed = spoiltCopy(QStringLiteral("cambiada.sql.gz"), QStringLiteral("sed 's/350.00)/0.01)/'"));
+        QVERIFY(QFile::remove(copy));
+        QVERIFY(QFile::rename(changed, copy));
+    }
+    db_->exec(QStringLiteral("DELETE FROM clientesxarticulos"));
+    const QStringList before = state();
+    forced_ = force;
+
+    QCOMPARE(restore(copy), result);
+    const QString all = (said_ + failures_).join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(words), qPrintable(all));
+    if (result == 1) {
+        QVERIFY2(all.contains(QStringLiteral("tarquel --restaurar --forzar ") + copy), qPrintable(all));
+        QCOMPARE(state(), before);
+        QCOMPARE(copies().size(), 1);
+    } else if (sum != QLatin1String("another")) {
+        QCOMPARE(state(), atBackup);
+    } else {
+        QCOMPARE(db_->value(QStringLiteral("SELECT preciovta FROM articulos WHERE codigo = '7790001'")), QStringLiteral("0.01"));
+    }
+}
+
+void tst_restore::aCopyOfAnotherFormSaysWhatTheTablesWillBe()
+{
+    // Another database's dump: MyISAM tables in latin1.
+    const QString copy = spoiltCopy(QStringLiteral("otra.sql.gz"),
+                                    QStringLiteral("sed -e 's/ENGINE=InnoDB/ENGINE=MyISAM/' -e 's/CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci/CHARSET=latin1/'"));
+    QVERIFY(!copy.isEmpty());
+    vouch(copy);
+    const QStringList rows = state().filter(QRegularExpression(QStringLiteral("^\\w+\\|")));
+
+    QCOMPARE(restore(copy), 0);
+    const QStringList notice = said_.filter(QStringLiteral("Atención: las tablas de la copia no son como las que crea el programa"));
+    QCOMPARE(notice.size(), 1);
+    QVERIFY2(notice.first().contains(QStringLiteral("clientes: MyISAM en lugar de InnoDB, latin1 en lugar de utf8mb4")),
+             qPrintable(notice.first()));
+    // Told before the load.
+    QVERIFY(said_.indexOf(notice.first()) < said_.indexOf(QStringLiteral("Restaurando...")));
+    QCOMPARE(state().filter(QRegularExpression(QStringLiteral("^\\w+\\|"))), rows);
+    QCOMPARE(db_->value(QStringLiteral("SELECT ENGINE FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'clientes'")),
+             QStringLiteral("MyISAM"));
+}
+
+void tst_restore::refusesWhileAnotherTillIsOpen()
+{
+    const QString copy = backup();
+    QVERIFY(!copy.isEmpty());
+    db_->exec(QStringLiteral("DELETE FROM clientesxarticulos"));
+    const QStringList before = state();
+    // A till on the same server and database, open under its name.
+    db_->setSetting(QStringLiteral("caja/nombre"), QStringLiteral("Caja del patio ñ"));
+    auto till = std::make_unique<Class1>();
+    till->Conectar();
+
+    QCOMPARE(restore(copy), 1);
+    QCOMPARE(failures_.size(), 1);
+    QVERIFY2(failures_.first().contains(QStringLiteral("hay cajas con el programa abierto en la base de datos %1: Caja del patio ñ;")
+                                            .arg(db_->name())),
+             qPrintable(failures_.first()));
+    QCOMPARE(state(), before);
+    QCOMPARE(copies().size(), 1);
+
+    // Once the till is closed, the same restore goes ahead.
+    till.reset();
+    failures_.clear();
+    QCOMPARE(restore(copy), 0);
+    QVERIFY(failures_.isEmpty());
 }
 
 void tst_restore::refusesWhenTheCurrentDataCannotBeSaved()

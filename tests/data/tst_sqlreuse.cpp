@@ -1,4 +1,5 @@
 #include "data/class1.h"
+#include "data/clientlibrary.h"
 #include "data/clientquery.h"
 #include "data/dberror.h"
 #include "data/earlyread.h"
@@ -9,6 +10,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <QtGlobal>
 
 #include <memory>
 
@@ -33,8 +35,33 @@ private Q_SLOTS:
     void newConnectionBetweenTransactions();
 
 private:
+    // The list read through Qt's driver, as when the driver is built on another client library.
+    static TabRows readThroughDriver(const QString& statement, const QVariantList& values,
+                                     const QList<QueryRows::Column>& columns);
     std::unique_ptr<TestDatabase> db;
 };
+
+TabRows tst_sqlreuse::readThroughDriver(const QString& statement, const QVariantList& values,
+                                        const QList<QueryRows::Column>& columns)
+{
+    const QString driverFile = ClientLibrary::fileOf(Module1::conexion().db().driver());
+    {
+        // Told of no driver file, the check finds no client it shares and says so.
+        const QtMessageHandler usual = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+        ClientLibrary::decide(QString());
+        qInstallMessageHandler(usual);
+    }
+    TabRows rows;
+    try {
+        rows = QueryRows::read(statement, values, columns);
+    } catch (...) {
+        ClientLibrary::decide(driverFile);
+        throw;
+    }
+    if (!ClientLibrary::decide(driverFile))
+        throw std::runtime_error("the driver's own client library was not recognised");
+    return rows;
+}
 
 void tst_sqlreuse::listRowsHoldWhatTheDriverGives_data()
 {
@@ -54,8 +81,9 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives_data()
 }
 
 // Whatever the statement, a list read into grid rows holds in each cell the text of what the
-// driver gives for that column: texts with tabs and accents, integers, decimals, dates, NULL.
-// Read through the C client, the rows are the same.
+// driver gives for that column: texts with tabs and accents, integers, decimals, dates, NULL
+// (empty, where the driver's typed NULL integer reads as 0). Read through the driver or through
+// the C client, the rows are the same.
 void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
 {
     QFETCH(QString, statement);
@@ -72,18 +100,13 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
     for (const QVariant& value : values)
         direct.addBindValue(value);
     QVERIFY(direct.exec());
+    // NULL is an empty cell, where the driver's typed NULL integer would read as 0.
     QList<QStringList> expected;
-    // The C client writes NULL as nothing, where the driver's typed NULL integer reads as 0.
-    QList<QStringList> expectedFromClient;
     while (direct.next()) {
         QStringList cells;
-        QStringList clientCells;
-        for (int c = 0; c < direct.record().count(); ++c) {
-            cells << direct.value(c).toString();
-            clientCells << (direct.isNull(c) ? QString() : direct.value(c).toString());
-        }
+        for (int c = 0; c < direct.record().count(); ++c)
+            cells << (direct.isNull(c) ? QString() : direct.value(c).toString());
         expected << cells;
-        expectedFromClient << clientCells;
     }
     QVERIFY(!expected.isEmpty());
 
@@ -91,11 +114,12 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
     const QSqlRecord record = direct.record();
     for (int c = 0; c < record.count(); ++c)
         columns.append({record.fieldName(c)});
-    QSqlQuery query = Sql::consulta(statement, values);
-    const TabRows rows = QueryRows::read(query, columns);
+    const TabRows rows = readThroughDriver(statement, values, columns);
     QCOMPARE(rows.size(), expected.size());
-    for (qsizetype r = 0; r < rows.size(); ++r)
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         QCOMPARE(rows.row(r).toString(), expected.at(r).join(QLatin1Char('\t')));
+        QCOMPARE(rows.cells(r), expected.at(r));
+    }
 
     const TabRows client = QueryRows::read(statement, values, columns);
     QCOMPARE(client.size(), expected.size());
@@ -103,8 +127,8 @@ void tst_sqlreuse::listRowsHoldWhatTheDriverGives()
     // A tab inside a name stays inside its cell on both paths.
     QCOMPARE(client.tabsInCells().size(), rows.tabsInCells().size());
     for (qsizetype r = 0; r < client.size(); ++r) {
-        QCOMPARE(client.row(r).toString(), expectedFromClient.at(r).join(QLatin1Char('\t')));
-        QCOMPARE(client.cells(r), expectedFromClient.at(r));
+        QCOMPARE(client.row(r).toString(), expected.at(r).join(QLatin1Char('\t')));
+        QCOMPARE(client.cells(r), expected.at(r));
     }
 }
 
@@ -125,8 +149,7 @@ void tst_sqlreuse::clientReadWritesNumbersAsTheDriverPathDoes()
     for (const char* name : {"id", "cantidad", "preciovta", "total", "nada", "nombre", "cero", "falta"})
         columns.append({QString::fromLatin1(name), true});
 
-    QSqlQuery query = Sql::consulta(statement, {QString::number(cliente)});
-    const TabRows driver = QueryRows::read(query, columns);
+    const TabRows driver = readThroughDriver(statement, {QString::number(cliente)}, columns);
     const TabRows client = QueryRows::read(statement, {QString::number(cliente)}, columns);
     QCOMPARE(client.size(), 2);
     QCOMPARE(driver.size(), 2);

@@ -198,7 +198,7 @@ if [[ $(id -u) -eq 0 ]]; then
         "$(cd "$operator" && find . -type f | sed 's|^\./||' | sort)"
     if ((failures > failures_before)); then cat "$WORK/dpkg.log" >&2; fi
 else
-    printf 'skip - install and removal in a private dpkg root (needs root)\n'
+    skip 'install and removal in a private dpkg root (needs root)'
 fi
 
 # ---------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -372,18 +373,30 @@ void tst_informes::missingIndexesAreAdded()
 
 void tst_informes::onNextModal(std::function<void(QWidget*)> check)
 {
+    // The dialog runs a loop of its own, which the case waits in: whatever the check makes of
+    // it, a dialog still open when the check fails, or at the deadline, is closed here.
     const QDeadlineTimer deadline(20000);
-    poll_ = [this, check, deadline] {
+    const auto close = [](QWidget* modal) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->done(QDialog::Rejected);
+        else if (modal)
+            modal->close();
+    };
+    poll_ = [this, check, deadline, close, checked = QPointer<QWidget>()]() mutable {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && !modal->property("seenByTest").toBool()) {
             modal->setProperty("seenByTest", true);
             modalSeen = true;
+            checked = modal;
             check(modal);
+            if (QTest::currentTestFailed()) {
+                close(checked);
+                return;
+            }
+        } else if (modalSeen && (!checked || !checked->isVisible())) {
             return;
-        }
-        if (deadline.hasExpired()) {
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(QDialog::Rejected);
+        } else if (deadline.hasExpired()) {
+            close(modal);
             return;
         }
         QTimer::singleShot(10, this, [this] { poll_(); });

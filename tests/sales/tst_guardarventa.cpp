@@ -32,6 +32,8 @@ private Q_SLOTS:
     void lostAnswerToCommitStoresTheSaleOnce();
     void connectionLostBeforeCommitKeepsTheSale();
     void saleChangedAfterAnUncheckedSaveIsNamed();
+    void customerOrArticleDeletedMeanwhile_data();
+    void customerOrArticleDeletedMeanwhile();
 
 private:
     // A sale screen for the first customer, opened as the picker opens it.
@@ -320,6 +322,47 @@ void tst_guardarventa::saleChangedAfterAnUncheckedSaveIsNamed()
     QCOMPARE(db_->rows(u"SELECT id_articulo FROM clientesxarticulos"_s),
              QList<QStringList>({{QString::number(alfajor_)}}));
     verifyFreshPicker(*screen);
+}
+
+void tst_guardarventa::customerOrArticleDeletedMeanwhile_data()
+{
+    QTest::addColumn<QString>("deleted");  // the statement another till ran meanwhile
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("the customer") << "DELETE FROM clientes WHERE nombre='Garcia, Ana'"
+                                  << "El cliente Garcia, Ana fue borrado en otra caja mientras se hacía la venta: la "
+                                     "venta no se guardó.";
+    QTest::newRow("one article") << "DELETE FROM articulos WHERE codigo='111'"
+                                 << "El artículo Alfajor (código 111) fue borrado en otra caja mientras se hacía la "
+                                    "venta: la venta no se guardó. Quite su línea y guárdela de nuevo.";
+    QTest::newRow("two articles") << "DELETE FROM articulos WHERE codigo IN ('111', '333')"
+                                  << "Los artículos Alfajor (código 111), Chicle (código 333) fueron borrados en otra "
+                                     "caja mientras se hacía la venta: la venta no se guardó. Quite sus líneas y "
+                                     "guárdela de nuevo.";
+}
+
+// Lines for a customer or an article that no longer exists would be owed by no one: nothing is
+// stored, the operator is told what went, and the sale stays on the screen.
+void tst_guardarventa::customerOrArticleDeletedMeanwhile()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, message);
+    MessageRecorder boxes;
+    std::unique_ptr<ventas> sale = openSale();
+    scan(text1(*sale), u"111"_s);
+    scan(text1(*sale), u"333"_s);
+    scan(text1(*sale), u"111"_s);
+    db_->exec(deleted);
+
+    press(sale.get(), u"Command2"_s);
+
+    QCOMPARE(boxes.calls().size(), 3);
+    QCOMPARE(boxes.calls().last().text, message);
+    QCOMPARE(storedLines(), QList<QStringList>());
+    QCOMPARE(db_->value(u"SELECT COUNT(*) FROM operaciones"_s), u"0"_s);
+    QVERIFY(sale->isVisible());
+    QVERIFY(!sale->takeNext());
+    QCOMPARE(control<FlexGrid>(sale.get(), u"Grid1"_s)->Rows(), 3);
 }
 
 QTEST_MAIN(tst_guardarventa)

@@ -5,9 +5,12 @@
 #include "toolkit/beep.h"
 
 #include <QLabel>
+#include <QListView>
+#include <QTimer>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +41,8 @@ private Q_SLOTS:
     void storedTabStaysInItsCell();
     void keysTypedOnTheGridGoToTheSale_data();
     void keysTypedOnTheGridGoToTheSale();
+    void sharedCodeChargesTheArticleChosen_data();
+    void sharedCodeChargesTheArticleChosen();
 
 private:
     QStringList codes() const { return columnTexts(grid_, 1); }
@@ -108,9 +113,6 @@ void tst_ventas::codesAreLookedUpAsTyped_data()
 
     QTest::newRow("known code") << u"111"_s << QStringList({u"  Alfajor"_s}) << QStringList({u"2.5"_s}) << u"2.5"_s
                                 << false;
-    QTest::newRow("two articles share a code")
-        << u"333"_s << QStringList({u"  Chicle menta"_s, u"  Chicle fresa"_s}) << QStringList({u"0.3"_s, u"0.4"_s})
-        << u"0.7"_s << false;
     QTest::newRow("quote and backslash") << u"O'7\\x"_s << QStringList({u"  Raro"_s}) << QStringList({u"4"_s})
                                          << u"4"_s << false;
     QTest::newRow("part of a code") << u"11"_s << QStringList() << QStringList() << u"0"_s << true;
@@ -416,6 +418,67 @@ void tst_ventas::keysTypedOnTheGridGoToTheSale()
     codes.removeAt(row);
     QCOMPARE(this->codes(), codes);
     QVERIFY(!removed.isEmpty());
+}
+
+void tst_ventas::sharedCodeChargesTheArticleChosen_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("total");
+
+    // 333 is the code of Chicle menta (0.30) and of Chicle fresa (0.40), from an older install.
+    QTest::newRow("Enter takes the first") << QList<int>{Qt::Key_Return} << QStringList{u"  Chicle menta"_s}
+                                           << u"0.9"_s;
+    QTest::newRow("down, then Enter") << QList<int>{Qt::Key_Down, Qt::Key_Return}
+                                      << QStringList{u"  Chicle fresa"_s} << u"1.2"_s;
+    QTest::newRow("Esc takes none") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << QStringList() << u"0"_s;
+}
+
+// One scan, one line: the operator picks which of the articles sharing the code it is.
+void tst_ventas::sharedCodeChargesTheArticleChosen()
+{
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, names);
+    QFETCH(QString, total);
+    MessageRecorder boxes;
+    const int beeps = Beep::count();
+    QStringList offered;
+    QString question;
+    int firstCurrent = -1;
+    std::function<void()> answer;
+    answer = [&] {
+        QWidget* choice = QApplication::activeModalWidget();
+        if (!choice || choice->objectName() != u"ArticleChoice"_s) {
+            QTimer::singleShot(10, screen_.get(), answer);
+            return;
+        }
+        auto* list = control<QListView>(choice, u"Lista"_s);
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            offered << list->model()->index(row, 0).data().toString();
+        question = control<QLabel>(choice, u"Pregunta"_s)->text();
+        firstCurrent = list->currentIndex().row();
+        for (int key : keys)
+            QTest::keyClick(list, Qt::Key(key));
+    };
+    QTimer::singleShot(0, screen_.get(), answer);
+
+    giveQuantity(text1_, u"3"_s);
+    scan(text1_, u"333"_s);
+
+    QCOMPARE(firstCurrent, 0);
+    QCOMPARE(offered, QStringList({u"Chicle menta   $ 0.3"_s, u"Chicle fresa   $ 0.4"_s}));
+    QCOMPARE(question, u"Hay varios artículos con el código 333. Elija el que lleva el cliente (Enter), o Esc para "
+                       u"ninguno:"_s);
+    QCOMPARE(columnTexts(grid_, 2), names);
+    QCOMPARE(columnTexts(grid_, 3), QStringList(names.size(), u"3"_s));
+    QCOMPARE(text2_->text(), total);
+    // A known code: no message, no beep; the next article is one again.
+    QVERIFY(!error_->isVisible());
+    QCOMPARE(Beep::count(), beeps);
+    QCOMPARE(cant_->text(), u"1"_s);
+    QVERIFY(text1_->text().isEmpty());
+    QVERIFY(boxes.calls().isEmpty());
+    QVERIFY(!QApplication::activeModalWidget());
 }
 
 QTEST_MAIN(tst_ventas)

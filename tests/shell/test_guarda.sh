@@ -239,6 +239,10 @@ for medium in PENDRIVE 'TARJETA SD'; do
         cmp -s "$disk_file" "$main_home/media/$medium/tarquel-respaldos/$first_copy"
 done
 check 'a plain file among the media is left alone' test -f "$main_home/media/not-a-medium.txt"
+for place in "$main_home/tarquel-respaldos" "$main_home/media/PENDRIVE/tarquel-respaldos" "$main_home/media/TARJETA SD/tarquel-respaldos"; do
+    check "the copy's checksum is beside it in ${place#"$main_home"/}" \
+        bash -c 'cd -- "$1" && sha256sum --status -c -- "$2.sha256"' _ "$place" "$first_copy"
+done
 log_line=$(last_log_line "$main_home")
 if [[ $log_line =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}\ [0-9]{2}:[0-9]{2}:[0-9]{2}\ Copia\ de\ respaldo ]] &&
     [[ $log_line == *"$disk_file ($(stat -c %s "$disk_file") bytes)"* ]] &&
@@ -274,6 +278,9 @@ mkdir -p "$rotation_home/media/USB"
 old_copies=()
 for day in $(seq -w 1 31); do old_copies+=("tarquel-2020-01-${day}_120000.sql.gz"); done
 pre_create "$rotation_home/tarquel-respaldos" "${old_copies[@]}"
+for copy in "${old_copies[@]}"; do
+    printf 'sum  %s\n' "$copy" >"$rotation_home/tarquel-respaldos/$copy.sha256"
+done
 pre_create "$rotation_home/media/USB/tarquel-respaldos" "${old_copies[@]:0:30}"
 touch "$rotation_home/tarquel-respaldos/notas.txt" "$rotation_home/tarquel-respaldos/tarquel-manual.sql.gz"
 rc=0
@@ -292,6 +299,10 @@ done
 check 'the oldest copies went first' test ! -e "$rotation_home/tarquel-respaldos/${old_copies[0]}" \
     -a ! -e "$rotation_home/tarquel-respaldos/${old_copies[1]}" \
     -a -e "$rotation_home/tarquel-respaldos/${old_copies[2]}"
+for copy in "${old_copies[@]:0:2}"; do
+    check "the checksum of $copy went with it" test ! -e "$rotation_home/tarquel-respaldos/$copy.sha256"
+done
+check 'the checksum of a copy that stays stays' test -e "$rotation_home/tarquel-respaldos/${old_copies[2]}.sha256"
 check 'other files in the folder are not rotated' test -e "$rotation_home/tarquel-respaldos/notas.txt" \
     -a -e "$rotation_home/tarquel-respaldos/tarquel-manual.sql.gz"
 
@@ -402,11 +413,13 @@ real_dump=$(command -v mariadb-dump || command -v mysqldump)
 mkdir -p "$WORK/snapshot-bin"
 mkfifo "$WORK/dump-started" "$WORK/dump-go"
 # Tells the test it was started (the tables are counted by then) and waits for its word
-# before the real dump takes its snapshot.
+# before the real dump takes its snapshot. Both ends open the pipes for reading and writing,
+# which never waits for the other end, and every read has a deadline: a run that fails before
+# its dump, or a test that fails before its word, leaves no one waiting for ever.
 cat >"$WORK/snapshot-bin/mariadb-dump" <<WRAPPER
 #!/usr/bin/env bash
-echo started >"$WORK/dump-started"
-read -r _ <"$WORK/dump-go"
+echo started 1<>"$WORK/dump-started"
+read -r -t 120 _ <>"$WORK/dump-go" || exit 1
 exec "$real_dump" "\$@"
 WRAPPER
 chmod +x "$WORK/snapshot-bin/mariadb-dump"
@@ -426,15 +439,25 @@ lines_before=$(sql -N -B -e "SELECT COUNT(*) FROM \`$DB\`.clientesxarticulos")
 snapshot_home=$(new_home snapshot socket "$SOCKET" name "$DB")
 mkdir -p "$snapshot_home/media/USB"
 rc=0
+exec {dump_started}<>"$WORK/dump-started"
 run_guarda "$snapshot_home" PATH="$WORK/snapshot-bin:$PATH" &
 guarda_pid=$!
-read -r _ <"$WORK/dump-started"
+# dump_began: true once the dump says it started; false when the run ends first or after a minute.
+dump_began() {
+    local n
+    for ((n = 0; n < 600; n++)); do
+        read -r -t 0.1 _ <&"$dump_started" && return 0
+        kill -0 "$guarda_pid" 2>/dev/null || return 1
+    done
+    return 1
+}
+check 'the dump starts after the tables are counted' dump_began
 # The sale comes while the tables are counted and the dump has not begun: it must wait.
 sale_rc=0
 sql "$DB" -e "INSERT INTO clientesxarticulos VALUES (NULL, 2, 1, '2024-03-09', 3, '0000-00-00')" &
 sale_pid=$!
 check 'a sale waits while the tables are counted' waits_for_lock 2024-03-09
-echo go >"$WORK/dump-go"
+echo go 1<>"$WORK/dump-go"
 wait "$sale_pid" || sale_rc=$?
 wait "$guarda_pid" || rc=$?
 check 'the sale is stored once the dump has its snapshot' test "$sale_rc" -eq 0 -a \
@@ -476,6 +499,7 @@ for ((i = 0; i < ${#spoilers[@]}; i += 2)); do
     check "$case_name: the 30 good copies all stay" \
         test "$(count_copies "$home/tarquel-respaldos")" -eq 30 -a -e "$home/tarquel-respaldos/${old_copies[0]}"
     check "$case_name: nothing reaches the medium" test -z "$(ls -A "$home/media/USB")"
+    check "$case_name: a failed copy gets no checksum" test -z "$(find "$home/tarquel-respaldos" -name '*.sha256')"
     if [[ $line == *"ERROR: la copia de $DB no pasó la verificación: "*"quedó como $home/tarquel-respaldos/${failed[0]:-none}"* ]]; then
         ok "$case_name: the log says why"
     else

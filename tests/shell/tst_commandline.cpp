@@ -67,6 +67,9 @@ void tst_commandline::request_data()
     QTest::newRow("version wins over a restore") << QStringList{"tarquel", "-v", "--restaurar", "c.gz"} << version;
     QTest::newRow("restore after --") << QStringList{"tarquel", "--", "--restaurar", "c.gz"} << run;
     QTest::newRow("a mistake stops a restore") << QStringList{"tarquel", "--restaurar", "c.gz", "--bogus"} << invalid;
+    QTest::newRow("--restaurar --forzar FILE") << QStringList{"tarquel", "--restaurar", "--forzar", "c.gz"} << restore;
+    QTest::newRow("--forzar without a file") << QStringList{"tarquel", "--restaurar", "--forzar"} << invalid;
+    QTest::newRow("--forzar alone") << QStringList{"tarquel", "--forzar"} << run;
 }
 
 void tst_commandline::request()
@@ -83,20 +86,26 @@ void tst_commandline::restoreTakesTheFileAfterIt_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("forced");
     QTest::newRow("separate") << QStringList{"tarquel", "--restaurar", "/media/USB/tarquel-2024.sql.gz"}
-                              << "/media/USB/tarquel-2024.sql.gz";
-    QTest::newRow("joined") << QStringList{"tarquel", "--restaurar=copia con blancos.sql.gz"} << "copia con blancos.sql.gz";
-    QTest::newRow("a name like an option") << QStringList{"tarquel", "--restaurar", "-v"} << "-v";
-    QTest::newRow("after a Qt option") << QStringList{"tarquel", "-platform", "offscreen", "--restaurar", "c.gz"} << "c.gz";
+                              << "/media/USB/tarquel-2024.sql.gz" << false;
+    QTest::newRow("joined") << QStringList{"tarquel", "--restaurar=copia con blancos.sql.gz"} << "copia con blancos.sql.gz" << false;
+    QTest::newRow("a name like an option") << QStringList{"tarquel", "--restaurar", "-v"} << "-v" << false;
+    QTest::newRow("after a Qt option") << QStringList{"tarquel", "-platform", "offscreen", "--restaurar", "c.gz"} << "c.gz" << false;
+    QTest::newRow("forced before the option") << QStringList{"tarquel", "--forzar", "--restaurar", "c.gz"} << "c.gz" << true;
+    QTest::newRow("forced between option and file") << QStringList{"tarquel", "--restaurar", "--forzar", "c.gz"} << "c.gz" << true;
+    QTest::newRow("forced after the file") << QStringList{"tarquel", "--restaurar=c.gz", "--forzar"} << "c.gz" << true;
 }
 
 void tst_commandline::restoreTakesTheFileAfterIt()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, file);
+    QFETCH(bool, forced);
     const CommandLine commandLine(QStringLiteral("1.0"), arguments);
     QCOMPARE(commandLine.request(), CommandLine::Request::Restore);
     QCOMPARE(commandLine.restoreFile(), file);
+    QCOMPARE(commandLine.forced(), forced);
 }
 
 void tst_commandline::versionNamesTheProgramAndItsVersion()

@@ -1,3 +1,4 @@
+#include "data/backupoutcome.h"
 #include "data/class1.h"
 #include "data/localserver.h"
 #include "data/module1.h"
@@ -10,7 +11,9 @@
 #include "tests/support/testdatabase.h"
 #include "toolkit/hotzone.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -23,7 +26,14 @@ class tst_shell : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { db = std::make_unique<TestDatabase>(false); }
-    void cleanup() { db.reset(); }
+    void cleanup()
+    {
+        if (home_) {
+            qputenv("HOME", savedHome_);
+            home_.reset();
+        }
+        db.reset();
+    }
 
     void characterKeyOnTheSplashOpensTheMenu_data();
     void characterKeyOnTheSplashOpensTheMenu();
@@ -34,7 +44,12 @@ private Q_SLOTS:
     void menuLayout();
     void hotZonesShowTheHandOnlyAfterAMove();
     void backupScriptIsInstalledBesideTheProgram();
-    void backupStartsTheScriptWithoutWaiting();
+    void backupRunsWhileTheOperatorWorksAndTellsTheOutcome();
+    void backupOutcomeOnScreen_data();
+    void backupOutcomeOnScreen();
+    void salirWaitsForARunningBackup();
+    void menuTellsOfTheLastBackupAtStart_data();
+    void menuTellsOfTheLastBackupAtStart();
     void backupReportsAScriptThatCannotRun_data();
     void backupReportsAScriptThatCannotRun();
     void privateServerFromStartToEnd();
@@ -42,6 +57,12 @@ private Q_SLOTS:
 private:
     Startup* startWithSplash(MessageRecorder& boxes);
     QString writeScript(const QString& body, bool executable = true);
+    // Points HOME at a folder of its own (where the backup script keeps its copies and log)
+    // until cleanup.
+    QString privateHome();
+
+    QByteArray savedHome_;
+    std::unique_ptr<QTemporaryDir> home_;
 
     std::unique_ptr<TestDatabase> db;
     std::unique_ptr<Startup> startup;
@@ -54,6 +75,14 @@ Startup* tst_shell::startWithSplash(MessageRecorder&)
     if (!startup->begin())
         return nullptr;
     return startup.get();
+}
+
+QString tst_shell::privateHome()
+{
+    savedHome_ = qgetenv("HOME");
+    home_ = std::make_unique<QTemporaryDir>();
+    qputenv("HOME", home_->path().toUtf8());
+    return home_->path();
 }
 
 QString tst_shell::writeScript(const QString& body, bool executable)
@@ -207,15 +236,17 @@ void tst_shell::backupScriptIsInstalledBesideTheProgram()
     QVERIFY(Settings::backupScript().endsWith(QStringLiteral("/guarda.sh")));
 }
 
-void tst_shell::backupStartsTheScriptWithoutWaiting()
+void tst_shell::backupRunsWhileTheOperatorWorksAndTellsTheOutcome()
 {
-    const QString marker = scripts.path() + QStringLiteral("/done");
+    const QString runs = scripts.path() + QStringLiteral("/runs");
     const QString go = scripts.path() + QStringLiteral("/go");
     // The script finishes only once the test lets it (or after a minute, so that it never
-    // outlives the run).
+    // outlives the run), and ends with its log line as guarda.sh does.
     const QString script = writeScript(
-        QStringLiteral("for i in $(seq 1200); do [ -e '%1' ] && break; sleep 0.05; done\necho $# > '%2'")
-            .arg(go, marker));
+        QStringLiteral("echo $# >> '%1'\nfor i in $(seq 1200); do [ -e '%2' ] && break; sleep 0.05; done\n"
+                       "echo '2026-03-01 12:00:00 Copia de respaldo de tarquel verificada (clientes 1, articulos 2, "
+                       "clientesxarticulos 3 filas) y guardada en /copias/tarquel-2026-03-01_120000.sql.gz'")
+            .arg(runs, go));
     db->setSetting(QStringLiteral("backup/script"), script);
     MessageRecorder boxes;
     inicio menu;
@@ -223,24 +254,180 @@ void tst_shell::backupStartsTheScriptWithoutWaiting()
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
 
     QTest::mouseClick(menu.hotZone(4), Qt::LeftButton, {}, QPoint(30, 30));
-
-    QCOMPARE(boxes.calls().size(), 2);
+    // The click came back at once, with only the first message, while the script runs.
+    QCOMPARE(boxes.calls().size(), 1);
     QCOMPARE(boxes.calls().at(0).text, BackupCommand::announcement);
     QCOMPARE(boxes.calls().at(0).style, 32);
     QCOMPARE(boxes.calls().at(0).title, QStringLiteral("Tarquel"));
-    QCOMPARE(boxes.calls().at(1).text, QStringLiteral("Copia de respaldo terminada"));
-    QCOMPARE(boxes.calls().at(1).style, 32);
-    // The click came back while the script still runs.
-    QVERIFY(!QFile::exists(marker));
+    QVERIFY(menu.backup()->running());
+
+    // A second press says a copy is running and starts nothing.
+    QTest::mouseClick(menu.hotZone(4), Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(boxes.calls().size(), 2);
+    QCOMPARE(boxes.calls().at(1).text, BackupCommand::alreadyRunning);
+
     QFile goFile(go);
     QVERIFY(goFile.open(QIODevice::WriteOnly));
     goFile.close();
-    // Started with no arguments.
-    const auto written = [&marker] {
-        QFile file(marker);
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
-    };
-    QTRY_COMPARE_WITH_TIMEOUT(written(), QByteArray("0"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(boxes.calls().size(), 3, 10000);
+    QCOMPARE(boxes.calls().at(2).text,
+             QStringLiteral("Copia de respaldo terminada\n\nCopia de respaldo de tarquel verificada (clientes 1, articulos 2, "
+                            "clientesxarticulos 3 filas) y guardada en /copias/tarquel-2026-03-01_120000.sql.gz"));
+    QCOMPARE(boxes.calls().at(2).style, 32);
+    QVERIFY(!menu.backup()->running());
+    // Started once, with no arguments.
+    QFile started(runs);
+    QVERIFY(started.open(QIODevice::ReadOnly));
+    QCOMPARE(started.readAll(), QByteArray("0\n"));
+}
+
+void tst_shell::backupOutcomeOnScreen_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("succeeded");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("a good copy") << "good" << true << "/tarquel-respaldos/tarquel-";
+    // The user the tills were once told to give the program: no LOCK TABLES.
+    QTest::newRow("a right missing") << "no lock" << false << "al usuario de la base de datos le falta un permiso";
+    // A stand-in for the dump program on a full disk, where not even the log can be written.
+    QTest::newRow("a full disk") << "full" << false << "el disco está lleno";
+    QTest::newRow("no server") << "no server" << false << "no responde el servidor de base de datos";
+}
+
+void tst_shell::backupOutcomeOnScreen()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, succeeded);
+    QFETCH(QString, words);
+    const QString home = privateHome();
+    QDir(home).mkpath(QStringLiteral("media"));
+    qputenv("TARQUEL_MEDIA_ROOTS", QString(home + QStringLiteral("/media")).toUtf8());
+    const QByteArray savedPath = qgetenv("PATH");
+    const QString user = QStringLiteral("tq_sin_lock_%1").arg(QCoreApplication::applicationPid());
+    if (how == QLatin1String("no lock")) {
+        db->exec(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY 'clave-de-caja'").arg(user));
+        db->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON `%1`.* TO '%2'@'localhost'").arg(db->name(), user));
+        db->setSetting(QStringLiteral("database/user"), user);
+        db->setSetting(QStringLiteral("database/password"), QStringLiteral("clave-de-caja"));
+    } else if (how == QLatin1String("full")) {
+        const QString bin = home + QStringLiteral("/bin");
+        QDir(home).mkpath(QStringLiteral("bin"));
+        QFile dump(bin + QStringLiteral("/mariadb-dump"));
+        QVERIFY(dump.open(QIODevice::WriteOnly));
+        dump.write("#!/bin/sh\necho 'mariadb-dump: Got errno 28 on write' >&2\n"
+                   "echo 'gzip: stdout: No space left on device' >&2\nexit 2\n");
+        dump.close();
+        QVERIFY(dump.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PATH", bin.toUtf8() + ':' + savedPath);
+        // The log cannot take the line either.
+        QVERIFY(QDir(home).mkpath(QStringLiteral("tarquel-respaldos/tarquel-respaldos.log")));
+    } else if (how == QLatin1String("no server")) {
+        db->setSetting(QStringLiteral("database/socket"), QString(home + QStringLiteral("/no-hay-servidor.sock")));
+    }
+    MessageRecorder boxes;
+    BackupCommand command;
+    QSignalSpy finished(&command, &BackupCommand::finished);
+    const bool started = command.run(qEnvironmentVariable("TARQUEL_SOURCE_DIR") + QStringLiteral("/scripts/guarda.sh"));
+    const bool ended = started && finished.wait(120000);
+    qputenv("PATH", savedPath);
+    qunsetenv("TARQUEL_MEDIA_ROOTS");
+    if (how == QLatin1String("no lock"))
+        db->exec(QStringLiteral("DROP USER '%1'@'localhost'").arg(user));
+    QVERIFY(ended);
+
+    QCOMPARE(finished.first().at(0).toBool(), succeeded);
+    QCOMPARE(boxes.calls().size(), 2);
+    const MsgBoxCall outcome = boxes.calls().at(1);
+    QVERIFY2(outcome.text.startsWith(succeeded ? BackupOutcome::done + QStringLiteral("\n\n") : BackupOutcome::failed + QStringLiteral(":\n\n")),
+             qPrintable(outcome.text));
+    QVERIFY2(outcome.text.contains(words), qPrintable(outcome.text));
+    QCOMPARE(outcome.style, succeeded ? 32 : 16);
+    if (!succeeded)
+        QVERIFY2(outcome.text.contains(QStringLiteral("ERROR: ")), qPrintable(outcome.text));
+    // The log holds the same line, but where it could not be written.
+    QFile log(home + QStringLiteral("/tarquel-respaldos/tarquel-respaldos.log"));
+    if (how != QLatin1String("full")) {
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString line = BackupOutcome::withoutStamp(QString::fromUtf8(log.readAll()).trimmed());
+        QVERIFY2(outcome.text.endsWith(line), qPrintable(line));
+    }
+}
+
+void tst_shell::salirWaitsForARunningBackup()
+{
+    const QString go = scripts.path() + QStringLiteral("/go");
+    const QString done = scripts.path() + QStringLiteral("/done");
+    const QString script = writeScript(
+        QStringLiteral("for i in $(seq 1200); do [ -e '%1' ] && break; sleep 0.05; done\n: > '%2'\n"
+                       "echo '2026-03-01 12:00:00 Copia de respaldo de tarquel verificada y guardada en /copias'")
+            .arg(go, done));
+    db->setSetting(QStringLiteral("backup/script"), script);
+    MessageRecorder boxes;
+    inicio menu;
+    QVERIFY(menu.Form_Load());
+    menu.show();
+    QTest::mouseClick(menu.hotZone(4), Qt::LeftButton, {}, QPoint(30, 30));
+    QVERIFY(menu.backup()->running());
+
+    bool doneWhenEnded = false;
+    connect(&menu, &inicio::terminar, this, [&] { doneWhenEnded = QFile::exists(done); });
+    QSignalSpy ended(&menu, &inicio::terminar);
+    QTimer::singleShot(300, this, [go] {
+        QFile goFile(go);
+        if (goFile.open(QIODevice::WriteOnly))
+            goFile.close();
+    });
+    menu.Command1_Click();
+
+    // The program ended only after the copy.
+    QCOMPARE(ended.count(), 1);
+    QVERIFY(doneWhenEnded);
+    QCOMPARE(boxes.calls().size(), 3);
+    QCOMPARE(boxes.calls().at(1).text, BackupCommand::waitingToLeave);
+    QVERIFY(boxes.calls().at(2).text.startsWith(QStringLiteral("Copia de respaldo terminada\n\n")));
+    QVERIFY(!Module1::conexion().db().isOpen());
+}
+
+void tst_shell::menuTellsOfTheLastBackupAtStart_data()
+{
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString old = QDate::currentDate().addDays(-8).toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::addColumn<QString>("log");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("no copy ever") << QString() << QString();
+    QTest::newRow("a good copy today") << today + " 10:00:00 Copia de respaldo de tarquel verificada y guardada en /x\n" << QString();
+    QTest::newRow("a good copy eight days ago")
+        << old + " 10:00:00 Copia de respaldo de tarquel verificada y guardada en /x\n"
+        << "La última copia de respaldo es del " + QDate::currentDate().addDays(-8).toString("dd/MM/yyyy")
+               + ", de hace más de una semana. Haga una copia con Back-Up.";
+    QTest::newRow("the last copy failed")
+        << old + " 10:00:00 Copia de respaldo de tarquel verificada y guardada en /x\n" + today
+               + " 11:00:00 ERROR: no se pudo copiar la base de datos tarquel: el disco está lleno\n\n"
+        << "La última copia de respaldo, del " + QDate::currentDate().toString("dd/MM/yyyy")
+               + ", falló:\n\nERROR: no se pudo copiar la base de datos tarquel: el disco está lleno\n\nHaga una copia con Back-Up.";
+}
+
+void tst_shell::menuTellsOfTheLastBackupAtStart()
+{
+    QFETCH(QString, log);
+    QFETCH(QString, notice);
+    const QString home = privateHome();
+    if (!log.isEmpty()) {
+        QDir(home).mkpath(QStringLiteral("tarquel-respaldos"));
+        QFile file(home + QStringLiteral("/tarquel-respaldos/tarquel-respaldos.log"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log.toUtf8());
+    }
+    MessageRecorder boxes;
+    inicio menu;
+    QVERIFY(menu.Form_Load());
+    if (notice.isEmpty()) {
+        QVERIFY(boxes.calls().isEmpty());
+    } else {
+        QCOMPARE(boxes.calls().size(), 1);
+        QCOMPARE(boxes.calls().at(0).text, notice);
+        QCOMPARE(boxes.calls().at(0).title, QStringLiteral("Tarquel"));
+    }
 }
 
 void tst_shell::backupReportsAScriptThatCannotRun_data()
@@ -260,7 +447,9 @@ void tst_shell::backupReportsAScriptThatCannotRun()
     const QString script = exists ? writeScript(QStringLiteral("exit 0"), false)
                                   : scripts.path() + QStringLiteral("/missing.sh");
     MessageRecorder boxes;
-    QVERIFY(!BackupCommand::run(script));
+    BackupCommand command;
+    QVERIFY(!command.run(script));
+    QVERIFY(!command.running());
     QCOMPARE(boxes.calls().size(), 2);
     QCOMPARE(boxes.calls().at(0).text, BackupCommand::announcement);
     QCOMPARE(boxes.calls().at(1).title, QStringLiteral("Tarquel"));

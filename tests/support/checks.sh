@@ -4,6 +4,7 @@
 
 failures=0
 checks=0
+skipped=0
 
 ok() {
     checks=$((checks + 1))
@@ -20,6 +21,12 @@ fail() {
     fi
 }
 
+# skip DESCRIPTION: a part that cannot run here, and why; CTest reports the test as skipped.
+skip() {
+    skipped=$((skipped + 1))
+    printf 'skip - %s\n' "$1"
+}
+
 # check DESCRIPTION COMMAND...: passes when the command succeeds.
 check() {
     local description=$1
@@ -28,6 +35,6 @@ check() {
 }
 
 checks_summary() {
-    printf '\n%d checks, %d failed\n' "$checks" "$failures"
+    printf '\n%d checks, %d failed, %d skipped\n' "$checks" "$failures" "$skipped"
     [[ $failures -eq 0 ]]
 }

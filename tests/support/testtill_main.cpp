@@ -6,7 +6,8 @@
 //
 // --hold: with every change made and COMMIT not yet sent, prints "holding" and waits until
 // another connection waits for one of its locks; then commits.
-// Prints one line: "vuelto <change>", "cambiada", "guardada" or "error <number> <text>".
+// Prints one line: "vuelto <change>", "cambiada", "guardada", "rechazada" (the sale's customer
+// or an article was gone) or "error <number> <text>".
 #include "accounts/pago.h"
 #include "data/class1.h"
 #include "data/dberror.h"
@@ -59,6 +60,9 @@ int main(int argc, char** argv)
         }
     } catch (const DbError& error) {
         out << "error " << error.number() << ' ' << error.text() << Qt::endl;
+        return 1;
+    } catch (const SaleSaver::Rechazada&) {
+        out << "rechazada" << Qt::endl;
         return 1;
     }
     Module1::CerrarConexion();

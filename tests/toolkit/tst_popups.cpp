@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -26,6 +27,9 @@ namespace {
 
 // The X server and window manager the test runs under, started by main().
 XSession* session = nullptr;
+
+// How long a message box is watched for a move, from its first showing until it is answered.
+constexpr qint64 watchedFor = 600;
 
 QRect real(const QWidget* window)
 {
@@ -61,8 +65,8 @@ QString mapState(const QWidget* window)
 // What a message box looked like when it first showed.
 struct SeenBox {
     QString title;
-    QRect atFirst;   // where the X server had it as soon as it was shown
-    QRect later;     // and once every event was handled
+    QRect atFirst;        // where the X server had it as soon as it was shown
+    QList<QRect> places;  // every place it had while it showed, the first one first
     QRect over;      // the window it was opened over
     QString hints;   // the buttons and functions it asks the window manager for
     int titleWidth = 0;
@@ -179,8 +183,16 @@ QList<SeenBox> tst_popups::boxesShownBy(const std::function<void()>& action)
         SeenBox one;
         one.title = box->windowTitle();
         one.atFirst = real(box);
-        QTest::qWait(100);
-        one.later = real(box);
+        // The whole first showing is watched, not one moment of it: a window manager that
+        // moves a box does so as it handles the box's first events, or a little later.
+        one.places << one.atFirst;
+        QElapsedTimer showing;
+        showing.start();
+        while (showing.elapsed() < watchedFor) {
+            QTest::qWait(10);
+            if (const QRect now = real(box); now != one.places.last())
+                one.places << now;
+        }
         if (QWidget* parent = box->parentWidget())
             one.over = real(parent->window());
         one.hints = windowProperty(box, "_MOTIF_WM_HINTS");
@@ -217,11 +229,12 @@ void tst_popups::messagesPlacedRightAtOnce()
     const QList<SeenBox> seen = boxesShownBy([&] { pressed->click(); });
     QCOMPARE(seen.size(), boxes);
     for (const SeenBox& box : seen) {
-        const QString where = u"%1: first at %2,%3 %4x%5, then %6,%7; over %8,%9 %10x%11"_s.arg(box.title)
-                                  .arg(box.atFirst.x()).arg(box.atFirst.y()).arg(box.atFirst.width())
-                                  .arg(box.atFirst.height()).arg(box.later.x()).arg(box.later.y()).arg(box.over.x())
-                                  .arg(box.over.y()).arg(box.over.width()).arg(box.over.height());
-        QVERIFY2(box.atFirst.isValid() && box.atFirst == box.later, qPrintable(where));
+        QStringList places;
+        for (const QRect& place : box.places)
+            places << u"%1,%2 %3x%4"_s.arg(place.x()).arg(place.y()).arg(place.width()).arg(place.height());
+        const QString where = u"%1: at %2; over %3,%4 %5x%6"_s.arg(box.title, places.join(u", then "_s))
+                                  .arg(box.over.x()).arg(box.over.y()).arg(box.over.width()).arg(box.over.height());
+        QVERIFY2(box.atFirst.isValid() && box.places.size() == 1, qPrintable(where));
         QVERIFY2(box.over.isValid(), qPrintable(where));
         QVERIFY2(qAbs(box.atFirst.center().x() - box.over.center().x()) <= 3
                      && qAbs(box.atFirst.center().y() - box.over.center().y()) <= 20,

@@ -58,6 +58,9 @@ void tst_widgets::messageBoxAnswers_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("Yes/No, Enter takes the default Yes") << 4 << int(Qt::Key_Return) << 6;
     QTest::newRow("Yes/No, Esc is No") << 4 << int(Qt::Key_Escape) << 7;
+    QTest::newRow("Yes/No, No the default: Enter is No") << 4 + 256 << int(Qt::Key_Return) << 7;
+    QTest::newRow("Yes/No, No the default: Esc is No") << 4 + 256 << int(Qt::Key_Escape) << 7;
+    QTest::newRow("Yes/No, No the default: Alt+S is Yes") << 4 + 256 << int(Qt::ALT | Qt::Key_S) << 6;
     QTest::newRow("OK only, Enter") << 0 << int(Qt::Key_Return) << 1;
     QTest::newRow("question, Esc still OK") << 32 << int(Qt::Key_Escape) << 1;
 }
@@ -67,7 +70,9 @@ void tst_widgets::messageBoxAnswers()
     QFETCH(int, style);
     QFETCH(int, key);
     QFETCH(int, answer);
-    onNextBox([key](QMessageBox* box) { QTest::keyClick(box, Qt::Key(key)); });
+    onNextBox([key](QMessageBox* box) {
+        QTest::keyClick(box, Qt::Key(key & ~Qt::KeyboardModifierMask), Qt::KeyboardModifiers(key & Qt::KeyboardModifierMask));
+    });
     QCOMPARE(MsgBox::show(QStringLiteral("¿Seguro?"), style, QStringLiteral("Ayuda")), answer);
 }
 
