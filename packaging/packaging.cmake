@@ -13,6 +13,7 @@ set(TARQUEL_APP_ID io.github.tarquel.Tarquel)
 set(TARQUEL_RELEASE_DATE 2026-12-13)
 set(TARQUEL_BACKUP_SCRIPT /usr/libexec/tarquel/guarda.sh)
 set(TARQUEL_SCHEMA /usr/share/tarquel/schema.sql)
+set(TARQUEL_GUIDE /usr/share/tarquel/guia/index.html)
 set(TARQUEL_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 # --version and --help print the project's version; the windows name their launcher.
