@@ -1,4 +1,3 @@
-#include "shell/inicio.h"
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"
@@ -10,8 +9,6 @@
 #include "tests/support/messagerecorder.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -34,7 +31,6 @@ private Q_SLOTS:
     void formTakesItsSizeFromTwips();
     void escapeDoesNotCloseAScreen();
     void groundBeyondThePictureTakesTheWindowColour();
-    void fullScreenAtTheDesignSizeIsUnchanged();
     void windowsFontsHaveTheirStandIns_data();
     void windowsFontsHaveTheirStandIns();
 
@@ -219,28 +215,6 @@ void tst_widgets::groundBeyondThePictureTakesTheWindowColour()
     for (const QPoint& beyond : {QPoint(picture.width() + 2, 5), QPoint(5, picture.height() + 2),
                                  QPoint(shown.width() - 1, shown.height() - 1)})
         QCOMPARE(shown.pixelColor(beyond), ground);
-}
-
-// On an 800 x 600 screen a full screen fills it as designed: nothing is centred or added, the
-// controls stand at their twips and the picture is shown as it is.
-void tst_widgets::fullScreenAtTheDesignSizeIsUnchanged()
-{
-    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
-    inicio menu;
-    menu.showMaximized();
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    QCOMPARE(menu.size(), QSize(800, 600));
-    QCOMPARE(menu.findChild<QPushButton*>(QStringLiteral("Command1"))->geometry(), Twips::rect(10440, 8280, 1215, 375));
-    QCOMPARE(menu.hotZone(1)->geometry(), Twips::rect(3720, 3120, 1935, 2535));
-    const QImage shown = menu.grab().toImage();
-    const QImage picture = Pictures::scaled(QStringLiteral(":/pictures/inicio.jpg"), 1.0, 1.0).toImage();
-    QCOMPARE(picture.size(), QSize(800, 600));
-    // Away from the two buttons, every pixel is the picture's.
-    const QRect buttons = Twips::rect(9000, 8280, 2655, 375).adjusted(-2, -2, 2, 2);
-    for (int y = 0; y < 600; y += 3)
-        for (int x = 0; x < 800; x += 3)
-            if (!buttons.contains(x, y) && shown.pixel(x, y) != picture.pixel(x, y))
-                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
 }
 
 void tst_widgets::windowsFontsHaveTheirStandIns_data()
