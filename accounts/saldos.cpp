@@ -14,6 +14,7 @@
 #include "toolkit/amountbox.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/inputbox.h"
 #include "toolkit/msgbox.h"
@@ -50,7 +51,7 @@ saldos::saldos(const Customer& customer, QWidget* over)
     // The account is asked for before the controls are made: the server gets its items ready
     // meanwhile, and making the controls touches no data.
     const std::unique_ptr<EarlyRead> early = SaleLineRecords::startLista(customer_.id);
-    maximiseOverBlack();
+    maximiseCentred();
 
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
@@ -67,6 +68,10 @@ saldos::saldos(const Customer& customer, QWidget* over)
     Grid1_->setFont(Fonts::tahoma(11.25));
     Grid1_->setBackColorSel(rojo);
     Grid1_->setForeColorSel(Qt::white);
+    QList<QWidget*> headingLabels;
+    for (const char* name : {"Label2", "Label4", "Label3", "Label5", "Label6"})
+        headingLabels << findChild<QLabel*>(QLatin1String(name));
+    new GridHeadings(Grid1_, headingLabels);
 
     addLabel(QStringLiteral("Label8"), QStringLiteral("Vuelto $"), 3645, 6960, 1380, 345, Fonts::verdana(14.25, true),
              Qt::AlignRight | Qt::AlignTop, highlightText);

@@ -40,6 +40,13 @@ QString Settings::filePath()
     return xdgDir("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/tarquel/tarquel.conf");
 }
 
+QStringList Settings::keys()
+{
+    return {QStringLiteral("database/host"),   QStringLiteral("database/port"),  QStringLiteral("database/socket"),
+            QStringLiteral("database/name"),   QStringLiteral("database/user"),  QStringLiteral("database/password"),
+            QStringLiteral("backup/script"),   QStringLiteral("pantalla/escala"), QStringLiteral("caja/nombre")};
+}
+
 ConnectionSettings Settings::connection()
 {
     const QSettings file(filePath(), QSettings::IniFormat);

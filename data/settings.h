@@ -33,6 +33,8 @@ struct ConnectionSettings {
 class Settings {
 public:
     static QString filePath();
+    // Every key the program reads from the file, as section/name.
+    static QStringList keys();
     static ConnectionSettings connection();
     static QString backupScript();
     // Spanish warnings for files that hold a password or a private key and that other

@@ -13,6 +13,7 @@ set(TARQUEL_APP_ID io.github.tarquel.Tarquel)
 set(TARQUEL_RELEASE_DATE 2026-12-13)
 set(TARQUEL_BACKUP_SCRIPT /usr/libexec/tarquel/guarda.sh)
 set(TARQUEL_SCHEMA /usr/share/tarquel/schema.sql)
+set(TARQUEL_GUIDE /usr/share/tarquel/guia/index.html)
 set(TARQUEL_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
 
 # --version and --help print the project's version; the windows name their launcher.
@@ -23,6 +24,8 @@ install(TARGETS tarquel RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/guarda.sh DESTINATION libexec/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/data/schema.sql DESTINATION share/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarquel)
+# The operator's guide, where F1 finds it (share/doc may be left out of minimal installs).
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guia DESTINATION share/tarquel)
 
 # Launcher and software-centre entry.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${TARQUEL_APP_ID}.metainfo.xml.in
@@ -90,9 +93,9 @@ copias de respaldo de la base de datos. Usa su propio servidor MariaDB
 privado o un servidor compartido.")
 # The Qt libraries come from dpkg-shlibdeps; the rest is loaded or started at run time:
 # the SQL driver, the database server and client (mariadb-dump for guarda.sh), the fonts
-# the screens name. guarda.sh's other tools (bash, gzip, coreutils, util-linux) are essential.
+# the screens name, Qt's own texts in Spanish. guarda.sh's other tools (bash, gzip, coreutils, util-linux) are essential.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-wine, fonts-dejavu-core")
+    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-wine, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

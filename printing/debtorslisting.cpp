@@ -19,22 +19,27 @@ PrintDocument DebtorsListing::document() const
     QString title = QStringLiteral("Listado de Deudores al día ") + DateText::shortDate(today_);
     if (!grupo_.isEmpty())
         title += QStringLiteral(" - ") + grupo_;
-    ListingFrame frame(title, {{4, QStringLiteral("Nombre")},
-                               {40, QStringLiteral("Grupo")},
-                               {56, QStringLiteral("Teléfono")},
-                               {70, QStringLiteral("Art.")},
-                               {76, QStringLiteral("Debe")},
-                               {88, QStringLiteral("Desde")}});
+    // Room for a name of 40 letters, a group, a telephone of 15, the items, an amount up to
+    // 999999.99 and a date, each row on one line.
+    enum Column { nombre = 2, cargo = 46, telefono = 62, items = 80, debe = 86, desde = 98 };
+    ListingFrame frame(title,
+                       {{nombre, QStringLiteral("Nombre")},
+                        {cargo, QStringLiteral("Grupo")},
+                        {telefono, QStringLiteral("Teléfono")},
+                        {items, QStringLiteral("Art.")},
+                        {debe, QStringLiteral("Debe")},
+                        {desde, QStringLiteral("Desde")}},
+                       ListingFrame::reportLayout);
     for (const GrupoDeudor& grupo : lista_.grupos) {
         for (const Deudor& deudor : grupo.deudores) {
-            frame.addRow({{4, deudor.nombre},
-                          {40, deudor.cargo},
-                          {56, deudor.telefono},
-                          {70, QString::number(deudor.items)},
-                          {76, deudor.debe},
-                          {88, DateText::shortDate(deudor.desde)}});
+            frame.addRow({{nombre, deudor.nombre},
+                          {cargo, deudor.cargo},
+                          {telefono, deudor.telefono},
+                          {items, QString::number(deudor.items)},
+                          {debe, deudor.debe},
+                          {desde, DateText::shortDate(deudor.desde)}});
         }
-        frame.addRow({{40, subtotalText(grupo.cargo)}, {76, grupo.subtotal}});
+        frame.addRow({{cargo, subtotalText(grupo.cargo)}, {debe, grupo.subtotal}});
     }
     frame.setTotal(lista_.total);
     return frame.document();

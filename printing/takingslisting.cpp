@@ -10,22 +10,26 @@ TakingsListing::TakingsListing(const Caja& caja) : caja_(caja)
 
 PrintDocument TakingsListing::document() const
 {
+    // Room for a name of 40 letters, a group, the items and an amount up to 999999.99.
+    enum Column { nombre = 2, cargo = 46, items = 66, importe = 74 };
     ListingFrame frame(QStringLiteral("Caja del día ") + DateText::shortDate(caja_.dia),
-                       {{4, QStringLiteral("Cliente")},
-                        {50, QStringLiteral("Grupo")},
-                        {70, QStringLiteral("Art.")},
-                        {80, QStringLiteral("Importe")}});
+                       {{nombre, QStringLiteral("Cliente")},
+                        {cargo, QStringLiteral("Grupo")},
+                        {items, QStringLiteral("Art.")},
+                        {importe, QStringLiteral("Importe")}},
+                       ListingFrame::reportLayout);
     for (const Cobro& cobro : caja_.cobros)
-        frame.addRow({{4, cobro.nombre}, {50, cobro.cargo}, {70, QString::number(cobro.items)}, {80, cobro.importe}});
-    frame.addRow({{4, TakingsRecords::totalCobradoText()},
-                  {70, QString::number(caja_.itemsCobrados)},
-                  {80, caja_.totalCobrado}});
-    frame.addRow({{4, TakingsRecords::ventasDelDiaText()},
-                  {70, QString::number(caja_.lineasVendidas)},
-                  {80, caja_.totalVendido}});
-    frame.addRow({{4, TakingsRecords::anuladasDelDiaText()},
-                  {70, QString::number(caja_.lineasAnuladas)},
-                  {80, caja_.totalAnulado}});
+        frame.addRow({{nombre, cobro.nombre}, {cargo, cobro.cargo}, {items, QString::number(cobro.items)},
+                      {importe, cobro.importe}});
+    frame.addRow({{nombre, TakingsRecords::totalCobradoText()},
+                  {items, QString::number(caja_.itemsCobrados)},
+                  {importe, caja_.totalCobrado}});
+    frame.addRow({{nombre, TakingsRecords::ventasDelDiaText()},
+                  {items, QString::number(caja_.lineasVendidas)},
+                  {importe, caja_.totalVendido}});
+    frame.addRow({{nombre, TakingsRecords::anuladasDelDiaText()},
+                  {items, QString::number(caja_.lineasAnuladas)},
+                  {importe, caja_.totalAnulado}});
     frame.setTotal(caja_.totalCobrado);
     return frame.document();
 }

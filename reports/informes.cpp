@@ -9,6 +9,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 
@@ -50,7 +51,7 @@ informes::informes(QWidget* over)
       hoy_(QDate::currentDate())
 {
     setObjectName(QStringLiteral("informes"));
-    maximiseOverBlack();
+    maximiseCentred();
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     Label1_ = addLabel(QStringLiteral("Label1"), QStringLiteral("Deudores"), 240, 360, 7000, 735,
@@ -89,6 +90,10 @@ informes::informes(QWidget* over)
     Grid1_->setFont(Fonts::tahoma(11.25));
     Grid1_->setBackColorSel(rojo);
     Grid1_->setForeColorSel(Qt::white);
+    QList<QWidget*> encabezados;
+    for (QLabel* label : encabezadoDeudores_ + encabezadoCaja_)
+        encabezados << label;
+    new GridHeadings(Grid1_, encabezados);
 
     Label9_ = addLabel(QStringLiteral("Label9"), QString(), 240, 7080, 6600, 345, Fonts::verdana(12), Qt::AlignLeft | Qt::AlignTop,
                        highlightText);

@@ -11,6 +11,7 @@
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
@@ -49,7 +50,7 @@ ventas::ventas(const Customer& customer, QWidget* over)
 {
     setWindowTitle(QStringLiteral("Form1"));
     setFont(Fonts::msSansSerif(18));
-    maximiseOverBlack();
+    maximiseCentred();
 
     buildControls();
     connectHandlers();
@@ -75,6 +76,10 @@ void ventas::buildControls()
     Grid1_->setFont(Fonts::tahoma(14.25));
     Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
     Grid1_->setBackColorSel(QColor(255, 0, 0));
+    QList<QWidget*> headingLabels;
+    for (const char* name : {"Label2", "Label4", "Label3", "Label5", "Label6"})
+        headingLabels << findChild<QLabel*>(QLatin1String(name));
+    new GridHeadings(Grid1_, headingLabels);
     Grid1_->setForeColorSel(Qt::white);
     Grid1_->setGridColor(Qt::white);
 

@@ -2,11 +2,53 @@
 
 #include "data/settings.h"
 
+#include <QHash>
+
+namespace {
+
+// Qt's own options, which the application reads itself; each may start with one dash or two.
+const QStringList qtOptionsWithValue{
+    QStringLiteral("platform"), QStringLiteral("platformpluginpath"), QStringLiteral("platformtheme"),
+    QStringLiteral("plugin"),   QStringLiteral("qwindowgeometry"),    QStringLiteral("qwindowicon"),
+    QStringLiteral("qwindowtitle"), QStringLiteral("display"),        QStringLiteral("geometry"),
+    QStringLiteral("style"),    QStringLiteral("stylesheet"),         QStringLiteral("session"),
+    QStringLiteral("name"),     QStringLiteral("title"),              QStringLiteral("visual"),
+    QStringLiteral("qmljsdebugger")};
+const QStringList qtFlags{QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("nograb"),
+                          QStringLiteral("dograb"),  QStringLiteral("sync")};
+
+// The option's name without its dashes and without a value joined by '='.
+QString bareName(const QString& argument)
+{
+    QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QLatin1Char('='));
+    return equals < 0 ? name : name.left(equals);
+}
+
+// What each section of the settings file holds, for the help.
+QString sectionMeaning(const QString& section)
+{
+    if (section == QLatin1String("database"))
+        return QStringLiteral("el servidor MariaDB/MySQL; sin host ni socket, el programa usa\n"
+                              "              su propio servidor");
+    if (section == QLatin1String("backup"))
+        return QStringLiteral("el programa que hace las copias de respaldo");
+    if (section == QLatin1String("pantalla"))
+        return QStringLiteral("cuánto más grandes se dibujan las pantallas: auto, o un número\n"
+                              "              de 0.5 a 6 (1 = tamaño original de 800 x 600)");
+    if (section == QLatin1String("caja"))
+        return QStringLiteral("el nombre de esta caja ante las otras cajas");
+    return {};
+}
+
+} // namespace
+
 CommandLine::CommandLine(const QString& version, const QStringList& arguments)
     : version_(version)
 {
     // The first word is the program itself; help wins over version, and either over a
-    // restore, wherever they stand: a request to read never turns into one that writes.
+    // restore or a mistake, wherever they stand: a request to read never turns into one that
+    // writes.
     const QString restoreOption = QStringLiteral("--restaurar");
     bool helpAsked = false;
     bool versionAsked = false;
@@ -46,12 +88,22 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
             importUpdates_ = true;
         } else if (argument == QLatin1String("--grupo") && i + 1 < arguments.size()) {
             importGroup_ = arguments.at(++i);
+        } else if (argument.startsWith(QLatin1Char('-')) && argument.size() > 1) {
+            const QString name = bareName(argument);
+            if (qtOptionsWithValue.contains(name)) {
+                if (!argument.contains(QLatin1Char('=')))
+                    ++i;  // its value follows
+            } else if (!qtFlags.contains(name) && unknown_.isEmpty()) {
+                unknown_ = argument;
+            }
         }
     }
     if (helpAsked)
         request_ = Request::Help;
     else if (versionAsked)
         request_ = Request::Version;
+    else if (!unknown_.isEmpty())
+        request_ = Request::Invalid;
     else if (restoreAsked && importAsked != Request::Run) {
         request_ = Request::Invalid;
         invalidText_ = QStringLiteral("Una copia se restaura sola: no se puede importar a la vez.\n");
@@ -74,7 +126,9 @@ QString CommandLine::answer() const
     case Request::Version:
         return versionText();
     case Request::Invalid:
-        return invalidText_;
+        if (!unknown_.isEmpty())
+            return QStringLiteral("tarquel: opción desconocida: %1\n\n").arg(unknown_) + helpText();
+        return invalidText_ + QLatin1Char('\n') + helpText();
     case Request::Run:
     case Request::Restore:
     case Request::ImportCustomers:
@@ -117,12 +171,35 @@ QString CommandLine::helpText() const
                "  -platform NOMBRE la plataforma gráfica de Qt (xcb, wayland...)\n"
                "\n"
                "Configuración: %2\n"
-               "  (archivo INI, puede no existir; secciones [database] y [backup])\n"
+               "  (archivo INI, puede no existir)\n"
+               "%4\n"
                "Datos del servidor propio: %3/\n"
                "Copias de respaldo: ~/tarquel-respaldos/\n"
                "\n"
                "Más información: man tarquel\n")
-        .arg(version_, Settings::filePath(), Settings::dataHome());
+        .arg(version_, Settings::filePath(), Settings::dataHome(), settingsSections());
+}
+
+QString CommandLine::settingsSections()
+{
+    // Every section the program reads, with its keys: one line each, and what it is for.
+    QStringList sections;
+    QHash<QString, QStringList> keysOf;
+    for (const QString& key : Settings::keys()) {
+        const QString section = key.section(QLatin1Char('/'), 0, 0);
+        if (!sections.contains(section))
+            sections.append(section);
+        keysOf[section].append(key.section(QLatin1Char('/'), 1));
+    }
+    QString text;
+    for (const QString& section : sections) {
+        const QString heading = QStringLiteral("[%1]").arg(section);
+        text += QStringLiteral("  %1 %2\n").arg(heading, -11).arg(keysOf.value(section).join(QStringLiteral(", ")));
+        const QString meaning = sectionMeaning(section);
+        if (!meaning.isEmpty())
+            text += QStringLiteral("              %1\n").arg(meaning);
+    }
+    return text;
 }
 
 QStringList CommandLine::fromArgv(int argc, const char* const* argv)

@@ -7,8 +7,8 @@
 // --help and --version print their text and the program ends; --restaurar FILE restores a
 // backup copy without a display; --importar-clientes FILE and --importar-articulos FILE preview
 // an import (and write it with --si; --grupo NAME gives every customer a group, --actualizar
-// lets the file change the articles whose codes are present). Everything else on the command line (Qt's own options such
-// as -platform) is left for the application.
+// lets the file change the articles whose codes are present). Qt's own options (such as
+// -platform) are left for the application; any other option is a mistake, answered with the help.
 class CommandLine {
 public:
     enum class Request { Run, Help, Version, Restore, ImportCustomers, ImportArticles, Invalid };
@@ -35,9 +35,12 @@ public:
     static QStringList fromArgv(int argc, const char* const* argv);
 
 private:
+    static QString settingsSections();
+
     QString version_;
     Request request_ = Request::Run;
     QString restoreFile_;
+    QString unknown_;  // the first option neither the program nor Qt knows
     bool forced_ = false;
     QString importFile_;
     bool importConfirmed_ = false;

@@ -37,9 +37,8 @@ inicio::inicio(QWidget* over)
 {
     setObjectName(QStringLiteral("inicio"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    // The menu is maximised: the picture stays at the top left and the rest shows the window colour.
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The menu is maximised: the design area is centred, the picture's ground all around it.
+    centreDesignWhenLarger();
 
     Command1_ = addButton(QStringLiteral("Command1"), QStringLiteral("Salir"), 10440, 8280, 1215, 375,
                          Fonts::msSansSerif(8.25));

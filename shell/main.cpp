@@ -5,6 +5,7 @@
 #include "shell/screenmakers.h"
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
+#include "toolkit/qttexts.h"
 
 #include <QApplication>
 
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     // Lets the desktop match the windows to the installed launcher (Wayland's app id).
     QGuiApplication::setDesktopFileName(QStringLiteral(TARQUEL_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
+    QtTexts::installSpanish(&app);
 
     ScreenMakers::install();
     Startup startup;

@@ -1,5 +1,6 @@
 #include "toolkit/flexgriddelegate.h"
 
+#include "toolkit/cellfit.h"
 #include "toolkit/typedtext.h"
 
 #include <QApplication>
@@ -23,15 +24,17 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         // The same margin the style leaves on either side of an item's text.
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
         const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
-        const QFontMetrics metrics(option.font);
-        painter->save();
-        painter->setFont(option.font);
-        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-        // A text wider than its column is cut at the column's edge.
-        painter->setClipRect(option.rect);
-        const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
         const bool plain = std::none_of(text.cbegin(), text.cend(), TypedText::isControl);
-        painter->drawText(QPoint(room.left(), baseline), plain ? text : TypedText::blanked(text));
+        const QString shown = plain ? text : TypedText::blanked(text);
+        const CellFit fit = CellFit::of(shown, option.font, room.width());
+        const QFontMetrics metrics(fit.font);
+        painter->save();
+        painter->setFont(fit.font);
+        painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+        // What still does not fit is cut at the column's edge.
+        painter->setClipRect(fit.left < 0 ? room : option.rect);
+        const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+        painter->drawText(QPoint(room.left() + fit.left, baseline), shown);
         painter->restore();
     }
 

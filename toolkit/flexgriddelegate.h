@@ -4,8 +4,9 @@
 
 
 // Paints a grid cell: the selection colour behind a selected row, the text on one line from the
-// left, cut at the edge of its column where it does not fit (never shortened with "…"), and
-// the focus frame. A control character inside a value shows as a blank. A list is repainted
+// left, and the focus frame. A text too wide for its column is never shortened with "…": a
+// figure shows whole in a smaller font or keeps its end, words are cut at the column's edge
+// (see CellFit). A control character inside a value shows as a blank. A list is repainted
 // on every keystroke in a search box, so a cell is drawn straight with the painter instead of
 // through the style's general item layout (check box, icon, wrapped lines).
 class FlexGridDelegate : public QStyledItemDelegate {

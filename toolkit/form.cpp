@@ -1,6 +1,10 @@
 #include "toolkit/form.h"
 
 #include "toolkit/captionbutton.h"
+#include "toolkit/designarea.h"
+#include "toolkit/guide.h"
+#include "toolkit/keepinview.h"
+#include "toolkit/pictureground.h"
 #include "toolkit/pictures.h"
 #include "toolkit/screenscale.h"
 #include "toolkit/twips.h"
@@ -11,6 +15,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QWindow>
 
 Form::Form(const FormLayout& layout, QWidget* over)
@@ -23,6 +28,10 @@ Form::Form(const FormLayout& layout, QWidget* over)
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     setWindowFlags(flags);
     setWindowTitle(QString());
+    KeepInView::watch(this);
+    // F1 on any screen opens the operator's guide.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, [] { Guide::open(); });
     setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
     setAutoFillBackground(false);
     // The background picture paints the window's ground itself: the window is not filled with
@@ -33,7 +42,8 @@ Form::Form(const FormLayout& layout, QWidget* over)
     // and messages opened over it find it where it is. A window moved after it is mapped is
     // known at its old place until the window manager reports the move.
     if (layout.positionTwips) {
-        move(Twips::toPixels(layout.positionTwips->x()), Twips::toPixels(layout.positionTwips->y()));
+        move(DesignArea::originOn(QGuiApplication::primaryScreen())
+             + QPoint(Twips::toPixels(layout.positionTwips->x()), Twips::toPixels(layout.positionTwips->y())));
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->geometry().center() - rect().center());
     }
@@ -104,15 +114,34 @@ void Form::setTabOrderOf(std::initializer_list<QWidget*> widgets)
     }
 }
 
-void Form::maximiseOverBlack()
+void Form::centreDesignWhenLarger()
 {
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    centred_ = true;
+}
+
+void Form::maximiseCentred()
+{
+    centreDesignWhenLarger();
     setWindowState(Qt::WindowMaximized);
-    QPalette ground = palette();
-    ground.setColor(QPalette::Window, Qt::black);
-    setPalette(ground);
-    setAutoFillBackground(true);
+}
+
+void Form::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (!centred_)
+        return;
+    ground_ = QPixmap();
+    const QPoint origin = DesignArea::originIn(size());
+    const QPoint shift = origin - origin_;
+    if (shift.isNull())
+        return;
+    origin_ = origin;
+    // Every control keeps its place on the picture.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!child->isWindow())
+            child->move(child->pos() + shift);
 }
 
 void Form::paintEvent(QPaintEvent* event)
@@ -125,6 +154,14 @@ void Form::paintEvent(QPaintEvent* event)
         background_ = Pictures::scaled(backgroundPath_, ScreenScale::factor(), backgroundRatio_);
     }
     QPainter painter(this);
+    if (centred_ && !background_.isNull()) {
+        if (ground_.isNull() || ground_.deviceIndependentSize().toSize() != size()
+            || ground_.devicePixelRatio() != backgroundRatio_)
+            ground_ = PictureGround::extended(background_, size(), origin_,
+                                              ScreenScale::pixels(PictureGround::stripDesignPixels));
+        painter.drawPixmap(0, 0, ground_);
+        return;
+    }
     const QRect pictured(QPoint(0, 0), background_.isNull() ? QSize() : background_.deviceIndependentSize().toSize());
     for (const QRect& uncovered : event->region() - pictured)
         painter.fillRect(uncovered, palette().window());

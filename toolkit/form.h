@@ -16,7 +16,7 @@ class QPushButton;
 struct FormLayout {
     int widthTwips = 0;
     int heightTwips = 0;
-    std::optional<QPoint> positionTwips;  // none: centred on the screen
+    std::optional<QPoint> positionTwips;  // from the design area's top left; none: centred on the screen
     QString background;                   // a resource path, drawn at the top left at the screens' scale
     bool titleBar = false;
 };
@@ -63,13 +63,20 @@ public:
     void place(QWidget* widget, const QString& name, int left, int top, int width, int height);
 
 protected:
-    // Shown maximised: black wherever the window reaches beyond its background picture.
-    void maximiseOverBlack();
+    // The window may fill a screen of other proportions than the design's: the design area (the
+    // picture and every control) stands centred in it, the picture's ground all around.
+    void centreDesignWhenLarger();
+    // The same, shown maximised.
+    void maximiseCentred();
+
+    // Where the design area's top left stands in the window.
+    QPoint designOrigin() const { return origin_; }
 
     // The keyboard order of the controls, lowest tab index first.
     void setTabOrderOf(std::initializer_list<QWidget*> widgets);
 
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -78,5 +85,9 @@ private:
     // Made for the device pixel ratio of the screen the window was last painted on.
     QPixmap background_;
     qreal backgroundRatio_ = 0;
+    bool centred_ = false;
+    QPoint origin_;
+    // The picture with its ground, made for the window's size.
+    QPixmap ground_;
     std::unique_ptr<Form> next_;
 };

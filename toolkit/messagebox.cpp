@@ -1,5 +1,6 @@
 #include "toolkit/messagebox.h"
 
+#include "toolkit/keepinview.h"
 #include "toolkit/screenscale.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ MessageBox::MessageBox(Icon icon, const QString& title, const QString& text, QWi
     : QMessageBox(icon, title, text, QMessageBox::NoButton, over)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    KeepInView::watch(this);
     const QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
     QFont bold = titleFont;
     bold.setBold(true);

@@ -4,6 +4,7 @@
 #include "toolkit/editablecombo.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/gridheadings.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 #include "toolkit/headingline.h"
@@ -58,6 +59,7 @@ SearchList::SearchList(Form& screen, const Description& description)
     Grid1_->setFont(Fonts::tahoma(9.75));
     for (int column = 0; column < widthsTwips_.size(); ++column)
         Grid1_->setColWidth(column, widthsTwips_.at(column));
+    new GridHeadings(Grid1_, {headings});
 
     if (TabRows rows; early && early->take([&](ClientQuery& query) { rows = QueryRows::fill(query, list_.columns); })) {
         firstRows_ = std::move(rows);

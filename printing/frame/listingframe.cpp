@@ -1,7 +1,12 @@
 #include "printing/frame/listingframe.h"
 
 ListingFrame::ListingFrame(const QString& title, const QList<PrintItem>& headings)
-    : title_(title), headings_(headings)
+    : ListingFrame(title, headings, Layout{})
+{
+}
+
+ListingFrame::ListingFrame(const QString& title, const QList<PrintItem>& headings, const Layout& layout)
+    : title_(title), headings_(headings), layout_(layout)
 {
 }
 
@@ -25,7 +30,7 @@ PrintDocument ListingFrame::document() const
     job.setFontSize(titlePoints);
     job.printEmptyLine();
     job.printLine({{titleColumn, title_}});
-    job.setFontSize(bodyPoints);
+    job.setFontSize(layout_.bodyPoints);
     job.printEmptyLine(3);
     job.printLine(headings_);
     job.printEmptyLine();
@@ -34,7 +39,7 @@ PrintDocument ListingFrame::document() const
     job.printEmptyLine();
     job.setFontSize(titlePoints);
     if (total_)
-        job.printLine({{totalColumn, QStringLiteral("Total: $ ") + *total_}});
-    job.setFontSize(bodyPoints);
+        job.printLine({{layout_.totalColumn, QStringLiteral("Total: $ ") + *total_}});
+    job.setFontSize(layout_.bodyPoints);
     return job;
 }

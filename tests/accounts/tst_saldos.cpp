@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
@@ -36,6 +37,7 @@ private Q_SLOTS:
     void refusedPaymentChangesNothing_data();
     void refusedPaymentChangesNothing();
     void volverAndANewVisitStartAfresh();
+    void headingsStayOverTheirColumns();
 
 private:
     // Opens the screen the way the picker does: the customer chosen first, then id and name.
@@ -97,6 +99,48 @@ QStringList tst_saldos::fechasDePago()
     for (const QStringList& row : db->rows(QStringLiteral("SELECT CAST(fechapago AS CHAR) FROM clientesxarticulos ORDER BY id")))
         fechas << row.first();
     return fechas;
+}
+
+// The grid is wider than its box (its sixth column keeps the default width): scrolled sideways,
+// every heading moves with its column and is drawn only over the cells.
+void tst_saldos::headingsStayOverTheirColumns()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("1.25"), QStringLiteral("2.50")});
+    auto screen = abrir(cliente);
+    auto* grid = control<FlexGrid>(screen.get(), "Grid1");
+    QScrollBar* across = grid->horizontalScrollBar();
+    QVERIFY(across->maximum() > 0);
+    const struct {
+        const char* label;
+        int column;
+    } headings[] = {{"Label2", 0}, {"Label4", 1}, {"Label3", 2}, {"Label5", 3}, {"Label6", 4}};
+    // Where a heading stands from its column's left edge, in the screen's coordinates.
+    auto fromColumn = [&](const char* label, int column) {
+        const int columnLeft = grid->viewport()->mapTo(screen.get(), QPoint(grid->columnViewportPosition(column), 0)).x();
+        return control<QLabel>(screen.get(), label)->x() - columnLeft;
+    };
+    QList<int> unscrolled;
+    for (const auto& heading : headings)
+        unscrolled << fromColumn(heading.label, heading.column);
+    across->setValue(across->maximum());
+    QCoreApplication::processEvents();
+    const QRect cells(grid->viewport()->mapTo(screen.get(), QPoint(0, 0)), grid->viewport()->size());
+    for (qsizetype i = 0; i < qsizetype(std::size(headings)); ++i) {
+        QCOMPARE(fromColumn(headings[i].label, headings[i].column), unscrolled.at(i));
+        // Nothing of it is drawn beyond the cells.
+        const auto* label = control<QLabel>(screen.get(), headings[i].label);
+        const QRegion drawn = label->mask().isEmpty() ? QRegion(label->rect()) : label->mask();
+        const QRect shown = drawn.boundingRect().translated(label->pos());
+        QVERIFY2(shown.isEmpty() || (shown.left() >= cells.left() && shown.right() <= cells.right()), headings[i].label);
+    }
+    // "Total" stands over the amounts, not over an empty column.
+    const int amountLeft = grid->viewport()->mapTo(screen.get(), QPoint(grid->columnViewportPosition(4), 0)).x();
+    const auto* total = control<QLabel>(screen.get(), "Label6");
+    QVERIFY(total->x() >= amountLeft && total->x() < amountLeft + grid->columnWidth(4));
+    across->setValue(0);
+    QCoreApplication::processEvents();
+    QVERIFY(total->mask().isEmpty());
 }
 
 void tst_saldos::opensReadyForAnAmount()

@@ -54,7 +54,7 @@ same 'Package' tarquel "$(dpkg-deb -f "$deb" Package)"
 same 'Version' "$version" "$(dpkg-deb -f "$deb" Version)"
 same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core \
+for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core qt6-translations-l10n \
     libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
     if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
         ok "depends on $needed"
@@ -90,8 +90,12 @@ expected=(
 for size in "${ICON_SIZES[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tarquel.png")
 done
+# The operator's guide: its page and every picture beside it in the sources.
+while IFS= read -r file; do
+    expected+=("./usr/share/tarquel/guia/${file#"$SOURCE_DIR/docs/guia/"}")
+done < <(find "$SOURCE_DIR/docs/guia" -type f)
 dpkg-deb -c "$deb" >"$WORK/contents"
-same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README' \
+same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README, guide' \
     "$(printf '%s\n' "${expected[@]}" | sort)" \
     "$(awk '$1 !~ /^d/ {print $6}' "$WORK/contents" | sort)"
 same 'everything is owned by root' '' "$(awk '$2 != "root/root" {print $6}' "$WORK/contents")"
@@ -107,6 +111,8 @@ check 'the packaged backup script is the one in the sources' \
     cmp -s "$SOURCE_DIR/scripts/guarda.sh" "$root/usr/libexec/tarquel/guarda.sh"
 check 'the packaged schema is the one in the sources' \
     cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
+check 'the packaged guide is the one in the sources' \
+    diff -r "$SOURCE_DIR/docs/guia" "$root/usr/share/tarquel/guia"
 check 'the program is stripped' \
     grep -q ', stripped' <(file -b "$root/usr/bin/tarquel")
 

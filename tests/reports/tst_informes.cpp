@@ -15,6 +15,7 @@
 #include "tests/support/sheetreadback.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/qttexts.h"
 #include "toolkit/twips.h"
 
 #include <QComboBox>
@@ -26,6 +27,8 @@
 #include <QPointer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -72,6 +75,9 @@ private Q_SLOTS:
     void printsTheDebtorsWithSubtotals();
     void printsTheTakings();
     void exportThatCannotBeWrittenIsReported();
+    void exportDialogAndItsQuestionSpeakSpanish();
+    void printedRowsStayOnOneLine_data();
+    void printedRowsStayOnOneLine();
 
 private:
     // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
@@ -756,6 +762,133 @@ void tst_informes::exportThatCannotBeWrittenIsReported()
     QVERIFY2(boxes->calls().first().text.startsWith(QStringLiteral("No se pudo guardar el archivo ") + path),
              qPrintable(boxes->calls().first().text));
     QVERIFY(!QFile::exists(path));
+}
+
+void tst_informes::printedRowsStayOnOneLine_data()
+{
+    QTest::addColumn<bool>("takings");
+    QTest::newRow("debtors") << false;
+    QTest::newRow("the day's takings") << true;
+}
+
+// The widest ordinary values: a name of 40 letters, a telephone of 15 characters, an amount of
+// 999999.99. Every row prints on one line, and so does the total.
+void tst_informes::printedRowsStayOnOneLine()
+{
+    QFETCH(bool, takings);
+    const QDate hoy = QDate::currentDate();
+    const QString nombre = QStringLiteral("Fernandez de la Torre, Maria Guadalupe A");
+    QCOMPARE(nombre.size(), 40);
+    const QString telefono = QStringLiteral("(0341) 455-1234");
+    QCOMPARE(telefono.size(), 15);
+    const int caro = db->addArticulo(QStringLiteral("1"), QStringLiteral("Equipo"), QStringLiteral("999999.99"));
+    const int cliente = db->addCliente(nombre, telefono, QStringLiteral("Administración"));
+    if (takings)
+        db->addLinea(cliente, caro, QStringLiteral("2026-03-01"), QStringLiteral("1"), DateText::paymentDate(hoy));
+    else
+        db->addLinea(cliente, caro, QStringLiteral("2026-03-01"), QStringLiteral("1"));
+    PdfCapture capture;
+    QVERIFY(capture.isValid());
+    auto screen = openReports();
+    if (takings)
+        press(screen.get(), "Command2");
+    press(screen.get(), "Command3");
+    QVERIFY(boxes->calls().isEmpty());
+    const QStringList lines = capture.takeLines();
+    const QString joined = lines.join(QLatin1Char('\n'));
+    const QStringList row = takings ? QStringList{nombre, QStringLiteral("Administración"), QStringLiteral("999999.99")}
+                                    : QStringList{nombre, QStringLiteral("Administración"), telefono,
+                                                  QStringLiteral("999999.99"), QStringLiteral("01/03/2026")};
+    bool rowSeen = false;
+    for (const QString& line : lines) {
+        if (!line.contains(nombre.left(20)))
+            continue;
+        rowSeen = true;
+        for (const QString& value : row)
+            QVERIFY2(line.contains(value), qPrintable(value + QStringLiteral(" in: ") + line));
+    }
+    QVERIFY2(rowSeen, qPrintable(joined));
+    // The headings on one line too.
+    const QStringList headings = takings ? QStringList{QStringLiteral("Cliente"), QStringLiteral("Importe")}
+                                         : QStringList{QStringLiteral("Nombre"), QStringLiteral("Teléfono"),
+                                                       QStringLiteral("Art."), QStringLiteral("Debe"), QStringLiteral("Desde")};
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                         [&](const QString& line) {
+                             return std::all_of(headings.cbegin(), headings.cend(),
+                                                [&](const QString& heading) { return line.contains(heading); });
+                         }),
+             qPrintable(joined));
+    QVERIFY2(lines.contains(QStringLiteral("Total: $ 999999.99")), qPrintable(joined));
+}
+
+void tst_informes::exportDialogAndItsQuestionSpeakSpanish()
+{
+    QVERIFY(QtTexts::installSpanish(qApp));
+    QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+    auto screen = openReports();
+    // The proposed file is there already: saving over it asks first.
+    QFile earlier(screen->proposedExportPath());
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write("antes\n");
+    earlier.close();
+
+    QStringList dialogTexts;
+    QString question;
+    QStringList answers;
+    QTimer askedPoll;
+    askedPoll.setInterval(20);
+    connect(&askedPoll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        askedPoll.stop();
+        question = box->text();
+        for (const QAbstractButton* button : box->buttons())
+            answers.append(button->text());
+        box->reject();  // keeps the earlier file
+    });
+    QTimer dialogPoll;
+    dialogPoll.setInterval(20);
+    connect(&dialogPoll, &QTimer::timeout, this, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        dialogPoll.stop();
+        for (const QLabel* label : dialog->findChildren<QLabel*>())
+            if (label->isVisibleTo(dialog) && !label->text().isEmpty())
+                dialogTexts.append(label->text());
+        for (const QAbstractButton* button : dialog->findChildren<QPushButton*>())
+            if (button->isVisibleTo(dialog))
+                dialogTexts.append(button->text());
+        askedPoll.start();
+        QTest::keyClick(dialog->focusWidget(), Qt::Key_Return);
+        dialog->reject();
+    });
+    dialogPoll.start();
+    press(screen.get(), "Command4");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    const QString shown = dialogTexts.join(QLatin1Char('|'));
+    for (const QString& english : {QStringLiteral("Look in"), QStringLiteral("File name"), QStringLiteral("&Save"),
+                                   QStringLiteral("Cancel"), QStringLiteral("Files of type")})
+        QVERIFY2(!dialogTexts.contains(english) && !shown.contains(english + QLatin1Char(':')), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("Ver en:")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("&Nombre de fichero:")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("&Guardar")), qPrintable(shown));
+    QVERIFY2(dialogTexts.contains(QStringLiteral("Cancelar")), qPrintable(shown));
+    QVERIFY2(question.contains(QStringLiteral("ya existe")), qPrintable(question));
+    QVERIFY2(answers.contains(QStringLiteral("&Sí")) && answers.contains(QStringLiteral("&No")),
+             qPrintable(answers.join(QLatin1Char('|'))));
+    QCOMPARE(earlier.open(QIODevice::ReadOnly) ? earlier.readAll() : QByteArray(), QByteArray("antes\n"));
+
+    // A text box's own menu.
+    QLineEdit typed;
+    const std::unique_ptr<QMenu> menu(typed.createStandardContextMenu());
+    QStringList entries;
+    for (const QAction* action : menu->actions())
+        entries.append(action->text().section(QLatin1Char('\t'), 0, 0));  // without the shortcut
+    QVERIFY2(entries.contains(QStringLiteral("&Copiar")) && entries.contains(QStringLiteral("&Pegar")),
+             qPrintable(entries.join(QLatin1Char('|'))));
 }
 
 QTEST_MAIN(tst_informes)

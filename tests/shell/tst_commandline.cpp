@@ -1,4 +1,8 @@
+#include "data/settings.h"
 #include "shell/commandline.h"
+
+#include <QFileInfo>
+#include <QProcess>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +19,10 @@ private Q_SLOTS:
     void importTakesTheFileAndItsChoices();
     void versionNamesTheProgramAndItsVersion();
     void helpNamesTheOptionsAndTheSettingsFile();
+    void helpListsEverySettingsSection();
+    void mistakeIsSaidInSpanishBeforeTheHelp_data();
+    void mistakeIsSaidInSpanishBeforeTheHelp();
+    void programRefusesAMistakeWithoutADisplay();
     void argvIsReadAsLocalText();
 };
 
@@ -34,10 +42,20 @@ void tst_commandline::request_data()
     QTest::newRow("after a Qt option") << QStringList{"tarquel", "-platform", "xcb", "--version"} << version;
     QTest::newRow("help wins over version") << QStringList{"tarquel", "--version", "--help"} << help;
     QTest::newRow("help wins, either order") << QStringList{"tarquel", "-h", "-v"} << help;
-    // Qt's own options and anything unknown go on to the application.
+    // Qt's own options go on to the application, in any of the forms Qt reads.
     QTest::newRow("Qt option") << QStringList{"tarquel", "-platform", "offscreen"} << run;
-    QTest::newRow("unknown option") << QStringList{"tarquel", "--verbose"} << run;
-    QTest::newRow("near miss") << QStringList{"tarquel", "--versions"} << run;
+    QTest::newRow("Qt option, two dashes") << QStringList{"tarquel", "--platform", "offscreen"} << run;
+    QTest::newRow("Qt option joined") << QStringList{"tarquel", "-style=fusion"} << run;
+    QTest::newRow("Qt flag") << QStringList{"tarquel", "-reverse"} << run;
+    QTest::newRow("a Qt option's value is no option") << QStringList{"tarquel", "-style", "-x"} << run;
+    // Anything else is a mistake, answered with the help.
+    QTest::newRow("unknown option") << QStringList{"tarquel", "--verbose"} << int(CommandLine::Request::Invalid);
+    QTest::newRow("near miss") << QStringList{"tarquel", "--versions"} << int(CommandLine::Request::Invalid);
+    QTest::newRow("single dash") << QStringList{"tarquel", "-bogus"} << int(CommandLine::Request::Invalid);
+    QTest::newRow("unknown after a Qt option") << QStringList{"tarquel", "-platform", "xcb", "--bogus"}
+                                               << int(CommandLine::Request::Invalid);
+    QTest::newRow("help wins over a mistake") << QStringList{"tarquel", "--bogus", "-h"} << help;
+    QTest::newRow("unknown after --") << QStringList{"tarquel", "--", "--bogus"} << run;
     QTest::newRow("the program's own name is no option") << QStringList{"--help"} << run;
     QTest::newRow("after --") << QStringList{"tarquel", "--", "--help"} << run;
     const int restore = int(CommandLine::Request::Restore);
@@ -50,6 +68,7 @@ void tst_commandline::request_data()
     QTest::newRow("help wins over a restore") << QStringList{"tarquel", "--restaurar", "c.gz", "-h"} << help;
     QTest::newRow("version wins over a restore") << QStringList{"tarquel", "-v", "--restaurar", "c.gz"} << version;
     QTest::newRow("restore after --") << QStringList{"tarquel", "--", "--restaurar", "c.gz"} << run;
+    QTest::newRow("a mistake stops a restore") << QStringList{"tarquel", "--restaurar", "c.gz", "--bogus"} << invalid;
     QTest::newRow("--restaurar --forzar FILE") << QStringList{"tarquel", "--restaurar", "--forzar", "c.gz"} << restore;
     QTest::newRow("--forzar without a file") << QStringList{"tarquel", "--restaurar", "--forzar"} << invalid;
     QTest::newRow("--forzar alone") << QStringList{"tarquel", "--forzar"} << run;
@@ -157,6 +176,65 @@ void tst_commandline::helpNamesTheOptionsAndTheSettingsFile()
     QVERIFY2(text.contains(QStringLiteral("Configuración: ") + config.path() + QStringLiteral("/tarquel/tarquel.conf\n")),
              qPrintable(text));
     QVERIFY(text.endsWith(QLatin1Char('\n')));
+}
+
+void tst_commandline::helpListsEverySettingsSection()
+{
+    const QString text = CommandLine(QStringLiteral("1.0"), {QStringLiteral("tarquel"), QStringLiteral("--help")}).answer();
+    QStringList sections;
+    for (const QString& key : Settings::keys()) {
+        const QString section = key.section(QLatin1Char('/'), 0, 0);
+        const QString name = key.section(QLatin1Char('/'), 1);
+        // The section's line names the key.
+        const qsizetype at = text.indexOf(QStringLiteral("  [%1] ").arg(section));
+        QVERIFY2(at >= 0, qPrintable(section + QLatin1Char('\n') + text));
+        const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
+        QVERIFY2(line.contains(name), qPrintable(line));
+        sections.append(section);
+    }
+    for (const char* section : {"database", "backup", "pantalla", "caja"})
+        QVERIFY2(sections.contains(QLatin1String(section)), section);
+}
+
+void tst_commandline::mistakeIsSaidInSpanishBeforeTheHelp_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("first");
+    QTest::newRow("unknown") << QStringList{"tarquel", "--bogus"} << "tarquel: opción desconocida: --bogus";
+    QTest::newRow("first of two") << QStringList{"tarquel", "-x", "--y"} << "tarquel: opción desconocida: -x";
+    QTest::newRow("restore without a file") << QStringList{"tarquel", "--restaurar"}
+                                            << "Falta el archivo de la copia: tarquel --restaurar ARCHIVO";
+}
+
+void tst_commandline::mistakeIsSaidInSpanishBeforeTheHelp()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, first);
+    const CommandLine commandLine(QStringLiteral("1.0"), arguments);
+    QCOMPARE(commandLine.request(), CommandLine::Request::Invalid);
+    QCOMPARE(commandLine.answer(), first + QStringLiteral("\n\n") + commandLine.helpText());
+}
+
+void tst_commandline::programRefusesAMistakeWithoutADisplay()
+{
+    const QString program = qEnvironmentVariable("TARQUEL_BINARY_DIR") + QStringLiteral("/tarquel");
+    if (!QFileInfo::exists(program))
+        QSKIP("the program is not built beside the tests");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
+    process.start(program, {QStringLiteral("--bogus")});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 2);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(errors.startsWith(QStringLiteral("tarquel: opción desconocida: --bogus\n")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("Uso: tarquel [opciones]")), qPrintable(errors));
+    QVERIFY(process.readAllStandardOutput().isEmpty());
 }
 
 void tst_commandline::argvIsReadAsLocalText()

@@ -10,6 +10,7 @@
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/hotzone.h"
+#include "toolkit/pictures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -211,6 +212,18 @@ void tst_shell::menuLayout()
     // "Salir" is the only control that takes the focus.
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(menu.hotZone(i)->focusPolicy(), Qt::NoFocus);
+
+    // On the 800 x 600 screen nothing is centred or added: away from the two buttons, every
+    // pixel is the picture's.
+    QCOMPARE(menu.size(), QSize(800, 600));
+    const QImage shown = menu.grab().toImage();
+    const QImage picture = Pictures::scaled(QStringLiteral(":/pictures/inicio.jpg"), 1.0, 1.0).toImage();
+    QCOMPARE(picture.size(), QSize(800, 600));
+    const QRect buttons = QRect(600, 552, 177, 25).adjusted(-2, -2, 2, 2);
+    for (int y = 0; y < 600; y += 3)
+        for (int x = 0; x < 800; x += 3)
+            if (!buttons.contains(x, y) && shown.pixel(x, y) != picture.pixel(x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
 }
 
 void tst_shell::hotZonesShowTheHandOnlyAfterAMove()

@@ -24,8 +24,8 @@ private Q_SLOTS:
     void valuesWrittenAsTheirText();
     void rowsHandedOnKeepTheirText();
     void cellsLookAsTheStyleDrawsThem();
-    void cellsAreCutAtTheColumnEdge_data();
-    void cellsAreCutAtTheColumnEdge();
+    void cellsFitTheirColumn_data();
+    void cellsFitTheirColumn();
 };
 
 void tst_gridcells::settingACellKeepsTheOthers_data()
@@ -260,9 +260,10 @@ QImage pictureOf(FlexGrid& grid)
     grid.setColWidth(1, 2000);
     grid.setColWidth(2, 900);
     grid.AddItem(QStringLiteral("1\tPaz\t12.5"));
-    grid.AddItem(QStringLiteral("22\tPérez González, María de los Ángeles\t1234567.25"));
+    // Figures that fit: one too wide is drawn smaller than the style would (cellsFitTheirColumn).
+    grid.AddItem(QStringLiteral("22\tPérez González, María de los Ángeles\t1234.25"));
     grid.AddItem(QStringLiteral("333\t\t-0.5"));
-    grid.AddItem(QStringLiteral("4444444444\tWWWWWWWWWWWWWWWWWWWW\t7"));
+    grid.AddItem(QStringLiteral("4444\tWWWWWWWWWWWWWWWWWWWW\t7"));
     grid.show();
     grid.setFocus();
     grid.setRow(1);
@@ -286,53 +287,88 @@ void tst_gridcells::cellsLookAsTheStyleDrawsThem()
     QCOMPARE(byTheGrid, byTheStyle);
 }
 
-void tst_gridcells::cellsAreCutAtTheColumnEdge_data()
+void tst_gridcells::cellsFitTheirColumn_data()
 {
     QTest::addColumn<double>("points");  // the grid's Tahoma
     QTest::addColumn<int>("twips");      // the column's width as the screen lays it out
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("whole");     // whether the column shows it whole
-    QTest::newRow("sale quantity") << 14.25 << 500 << "2.5" << true;
-    QTest::newRow("sale unit price") << 14.25 << 950 << "250.75" << true;
-    QTest::newRow("account amount") << 11.25 << 950 << "1250.75" << true;
-    QTest::newRow("article price") << 9.75 << 1100 << "250.75" << true;
-    QTest::newRow("customer code") << 9.75 << 1000 << "100000" << true;
-    // Wider than the column at this size: cut at its edge, never shortened.
-    QTest::newRow("bar code on the sale") << 14.25 << 1800 << "7790001000012" << false;
-    QTest::newRow("bar code on the article list") << 9.75 << 1000 << "7790001000012" << false;
-    QTest::newRow("sale amount of thousands") << 14.25 << 950 << "1250.75" << false;
+    QTest::addColumn<QString>("shown");  // as wide: as a wide column; whole / end: smaller or cut on the left; start: cut on the right
+    QTest::newRow("sale quantity") << 14.25 << 500 << "2.5" << "as wide";
+    QTest::newRow("sale unit price") << 14.25 << 950 << "250.75" << "as wide";
+    QTest::newRow("account amount") << 11.25 << 950 << "1250.75" << "as wide";
+    QTest::newRow("article price") << 9.75 << 1100 << "250.75" << "as wide";
+    QTest::newRow("customer code") << 9.75 << 1000 << "100000" << "as wide";
+    // Wider than the column at this size: figures show whole in a smaller font, never shortened.
+    QTest::newRow("bar code on the sale") << 14.25 << 1800 << "7790001000012" << "whole";
+    QTest::newRow("bar code on the article list") << 9.75 << 1000 << "7790001000012" << "whole";
+    QTest::newRow("sale amount of thousands") << 14.25 << 950 << "1250.75" << "whole";
+    QTest::newRow("sale total at the design size") << 14.25 << 950 << "1531.25" << "whole";
+    QTest::newRow("telephone") << 9.75 << 1000 << "(011) 4555-1234" << "whole";
+    // Too wide even for the smallest font: the end, where codes differ, stays in view.
+    QTest::newRow("code in a very narrow column") << 9.75 << 450 << "7790001000012" << "end";
+    // Words keep their start.
+    QTest::newRow("article name") << 9.75 << 1000 << "Alfajor de chocolate triple" << "start";
 }
 
 // A cell shows its text from the left exactly as a wide column shows it, up to the edge of its
-// own column: no "…" takes the place of the last characters. Values of the widths the screens
-// list fit their columns whole, with the font the grid draws them in.
-void tst_gridcells::cellsAreCutAtTheColumnEdge()
+// own column: no "…" takes the place of the last characters. A figure too wide for its column
+// keeps its last character in view, drawn to its end inside the column, and two figures that
+// differ only there look different.
+void tst_gridcells::cellsFitTheirColumn()
 {
     QFETCH(double, points);
     QFETCH(int, twips);
     QFETCH(QString, text);
-    QFETCH(bool, whole);
-    auto picture = [&](FlexGrid& grid, int columnTwips) {
+    QFETCH(QString, shown);
+    auto picture = [&](FlexGrid& grid, int columnTwips, const QString& value) {
         grid.setFont(Fonts::tahoma(points));
         grid.resize(600, 80);
         grid.setColWidth(0, columnTwips);
         grid.setColWidth(1, 600);
         // The first row is current and framed; the text stands in the second.
         grid.AddItem(QStringLiteral("a\tb"));
-        grid.AddItem(text + QStringLiteral("\tx"));
+        grid.AddItem(value + QStringLiteral("\tx"));
         grid.show();
         QCoreApplication::processEvents();
         return grid.grab(grid.visualRect(grid.model()->index(1, 0))).toImage();
     };
     FlexGrid narrow(2);
     FlexGrid wide(2);
-    const QImage cell = picture(narrow, twips);
-    const QImage room = picture(wide, 8000);
+    const QImage cell = picture(narrow, twips, text);
+    const QImage room = picture(wide, 8000, text);
     // The column's last pixel is its grid line.
     QCOMPARE(cell.width(), Twips::toPixels(twips) - 1);
-    QCOMPARE(cell, room.copy(0, 0, cell.width(), cell.height()));
     const int textWidth = QFontMetrics(narrow.font()).horizontalAdvance(text);
-    QCOMPARE(textWidth + 2 * FlexGridStyle::textMargin <= cell.width(), whole);
+    QCOMPARE(textWidth + 2 * FlexGridStyle::textMargin <= cell.width(), shown == QLatin1String("as wide"));
+    if (shown == QLatin1String("as wide") || shown == QLatin1String("start")) {
+        QCOMPARE(cell, room.copy(0, 0, cell.width(), cell.height()));
+        return;
+    }
+    // Ink in a column of the cell: any pixel unlike the ground, as the wide column shows it far
+    // right of its text, between the grid lines above and below.
+    const QRgb ground = room.pixel(room.width() - 3, room.height() / 2);
+    auto inked = [&](int x) {
+        for (int y = 1; y + 1 < cell.height(); ++y)
+            if (cell.pixel(x, y) != ground)
+                return true;
+        return false;
+    };
+    // The last character ends inside the cell, before its margin, and not far from it.
+    QVERIFY(!inked(cell.width() - 1));
+    int lastInk = cell.width() - 1;
+    while (lastInk > 0 && !inked(lastInk))
+        --lastInk;
+    QVERIFY2(lastInk >= cell.width() - 1 - 3 * FlexGridStyle::textMargin - QFontMetrics(narrow.font()).averageCharWidth(),
+             qPrintable(QString::number(lastInk)));
+    // Another last character shows; drawn whole, so does another first one.
+    auto differs = [&](const QString& sibling) {
+        FlexGrid other(2);
+        return picture(other, twips, sibling) != cell;
+    };
+    const QChar last = text.back() == QLatin1Char('4') ? QLatin1Char('9') : QLatin1Char('4');
+    QVERIFY(differs(text.left(text.size() - 1) + last));
+    const QChar first = text.front() == QLatin1Char('1') ? QLatin1Char('8') : QLatin1Char('1');
+    QCOMPARE(differs(first + text.mid(1)), shown == QLatin1String("whole"));
 }
 
 QTEST_MAIN(tst_gridcells)

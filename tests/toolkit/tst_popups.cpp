@@ -48,6 +48,20 @@ QString windowProperty(const QWidget* window, const char* name)
     return QString::fromLocal8Bit(xprop.readAllStandardOutput());
 }
 
+// Whether the X server shows the window: IsViewable, IsUnMapped or IsUnviewable.
+QString mapState(const QWidget* window)
+{
+    QProcess xwininfo;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, session->display());
+    xwininfo.setProcessEnvironment(environment);
+    xwininfo.start(u"xwininfo"_s, {u"-id"_s, QString::number(window->winId())});
+    xwininfo.waitForFinished(5000);
+    const QString info = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+    const qsizetype at = info.indexOf(u"Map State: "_s);
+    return at < 0 ? QString() : info.mid(at + 11).section(u'\n', 0, 0).trimmed();
+}
+
 // What a message box looked like when it first showed.
 struct SeenBox {
     QString title;
@@ -72,6 +86,7 @@ private Q_SLOTS:
     void listsOpenUnderTheirBoxes();
     void messagesPlacedRightAtOnce_data();
     void messagesPlacedRightAtOnce();
+    void minimisedBoxLeavesTheProgramInView();
 
 private:
     Form& open(const QString& screen);
@@ -237,6 +252,41 @@ void tst_popups::messagesPlacedRightAtOnce()
         QVERIFY2((flags & 0x1) && !(functions & 0x1) && !(functions & 0x18), qPrintable(box.hints));
         QVERIFY2((flags & 0x2) && !(decorations & 0x1) && !(decorations & 0x60), qPrintable(box.hints));
     }
+}
+
+// A message box minimised through the window manager (openbox minimises the windows it stands
+// over with it) comes back at once, and so does the screen under it: the program never leaves
+// a black screen with nothing to click.
+void tst_popups::minimisedBoxLeavesTheProgramInView()
+{
+    Form& form = open(u"clientes"_s);
+    QString boxState, screenState, allowed;
+    bool seen = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        seen = true;
+        if (!QTest::qWaitForWindowExposed(box))
+            qWarning("the box was not exposed");
+        allowed = windowProperty(box, "_NET_WM_ALLOWED_ACTIONS");
+        // As the window manager's menu or button does: the request goes to the window manager.
+        box->showMinimized();
+        QTest::qWait(1000);
+        boxState = mapState(box);
+        screenState = mapState(&form);
+        box->escapeButton()->click();
+    });
+    poll.start();
+    control<QPushButton>(&form, u"Command3"_s)->click();
+    QVERIFY(seen);
+    qInfo("allowed: %s", qPrintable(allowed.trimmed()));
+    QCOMPARE(boxState, u"IsViewable"_s);
+    QCOMPARE(screenState, u"IsViewable"_s);
+    QVERIFY(!form.isMinimized());
 }
 
 int main(int argc, char** argv)

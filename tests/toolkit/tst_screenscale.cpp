@@ -1,12 +1,14 @@
 #include "catalogue/clientes.h"
 #include "shell/frmSplash.h"
 #include "shell/inicio.h"
+#include "sales/ventas.h"
 #include "tests/support/screenfixture.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/hotzone.h"
 #include "toolkit/messagebox.h"
 #include "toolkit/pictures.h"
 #include "toolkit/screenscale.h"
+#include "toolkit/twips.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QStyle>
 #include <QProxyStyle>
 #include <QStandardPaths>
@@ -80,7 +83,8 @@ private Q_SLOTS:
     void scaleForScreen_data();
     void scaleForScreen();
     void menuControlsAtScale();
-    void menuPictureFillsScaledArea();
+    void fullScreensCentredOnTheirGround_data();
+    void fullScreensCentredOnTheirGround();
     void splashAtScale();
     void handCursorAtScale();
     void messageBoxAndScrollBarsAtScale();
@@ -166,24 +170,72 @@ void TestScreenScale::menuControlsAtScale()
     QVERIFY(QFontDatabase::isScalable(QFontInfo(salir).family(), QFontInfo(salir).styleName()));
 }
 
-void TestScreenScale::menuPictureFillsScaledArea()
+void TestScreenScale::fullScreensCentredOnTheirGround_data()
 {
-    inicio menu;
-    menu.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-    menu.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
-    const QImage shown = menu.grab().toImage();
-    QCOMPARE(shown.size(), largeScreen);
-    const QImage picture = Pictures::scaled(QStringLiteral(":/pictures/inicio.jpg"), largeScale, 1.0).toImage();
-    QCOMPARE(picture.size(), QSize(1440, 1080));
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("designAt");  // the control at the scale, from the design area's top left
+    QTest::newRow("menu") << "inicio" << ":/pictures/inicio.jpg" << "Command1" << QRect(1253, 994, 146, 45);
+    QTest::newRow("menu's hot zone") << "inicio" << ":/pictures/inicio.jpg" << "Image1" << QRect(446, 374, 232, 304);
+    QTest::newRow("sale") << "ventas" << ":/pictures/ventas.jpg" << "Grid1" << Twips::rect(240, 1440, 11175, 5295);
+}
 
-    // The corners of the scaled design area show the picture's own corners, away from the controls.
+// On a 16:9 screen the 4:3 design area stands centred; the bands beside it continue the
+// screen's own picture: its edge columns drawn on, never a flat colour.
+void TestScreenScale::fullScreensCentredOnTheirGround()
+{
+    QFETCH(QString, screen);
+    QFETCH(QString, picture);
+    QFETCH(QString, control);
+    QFETCH(QRect, designAt);
+    std::unique_ptr<Form> form;
+    if (screen == QLatin1String("inicio"))
+        form = std::make_unique<inicio>();
+    else
+        form = std::make_unique<ventas>(Customer{QString::number(db_->addCliente(QStringLiteral("Paz Ana"))),
+                                                 QStringLiteral("Paz Ana")});
+    form->setGeometry(QGuiApplication::primaryScreen()->geometry());
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->size(), largeScreen);
+    const QPoint origin(240, 0);  // (1920 - 1440) / 2
+    const QWidget* widget = form->findChild<QWidget*>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), designAt.translated(origin));
+
+    const QImage shown = form->grab().toImage();
+    const QImage design = Pictures::scaled(picture, largeScale, 1.0).toImage();
+    QCOMPARE(design.size(), QSize(1440, 1080));
+    // The picture's corners and middle stand in the centred area.
     for (const QPoint at : {QPoint(2, 2), QPoint(1437, 2), QPoint(2, 1077), QPoint(1437, 1077), QPoint(720, 150)})
-        QCOMPARE(shown.pixel(at), picture.pixel(at));
-    // Beyond it, the window's own colour.
-    const QRgb ground = menu.palette().color(QPalette::Window).rgb();
-    for (const QPoint at : {QPoint(1441, 2), QPoint(1700, 540), QPoint(1917, 1077)})
-        QCOMPARE(shown.pixel(at), ground);
+        QCOMPARE(shown.pixel(at + origin), design.pixel(at));
+    // Beside it, the picture's edge drawn on: mirrored at the edge, so no seam.
+    for (const int y : {5, 300, 700, 1070}) {
+        QCOMPARE(shown.pixel(origin.x() - 1, y), design.pixel(0, y));
+        QCOMPARE(shown.pixel(origin.x() - 2, y), design.pixel(1, y));
+        QCOMPARE(shown.pixel(origin.x() + 1440, y), design.pixel(1439, y));
+        QCOMPARE(shown.pixel(origin.x() + 1441, y), design.pixel(1438, y));
+    }
+    // No flat colour in either band: down each band its colours change as the picture's do, and
+    // across it the weave goes on.
+    for (const int x : {0, 120, 239, 1680, 1800, 1919}) {
+        QSet<QRgb> down;
+        for (int y = 0; y < shown.height(); y += 4)
+            down.insert(shown.pixel(x, y));
+        QVERIFY2(down.size() > 20, qPrintable(QStringLiteral("column %1: %2 colours").arg(x).arg(down.size())));
+    }
+    for (const int y : {100, 540, 1000}) {
+        QSet<QRgb> across;
+        for (int x = 0; x < origin.x(); ++x)
+            across.insert(shown.pixel(x, y));
+        QVERIFY2(across.size() > 5, qPrintable(QStringLiteral("row %1: %2 colours").arg(y).arg(across.size())));
+        // Near the picture's own colours there, not black, grey or any one colour.
+        const QColor band = QColor(shown.pixel(100, y));
+        const QColor edge = QColor(design.pixel(0, y));
+        QVERIFY2(std::abs(band.lightness() - edge.lightness()) < 60,
+                 qPrintable(QStringLiteral("row %1: %2 beside %3").arg(y).arg(band.name(), edge.name())));
+    }
 }
 
 void TestScreenScale::splashAtScale()
@@ -257,7 +309,8 @@ void TestScreenScale::listScreenAtScale()
 {
     clientes& screen = openScreen<clientes>();
     QCOMPARE(screen.size(), QSize(1129, 882));
-    QCOMPARE(screen.pos(), QPoint(164, 128));
+    // Placed by its twips from the centred design area's top left: (1920 - 1440) / 2 + 164.
+    QCOMPARE(screen.pos(), QPoint(404, 128));
     QCOMPARE(box("codigo")->geometry(), QRect(43, 763, 175, 34));
     QCOMPARE(control<QPushButton>("Command1")->geometry(), QRect(821, 821, 203, 45));
     QCOMPARE(combo("cargobox")->geometry(), QRect(734, 763, 175, 38));
