@@ -5,6 +5,8 @@
 #   libexec/tarquel/guarda.sh          the backup script (Settings::defaultBackupScript looks here)
 #   share/tarquel/schema.sql           the tables, for a shared server
 #   share/applications/, share/metainfo/, share/icons/hicolor/, share/man/man1/, share/doc/tarquel/
+#   share/doc/tarquel/guia/            the operator's guide, installed by the guide's own rules:
+#                                      the package takes whatever is installed there
 #
 # Included from the top level after the `tarquel` executable is defined.
 
@@ -23,6 +25,8 @@ install(TARGETS tarquel RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/guarda.sh DESTINATION libexec/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/data/schema.sql DESTINATION share/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarquel)
+# The licence in Debian's machine-readable form, where Debian looks for it.
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright DESTINATION share/doc/tarquel)
 
 # Launcher and software-centre entry.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/${TARQUEL_APP_ID}.metainfo.xml.in

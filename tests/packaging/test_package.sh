@@ -82,6 +82,7 @@ expected=(
     ./usr/libexec/tarquel/guarda.sh
     "./usr/share/applications/$APP_ID.desktop"
     ./usr/share/doc/tarquel/README.md
+    ./usr/share/doc/tarquel/copyright
     ./usr/share/icons/hicolor/scalable/apps/tarquel.svg
     ./usr/share/man/man1/tarquel.1.gz
     "./usr/share/metainfo/$APP_ID.metainfo.xml"
@@ -91,9 +92,12 @@ for size in "${ICON_SIZES[@]}"; do
     expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/tarquel.png")
 done
 dpkg-deb -c "$deb" >"$WORK/contents"
-same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README' \
+# The operator's guide has its own install rules and its own checks: whatever it installs
+# under its folder goes into the package.
+guide=./usr/share/doc/tarquel/guia/
+same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README, licence' \
     "$(printf '%s\n' "${expected[@]}" | sort)" \
-    "$(awk '$1 !~ /^d/ {print $6}' "$WORK/contents" | sort)"
+    "$(awk -v guide="$guide" '$1 !~ /^d/ && index($6, guide) != 1 {print $6}' "$WORK/contents" | sort)"
 same 'everything is owned by root' '' "$(awk '$2 != "root/root" {print $6}' "$WORK/contents")"
 same 'nothing outside /usr' '' "$(awk '$6 !~ /^\.\/(usr\/.*)?$/ {print $6}' "$WORK/contents")"
 same 'folders are 755' '' "$(awk '$1 ~ /^d/ && $1 != "drwxr-xr-x" {print $1, $6}' "$WORK/contents")"
@@ -105,6 +109,8 @@ root=$WORK/root
 dpkg-deb -x "$deb" "$root"
 check 'the packaged backup script is the one in the sources' \
     cmp -s "$SOURCE_DIR/scripts/guarda.sh" "$root/usr/libexec/tarquel/guarda.sh"
+check 'the packaged licence file is the one in the sources' \
+    cmp -s "$SOURCE_DIR/packaging/copyright" "$root/usr/share/doc/tarquel/copyright"
 check 'the packaged schema is the one in the sources' \
     cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
 check 'the program is stripped' \
