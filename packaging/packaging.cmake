@@ -16,7 +16,13 @@ set(TARQUEL_RELEASE_DATE 2026-12-13)
 set(TARQUEL_BACKUP_SCRIPT /usr/libexec/tarquel/guarda.sh)
 set(TARQUEL_SCHEMA /usr/share/tarquel/schema.sql)
 set(TARQUEL_PACKAGING_DIR ${PROJECT_BINARY_DIR}/packaging)
+# Who answers for the package: its Maintainer field and the signer of its changelog. The
+# placeholder builds a package for tests; scripts/package refuses to make one with it.
+set(TARQUEL_PACKAGE_MAINTAINER "Tarquel <tarquel@example.org>" CACHE STRING
+    "The Maintainer field of the Debian package, \"Name <address>\"")
 
+# Every library the program loads is bound at start, so its tables can be read-only.
+target_link_options(tarquel PRIVATE -Wl,-z,now)
 # --version and --help print the project's version; the windows name their launcher.
 target_compile_definitions(tarquel PRIVATE
   TARQUEL_VERSION="${PROJECT_VERSION}" TARQUEL_APP_ID="${TARQUEL_APP_ID}")
@@ -43,6 +49,20 @@ add_custom_command(OUTPUT ${TARQUEL_PACKAGING_DIR}/tarquel.1.gz
   VERBATIM)
 install(FILES ${TARQUEL_PACKAGING_DIR}/tarquel.1.gz DESTINATION share/man/man1)
 set(TARQUEL_PACKAGING_OUTPUTS ${TARQUEL_PACKAGING_DIR}/tarquel.1.gz)
+
+# The package's changelog (Debian's format, newest first; a version without a Debian revision
+# keeps it as changelog.gz) and the operators' NEWS in Spanish, compressed as Debian keeps them.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${TARQUEL_PACKAGING_DIR}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/NEWS ${TARQUEL_PACKAGING_DIR}/NEWS COPYONLY)
+foreach(doc changelog NEWS)
+  add_custom_command(OUTPUT ${TARQUEL_PACKAGING_DIR}/${doc}.gz
+    COMMAND gzip -9nc ${doc} > ${doc}.gz
+    DEPENDS ${TARQUEL_PACKAGING_DIR}/${doc}
+    WORKING_DIRECTORY ${TARQUEL_PACKAGING_DIR}
+    VERBATIM)
+  install(FILES ${TARQUEL_PACKAGING_DIR}/${doc}.gz DESTINATION share/doc/tarquel)
+  list(APPEND TARQUEL_PACKAGING_OUTPUTS ${TARQUEL_PACKAGING_DIR}/${doc}.gz)
+endforeach()
 
 # The icon: the sales picture's wallet on the screens' ground, scalable and in the usual
 # pixel sizes. The SVG is put together here; rsvg-convert (librsvg2-bin) renders the sizes.
@@ -80,8 +100,6 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(TARQUEL_PACKAGE_MAINTAINER "Tarquel <tarquel@localhost>" CACHE STRING
-    "The Maintainer field of the Debian package")
 set(CPACK_PACKAGE_CONTACT "${TARQUEL_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

@@ -75,6 +75,47 @@ fi
 same 'control holds only control and md5sums' './control ./md5sums' \
     "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v '^\./$' | sort | tr '\n' ' ' | sed 's/ $//')"
 
+# Lintian, as Debian checks a package: no error and no warning (overrides, each with its
+# reason, would be in the package itself).
+rc=0
+out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || rc=$?
+out=$(grep -v 'running with root privileges' <<<"$out" || true)
+if [[ $rc -eq 0 ]]; then
+    ok 'lintian reports no error and no warning'
+else
+    fail 'lintian reports no error and no warning' "$out"
+fi
+# What lintian only notes (I:) is shown, not failed on.
+if [[ -n $out ]]; then sed 's/^/       lintian: /' <<<"$out"; fi
+
+# The Maintainer is the build setting, and signs the changelog's newest entry.
+maintainer=$(sed -n 's/^TARQUEL_PACKAGE_MAINTAINER:STRING=//p' "$BINARY_DIR/CMakeCache.txt")
+same 'Maintainer is the build setting' "$maintainer" "$(dpkg-deb -f "$deb" Maintainer)"
+
+# scripts/package refuses a placeholder address before building anything; the one these tests
+# use passes lintian but is not someone to write to.
+# shellcheck source=scripts/lib/packages.sh
+source "$SOURCE_DIR/scripts/lib/packages.sh"
+for address in 'Tarquel <tarquel@localhost>' 'Tarquel <tarquel@example.org>' 'Ana <ana@caja.invalid>' \
+    'Ana <ana@escuela>' 'ana@escuela.edu.ar' '<ana@escuela.edu.ar>' ''; do
+    if tarquel_real_maintainer "$address"; then
+        fail "placeholder refused: \"$address\""
+    else
+        ok "placeholder refused: \"$address\""
+    fi
+done
+for address in 'Ana Pérez <ana.perez@escuela.edu.ar>' 'Cantina <cantina@colegio-san-jose.org>'; do
+    check "real address taken: \"$address\"" tarquel_real_maintainer "$address"
+done
+rc=0
+out=$(TARQUEL_BUILD_DIR="$WORK/refused-build" TARQUEL_PACKAGE_MAINTAINER='Tarquel <tarquel@localhost>' \
+    "$SOURCE_DIR/scripts/package" 2>&1) || rc=$?
+same 'scripts/package with a placeholder Maintainer ends with 1' 1 "$rc"
+check 'scripts/package says how to name the Maintainer' \
+    grep -qF 'TARQUEL_PACKAGE_MAINTAINER="Nombre <correo@dominio>" scripts/package' <<<"$out"
+same 'scripts/package with a placeholder built nothing' '' \
+    "$(find "$WORK/refused-build" -name '*.deb' -o -name tarquel -type f 2>/dev/null)"
+
 # ---------------------------------------------------------------------------------------
 # The files.
 expected=(
@@ -83,6 +124,8 @@ expected=(
     "./usr/share/applications/$APP_ID.desktop"
     ./usr/share/doc/tarquel/README.md
     ./usr/share/doc/tarquel/copyright
+    ./usr/share/doc/tarquel/changelog.gz
+    ./usr/share/doc/tarquel/NEWS.gz
     ./usr/share/icons/hicolor/scalable/apps/tarquel.svg
     ./usr/share/man/man1/tarquel.1.gz
     "./usr/share/metainfo/$APP_ID.metainfo.xml"
@@ -115,6 +158,23 @@ check 'the packaged schema is the one in the sources' \
     cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
 check 'the program is stripped' \
     grep -q ', stripped' <(file -b "$root/usr/bin/tarquel")
+
+# The changelog: Debian's format, its newest entry this version, on the release day, signed
+# by the Maintainer; the operators' NEWS names this version too.
+changelog=$root/usr/share/doc/tarquel/changelog.gz
+check 'the changelog is a sound gzip file' gzip -t "$changelog"
+gunzip -c "$changelog" >"$WORK/changelog"
+release_date=$(sed -n 's/^set(TARQUEL_RELEASE_DATE \(.*\))$/\1/p' "$SOURCE_DIR/packaging/packaging.cmake")
+same "the changelog's newest entry is version $version" "$version" \
+    "$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)"
+same "the changelog's newest entry is dated the release day" "$release_date" \
+    "$(date -u -d "$(dpkg-parsechangelog -l "$WORK/changelog" -S Date)" +%F)"
+same "the changelog's newest entry is signed by the Maintainer" "$maintainer" \
+    "$(dpkg-parsechangelog -l "$WORK/changelog" -S Maintainer)"
+news=$root/usr/share/doc/tarquel/NEWS.gz
+check 'NEWS is a sound gzip file' gzip -t "$news"
+same 'NEWS is the one in the sources' "$(cat "$SOURCE_DIR/NEWS")" "$(gunzip -c "$news")"
+check "NEWS has an entry for version $version" grep -q "^Versión $version " <(gunzip -c "$news")
 
 # ---------------------------------------------------------------------------------------
 # Launcher, metainfo, icons, manual page.
