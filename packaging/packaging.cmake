@@ -110,11 +110,16 @@ set(CPACK_PACKAGE_DESCRIPTION "Clientes, artículos con códigos de barras y pre
 que saldan artículos enteros, lista de precios y resúmenes impresos, y
 copias de respaldo de la base de datos. Usa su propio servidor MariaDB
 privado o un servidor compartido.")
-# The Qt libraries come from dpkg-shlibdeps; the rest is loaded or started at run time:
-# the SQL driver, the database server and client (mariadb-dump for guarda.sh), the fonts
-# the screens name. guarda.sh's other tools (bash, gzip, coreutils, util-linux) are essential.
+# The Qt libraries come from dpkg-shlibdeps; the rest is loaded or started at run time: the SQL
+# driver; the private server's programs and the scripts that make its system tables
+# (mariadb-server-core: mariadbd, mariadb-install-db), without the system's own MariaDB service,
+# which the program does not use on one PC; the client for the backup and the restore
+# (mariadb-dump, mariadb); Qt's own Spanish texts (its dialogs' buttons); the fonts the screens
+# name. guarda.sh's other tools (bash, gzip, sed, coreutils, findutils, util-linux) are essential,
+# and awk is always there (lintian counts a dependency on it as needless). A shared server for several tills is the one suggestion.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-mysql, mariadb-server, mariadb-client, fonts-wine, fonts-dejavu-core")
+    "libqt6sql6-mysql, mariadb-server-core, mariadb-client, qt6-translations-l10n, fonts-wine, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "mariadb-server")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

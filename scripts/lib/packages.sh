@@ -3,7 +3,10 @@
 
 TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev
     libmariadb-dev)
-TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql)
+# The private server needs only the server's programs (mariadb-server-core), not the system's
+# MariaDB service; qt6-translations-l10n: Qt's own texts in Spanish.
+TARQUEL_RUN_PACKAGES=(mariadb-server-core mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql
+    qt6-translations-l10n)
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
 # and asks the server where the windows are. librsvg2-bin: the scale test renders a picture's
 # vector source to compare the program's picture with.

@@ -54,14 +54,62 @@ same 'Package' tarquel "$(dpkg-deb -f "$deb" Package)"
 same 'Version' "$version" "$(dpkg-deb -f "$deb" Version)"
 same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core \
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
-    if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
+# depends_on FIELD-TEXT PACKAGE: the field names the package, alone or first of alternatives.
+depends_on() {
+    [[ ", $1," =~ ,\ ${2}[\ ,] ]]
+}
+for needed in mariadb-server-core mariadb-client libqt6sql6-mysql qt6-translations-l10n fonts-wine \
+    fonts-dejavu-core libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
+    if depends_on "$depends" "$needed"; then
         ok "depends on $needed"
     else
         fail "depends on $needed" "Depends: $depends"
     fi
 done
+# The system's MariaDB service is not needed on one PC; a shared server is suggested.
+if depends_on "$depends" mariadb-server; then
+    fail 'does not depend on mariadb-server' "Depends: $depends"
+else
+    ok 'does not depend on mariadb-server'
+fi
+same 'suggests mariadb-server' mariadb-server "$(dpkg-deb -f "$deb" Suggests)"
+same 'recommends nothing but qt6-wayland' qt6-wayland "$(dpkg-deb -f "$deb" Recommends)"
+
+# What the program and its backup script run, and the files the private server is made from,
+# come from a package the program depends on (or one of those packages' own dependencies) or
+# from an essential one, so the private server starts, and copies are made and restored, with
+# only the declared packages installed.
+#   private server: mariadbd, mariadb-install-db and the system tables' scripts;
+#   backup (guarda.sh): bash, mariadb, mariadb-dump, gzip, flock, sort, find, date, and awk,
+#   which is always there (lintian counts a dependency on it as needless);
+#   restore (tarquel --restaurar): gzip, sed, mariadb.
+declared=$(for package in $(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}'); do
+    echo "$package"
+    apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+        --no-enhances "$package" 2>/dev/null | awk '$1 == "Depends:" && $2 !~ /^</ {print $2}'
+done | sort -u)
+declared_or_essential() {
+    local owner='' path
+    for path in "$1" "${1/#\/usr\//\/}"; do
+        owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && break
+    done
+    [[ -n $owner ]] || return 1
+    grep -qx "$owner" <<<"$declared" || [[ $(dpkg-query -W -f='${Essential}' "$owner") == yes ]]
+}
+for tool in mariadbd mariadb-install-db mariadb mariadb-dump gzip sed flock sort find date bash; do
+    path=$(PATH=/usr/sbin:/usr/bin:/sbin:/bin command -v "$tool" || true)
+    if [[ -n $path ]] && declared_or_essential "$path"; then
+        ok "runs $tool from a declared or essential package"
+    else
+        fail "runs $tool from a declared or essential package" "path: ${path:-not found}"
+    fi
+done
+for script in mysql_system_tables.sql mysql_performance_tables.sql mysql_system_tables_data.sql; do
+    check "the private server's $script comes from a declared package" \
+        declared_or_essential "/usr/share/mysql/$script"
+done
+check 'the program names only those scripts for the system tables' \
+    grep -q 'systemTableScripts{QStringLiteral("mysql_system_tables.sql"),' "$SOURCE_DIR/data/localserver.cpp"
 # apt resolves every declared need by name (a misspelt one fails here); scripts/test has
 # installed them, so no package list is needed.
 if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
