@@ -284,9 +284,19 @@ check 'tarquel --help names the settings file' grep -qF "Configuración: $home/.
 same 'neither started the server nor made a folder' '' "$(find "$home" -mindepth 1)"
 
 # ---------------------------------------------------------------------------------------
-# Installed into a private dpkg root and removed again: the operator's data stays.
+# Installed into a private dpkg root over the version before it, and removed again: the
+# operator's data, settings and backups stay. The earlier version's package is made here from
+# the same build under the earlier version number (the changelog's second entry): what an
+# upgrade could touch is dpkg's work on the package's files, which are the same list.
 # Root is needed to install as the package says (files owned by root).
 if [[ $(id -u) -eq 0 ]]; then
+    previous=$(dpkg-parsechangelog -l "$WORK/changelog" --offset 1 --count 1 -S Version)
+    if ! (cd "$BINARY_DIR" && cpack -G DEB -B "$WORK/previous" -D CPACK_PACKAGE_VERSION="$previous") \
+        >"$WORK/cpack-previous.log" 2>&1; then
+        cat "$WORK/cpack-previous.log" >&2
+    fi
+    previous_deb=$WORK/previous/tarquel_${previous}_${arch}.deb
+    same "the earlier version's package is version $previous" "$previous" "$(dpkg-deb -f "$previous_deb" Version 2>&1)"
     failures_before=$failures
     admin=$WORK/dpkg-root/var/lib/dpkg
     mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
@@ -295,21 +305,39 @@ if [[ $(id -u) -eq 0 ]]; then
         dpkg --root="$WORK/dpkg-root" --force-depends --force-script-chrootless \
             --no-triggers "$@" >>"$WORK/dpkg.log" 2>&1
     }
-    check 'the package installs' dpkg_root --install "$deb"
+    installed_version() {
+        dpkg-query --admindir="$admin" -W -f='${Version} ${Status}' tarquel 2>&1
+    }
+    check "version $previous installs" dpkg_root --install "$previous_deb"
+    same "version $previous is installed" "$previous install ok installed" "$(installed_version)"
+    # An operator's folder as a start of the earlier version left it: the private server's
+    # data, its log, the settings and backups (on disk and their log).
+    operator=$WORK/dpkg-root/home/cantina
+    mkdir -p "$operator/.local/share/tarquel/mariadb/tarquel" "$operator/tarquel-respaldos" "$operator/.config/tarquel"
+    echo datos >"$operator/.local/share/tarquel/mariadb/ibdata1"
+    echo tabla >"$operator/.local/share/tarquel/mariadb/tarquel/clientes.ibd"
+    echo registro >"$operator/.local/share/tarquel/mariadb.err"
+    echo copia >"$operator/tarquel-respaldos/tarquel-2026-01-01_120000.sql.gz"
+    echo 'verificada' >"$operator/tarquel-respaldos/tarquel-respaldos.log"
+    printf '[database]\nhost=192.168.0.10\n' >"$operator/.config/tarquel/tarquel.conf"
+    chmod 700 "$operator/.local/share/tarquel"
+    chmod 600 "$operator/.config/tarquel/tarquel.conf"
+    operator_files() {
+        (cd "$operator" && find . -printf '%M %p\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum)
+    }
+    before_upgrade=$(operator_files)
+
+    check "version $version installs over $previous" dpkg_root --install "$deb"
+    same "version $version is installed" "$version install ok installed" "$(installed_version)"
     check 'installed: /usr/bin/tarquel' test -x "$WORK/dpkg-root/usr/bin/tarquel"
     check 'installed: the backup script where the program looks for it' \
         test -x "$WORK/dpkg-root/usr/libexec/tarquel/guarda.sh"
-    operator=$WORK/dpkg-root/home/cantina
-    mkdir -p "$operator/.local/share/tarquel/mariadb" "$operator/tarquel-respaldos" "$operator/.config/tarquel"
-    echo datos >"$operator/.local/share/tarquel/mariadb/ibdata1"
-    echo copia >"$operator/tarquel-respaldos/tarquel-2026-01-01_120000.sql.gz"
-    echo '[database]' >"$operator/.config/tarquel/tarquel.conf"
+    same "the upgrade leaves the operator's data folder, settings and backups as they were, modes included" \
+        "$before_upgrade" "$(operator_files)"
     check 'the package purges' dpkg_root --purge tarquel
     same 'nothing of the package is left' '' \
         "$(cd "$WORK/dpkg-root" && find usr -mindepth 1 \( -type f -o -type l \) 2>/dev/null)"
-    same "the operator's data, backups and settings are left alone" \
-        $'.config/tarquel/tarquel.conf\n.local/share/tarquel/mariadb/ibdata1\ntarquel-respaldos/tarquel-2026-01-01_120000.sql.gz' \
-        "$(cd "$operator" && find . -type f | sed 's|^\./||' | sort)"
+    same "the operator's data, backups and settings are left alone" "$before_upgrade" "$(operator_files)"
     if ((failures > failures_before)); then cat "$WORK/dpkg.log" >&2; fi
 else
     printf 'skip - install and removal in a private dpkg root (needs root)\n'
