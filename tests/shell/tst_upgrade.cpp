@@ -16,7 +16,8 @@
 
 // A database made by version 1.0 (the tables of its schema, filled with rows, kept as a file),
 // opened by this version as the program opens a database at start: it gets every table, column
-// and index that a database made now has, loses no row, and keeps every column it had as it was.
+// and index that a database made now has, loses no row, and its tables keep their columns as
+// they were.
 class tst_upgrade : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -196,10 +197,14 @@ void tst_upgrade::openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow()
     for (auto table = before.cbegin(); table != before.cend(); ++table)
         QCOMPARE(after.value(table.key()), table.value());
 
-    // Additions only: every column of 1.0 is still there, in its place, of its type.
-    const Rows columnsAfter = columns(db->name());
-    for (const QStringList& column : columnsBefore)
-        QVERIFY2(columnsAfter.contains(column), qPrintable(column.join(QLatin1Char(' '))));
+    // Additions only: the tables of 1.0 keep exactly their columns, in their places, of their
+    // types. None gets a new one either: every version adds their rows by position.
+    Rows columnsOf10Tables;
+    for (const QStringList& column : columns(db->name())) {
+        if (before.contains(column.first()))
+            columnsOf10Tables << column;
+    }
+    QCOMPARE(columnsOf10Tables, columnsBefore);
 }
 
 QTEST_MAIN(tst_upgrade)
