@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the program and its Debian package (scripts/package runs cpack with these rules).
 #
 # Installed layout, under the prefix (/usr in the package):

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages the program needs, and a way to install the missing ones.
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/package.
 

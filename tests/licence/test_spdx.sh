@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file of the project carries its licence line, and scripts/spdx puts the line
 # where a new file lacks it, in the comment form of its language, after a "#!" line, once.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made from the build folder: its name, its fields and what it needs,
 # the files it installs (and nothing else), the launcher and metainfo under their
 # validators, the icon sizes, the manual page, and the packaged program answering

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- A database as version 1.0 made it: its tables exactly as its schema created them, filled with
 -- rows of every kind the program stores (accents, quotes, unpaid items with the zero date, paid
 -- items, decimals, deleted articles' lines, operation keys). Never change this file: it stands
