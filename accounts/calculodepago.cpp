@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/calculodepago.h"
 
 CalculoDePago::Resultado CalculoDePago::repartir(const QList<Money>& totales, Money monto)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmark: a school's worth of data in a private server, and the time the operator waits
 // on each screen, set against what the database and the driver alone take.
 #include "bench/benchdata.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/earlyread.h"
 
 #include "data/class1.h"

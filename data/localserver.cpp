@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/localserver.h"
 
 #include "data/dberror.h"
@@ -205,7 +206,7 @@ bool LocalServer::installWithScript()
 {
     const QString installDb = findProgram(QStringLiteral("mariadb-install-db"));
     if (installDb.isEmpty())
-        return fail(QStringLiteral("No se encontró mariadb-install-db: instale el paquete mariadb-server."));
+        return fail(QStringLiteral("No se encontró mariadb-install-db: instale el paquete mariadb-server-core."));
     // root and the operator's own account, both let in only by the socket's peer check.
     return runSetUp(installDb, {QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + dataDir(),
                                 QStringLiteral("--auth-root-authentication-method=socket"),
@@ -242,7 +243,7 @@ bool LocalServer::launch()
 {
     const QString mariadbd = findProgram(QStringLiteral("mariadbd"));
     if (mariadbd.isEmpty())
-        return fail(QStringLiteral("No se encontró el servidor mariadbd: instale el paquete mariadb-server."));
+        return fail(QStringLiteral("No se encontró el servidor mariadbd: instale el paquete mariadb-server-core."));
     const QStringList arguments = QStringList{
         QStringLiteral("--no-defaults"),
         QStringLiteral("--datadir=") + dataDir(),

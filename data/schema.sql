@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The tarquel database: customers, articles, and the article lines customers took on account.
 -- INSERTs give their values by position, so the order of the columns matters.
 -- The lists of every customer by name and every article by bar code are read straight from an

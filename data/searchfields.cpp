@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/searchfields.h"
 
 SearchFields::SearchFields(std::initializer_list<Field> fields)

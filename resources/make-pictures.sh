@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the screens' background pictures and the hand cursor from their sources in src/.
 # Needs rsvg-convert (librsvg2-bin), ImageMagick's convert and the DejaVu fonts (fonts-dejavu-core).
 # Run it from anywhere after changing a source; the results are kept beside this script.

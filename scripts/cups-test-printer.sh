@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prepares a real print queue for the printing tests: starts the CUPS scheduler when it is not
 # running, creates a queue that prints into PDF files (cups-pdf) and makes it the default
 # printer. Runs as root; safe to run again.

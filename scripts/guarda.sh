@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Backup copy of the Tarquel database.
 #
 # Started by the "Back-Up" hot zone of the main menu, without arguments and without

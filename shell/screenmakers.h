@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hands the navigator the makers of every screen. The shell is the one layer that knows all

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/fonts.h"
 
 #include "toolkit/screenscale.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/heapreuse.h"
 
 #if __has_include(<malloc.h>)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How the process keeps the memory it frees. The lists are built and dropped again and again

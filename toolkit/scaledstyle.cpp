@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/scaledstyle.h"
 
 ScaledStyle::ScaledStyle(const QString& baseStyle, double scale)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/searchlist.h"
 
 #include "data/clientquery.h"

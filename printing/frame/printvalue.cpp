@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/frame/printvalue.h"
 
 #include "data/datetext.h"

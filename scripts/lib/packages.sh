@@ -1,10 +1,12 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian packages the program needs, and a way to install the missing ones.
 # Sourced by scripts/run, scripts/test, scripts/bench and scripts/package.
 
 TARQUEL_BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libgl-dev libcups2-dev
     libmariadb-dev pkg-config libxlsxwriter-dev)
-# qt6-translations-l10n: Qt's own dialogs and menus in Spanish.
-TARQUEL_RUN_PACKAGES=(mariadb-server mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql libxlsxwriter4
+# The private server needs only the server's programs (mariadb-server-core), not the system's
+# MariaDB service; qt6-translations-l10n: Qt's own texts in Spanish.
+TARQUEL_RUN_PACKAGES=(mariadb-server-core mariadb-client fonts-dejavu-core fonts-wine libqt6sql6-mysql libxlsxwriter4
     qt6-translations-l10n)
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
 # and asks the server where the windows are. librsvg2-bin: the scale test renders a picture's
@@ -14,7 +16,10 @@ TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cu
     fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin python3-openpyxl)
 # Making the Debian package (scripts/package) and checking it (a test in scripts/test):
 # cpack's dependency lookup (dpkg-shlibdeps, file), the icon sizes, the two validators.
-TARQUEL_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin desktop-file-utils appstream)
+# lintian: the package test checks the package as Debian would.
+TARQUEL_PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin desktop-file-utils appstream lintian)
+# Only for scripts/clean-system, which makes a clean Debian system to install the package on.
+TARQUEL_CLEAN_SYSTEM_PACKAGES=(debootstrap)
 
 # Installs the given packages when some are missing: with apt-get as root, otherwise prints the
 # command to run and fails.
@@ -44,4 +49,17 @@ tarquel_build() {
     shift 3
     cmake -S "$source_dir" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)"
+}
+
+# Succeeds when the given "Name <address>" names someone who can be written to: a name, and an
+# address whose host has a dot and is none of the names kept for examples and local use.
+tarquel_real_maintainer() {
+    local pattern='^[^<>@]*[^<>@[:space:]][^<>@]* <[^<>@[:space:]]+@([^<>@[:space:]]+)>$' host
+    [[ $1 =~ $pattern ]] || return 1
+    host=${BASH_REMATCH[1],,}
+    [[ $host == *.* && $host != *. && $host != .* ]] || return 1
+    case $host in
+        localhost | *.localhost | example.* | *.example.* | *.example | *.invalid | *.test | *.local | *.localdomain)
+            return 1 ;;
+    esac
 }

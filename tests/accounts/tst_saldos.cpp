@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
 #include "data/module1.h"
 #include "data/sql.h"

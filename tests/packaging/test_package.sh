@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package made from the build folder: its name, its fields and what it needs,
 # the files it installs (and nothing else), the launcher and metainfo under their
 # validators, the icon sizes, the manual page, and the packaged program answering
@@ -54,14 +55,62 @@ same 'Package' tarquel "$(dpkg-deb -f "$deb" Package)"
 same 'Version' "$version" "$(dpkg-deb -f "$deb" Version)"
 same 'Architecture' "$arch" "$(dpkg-deb -f "$deb" Architecture)"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in mariadb-server mariadb-client libqt6sql6-mysql fonts-wine fonts-dejavu-core qt6-translations-l10n \
-    libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
-    if [[ ", $depends," =~ ,\ ${needed}[\ ,] ]]; then
+# depends_on FIELD-TEXT PACKAGE: the field names the package, alone or first of alternatives.
+depends_on() {
+    [[ ", $1," =~ ,\ ${2}[\ ,] ]]
+}
+for needed in mariadb-server-core mariadb-client libqt6sql6-mysql qt6-translations-l10n fonts-wine \
+    fonts-dejavu-core libqt6core6 libqt6gui6 libqt6widgets6 libqt6sql6 libqt6printsupport6; do
+    if depends_on "$depends" "$needed"; then
         ok "depends on $needed"
     else
         fail "depends on $needed" "Depends: $depends"
     fi
 done
+# The system's MariaDB service is not needed on one PC; a shared server is suggested.
+if depends_on "$depends" mariadb-server; then
+    fail 'does not depend on mariadb-server' "Depends: $depends"
+else
+    ok 'does not depend on mariadb-server'
+fi
+same 'suggests mariadb-server' mariadb-server "$(dpkg-deb -f "$deb" Suggests)"
+same 'recommends nothing but qt6-wayland' qt6-wayland "$(dpkg-deb -f "$deb" Recommends)"
+
+# What the program and its backup script run, and the files the private server is made from,
+# come from a package the program depends on (or one of those packages' own dependencies) or
+# from an essential one, so the private server starts, and copies are made and restored, with
+# only the declared packages installed.
+#   private server: mariadbd, mariadb-install-db and the system tables' scripts;
+#   backup (guarda.sh): bash, mariadb, mariadb-dump, gzip, flock, sort, find, date, and awk,
+#   which is always there (lintian counts a dependency on it as needless);
+#   restore (tarquel --restaurar): gzip, sed, mariadb.
+declared=$(for package in $(tr ',|' '\n\n' <<<"$depends" | awk '{print $1}'); do
+    echo "$package"
+    apt-cache depends --no-recommends --no-suggests --no-conflicts --no-breaks --no-replaces \
+        --no-enhances "$package" 2>/dev/null | awk '$1 == "Depends:" && $2 !~ /^</ {print $2}'
+done | sort -u)
+declared_or_essential() {
+    local owner='' path
+    for path in "$1" "${1/#\/usr\//\/}"; do
+        owner=$(dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1) && break
+    done
+    [[ -n $owner ]] || return 1
+    grep -qx "$owner" <<<"$declared" || [[ $(dpkg-query -W -f='${Essential}' "$owner") == yes ]]
+}
+for tool in mariadbd mariadb-install-db mariadb mariadb-dump gzip sed flock sort find date bash; do
+    path=$(PATH=/usr/sbin:/usr/bin:/sbin:/bin command -v "$tool" || true)
+    if [[ -n $path ]] && declared_or_essential "$path"; then
+        ok "runs $tool from a declared or essential package"
+    else
+        fail "runs $tool from a declared or essential package" "path: ${path:-not found}"
+    fi
+done
+for script in mysql_system_tables.sql mysql_performance_tables.sql mysql_system_tables_data.sql; do
+    check "the private server's $script comes from a declared package" \
+        declared_or_essential "/usr/share/mysql/$script"
+done
+check 'the program names only those scripts for the system tables' \
+    grep -q 'systemTableScripts{QStringLiteral("mysql_system_tables.sql"),' "$SOURCE_DIR/data/localserver.cpp"
 # apt resolves every declared need by name (a misspelt one fails here); scripts/test has
 # installed them, so no package list is needed.
 if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
@@ -75,6 +124,47 @@ fi
 same 'control holds only control and md5sums' './control ./md5sums' \
     "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -v '^\./$' | sort | tr '\n' ' ' | sed 's/ $//')"
 
+# Lintian, as Debian checks a package: no error and no warning (overrides, each with its
+# reason, would be in the package itself).
+rc=0
+out=$(lintian --fail-on error,warning --display-info "$deb" 2>&1) || rc=$?
+out=$(grep -v 'running with root privileges' <<<"$out" || true)
+if [[ $rc -eq 0 ]]; then
+    ok 'lintian reports no error and no warning'
+else
+    fail 'lintian reports no error and no warning' "$out"
+fi
+# What lintian only notes (I:) is shown, not failed on.
+if [[ -n $out ]]; then sed 's/^/       lintian: /' <<<"$out"; fi
+
+# The Maintainer is the build setting, and signs the changelog's newest entry.
+maintainer=$(sed -n 's/^TARQUEL_PACKAGE_MAINTAINER:STRING=//p' "$BINARY_DIR/CMakeCache.txt")
+same 'Maintainer is the build setting' "$maintainer" "$(dpkg-deb -f "$deb" Maintainer)"
+
+# scripts/package refuses a placeholder address before building anything; the one these tests
+# use passes lintian but is not someone to write to.
+# shellcheck source=scripts/lib/packages.sh
+source "$SOURCE_DIR/scripts/lib/packages.sh"
+for address in 'Tarquel <tarquel@localhost>' 'Tarquel <tarquel@example.org>' 'Ana <ana@caja.invalid>' \
+    'Ana <ana@escuela>' 'ana@escuela.edu.ar' '<ana@escuela.edu.ar>' ''; do
+    if tarquel_real_maintainer "$address"; then
+        fail "placeholder refused: \"$address\""
+    else
+        ok "placeholder refused: \"$address\""
+    fi
+done
+for address in 'Ana Pérez <ana.perez@escuela.edu.ar>' 'Cantina <cantina@colegio-san-jose.org>'; do
+    check "real address taken: \"$address\"" tarquel_real_maintainer "$address"
+done
+rc=0
+out=$(TARQUEL_BUILD_DIR="$WORK/refused-build" TARQUEL_PACKAGE_MAINTAINER='Tarquel <tarquel@localhost>' \
+    "$SOURCE_DIR/scripts/package" 2>&1) || rc=$?
+same 'scripts/package with a placeholder Maintainer ends with 1' 1 "$rc"
+check 'scripts/package says how to name the Maintainer' \
+    grep -qF 'TARQUEL_PACKAGE_MAINTAINER="Nombre <correo@dominio>" scripts/package' <<<"$out"
+same 'scripts/package with a placeholder built nothing' '' \
+    "$(find "$WORK/refused-build" -name '*.deb' -o -name tarquel -type f 2>/dev/null)"
+
 # ---------------------------------------------------------------------------------------
 # The files.
 expected=(
@@ -82,6 +172,9 @@ expected=(
     ./usr/libexec/tarquel/guarda.sh
     "./usr/share/applications/$APP_ID.desktop"
     ./usr/share/doc/tarquel/README.md
+    ./usr/share/doc/tarquel/copyright
+    ./usr/share/doc/tarquel/changelog.gz
+    ./usr/share/doc/tarquel/NEWS.gz
     ./usr/share/icons/hicolor/scalable/apps/tarquel.svg
     ./usr/share/man/man1/tarquel.1.gz
     "./usr/share/metainfo/$APP_ID.metainfo.xml"
@@ -95,7 +188,7 @@ while IFS= read -r file; do
     expected+=("./usr/share/tarquel/guia/${file#"$SOURCE_DIR/docs/guia/"}")
 done < <(find "$SOURCE_DIR/docs/guia" -type f)
 dpkg-deb -c "$deb" >"$WORK/contents"
-same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README, guide' \
+same 'the package holds exactly the program, script, schema, launcher, metainfo, icons, manual, README, guide, licence' \
     "$(printf '%s\n' "${expected[@]}" | sort)" \
     "$(awk '$1 !~ /^d/ {print $6}' "$WORK/contents" | sort)"
 same 'everything is owned by root' '' "$(awk '$2 != "root/root" {print $6}' "$WORK/contents")"
@@ -109,12 +202,31 @@ root=$WORK/root
 dpkg-deb -x "$deb" "$root"
 check 'the packaged backup script is the one in the sources' \
     cmp -s "$SOURCE_DIR/scripts/guarda.sh" "$root/usr/libexec/tarquel/guarda.sh"
+check 'the packaged licence file is the one in the sources' \
+    cmp -s "$SOURCE_DIR/packaging/copyright" "$root/usr/share/doc/tarquel/copyright"
 check 'the packaged schema is the one in the sources' \
     cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
 check 'the packaged guide is the one in the sources' \
     diff -r "$SOURCE_DIR/docs/guia" "$root/usr/share/tarquel/guia"
 check 'the program is stripped' \
     grep -q ', stripped' <(file -b "$root/usr/bin/tarquel")
+
+# The changelog: Debian's format, its newest entry this version, on the release day, signed
+# by the Maintainer; the operators' NEWS names this version too.
+changelog=$root/usr/share/doc/tarquel/changelog.gz
+check 'the changelog is a sound gzip file' gzip -t "$changelog"
+gunzip -c "$changelog" >"$WORK/changelog"
+release_date=$(sed -n 's/^set(TARQUEL_RELEASE_DATE \(.*\))$/\1/p' "$SOURCE_DIR/packaging/packaging.cmake")
+same "the changelog's newest entry is version $version" "$version" \
+    "$(dpkg-parsechangelog -l "$WORK/changelog" -S Version)"
+same "the changelog's newest entry is dated the release day" "$release_date" \
+    "$(date -u -d "$(dpkg-parsechangelog -l "$WORK/changelog" -S Date)" +%F)"
+same "the changelog's newest entry is signed by the Maintainer" "$maintainer" \
+    "$(dpkg-parsechangelog -l "$WORK/changelog" -S Maintainer)"
+news=$root/usr/share/doc/tarquel/NEWS.gz
+check 'NEWS is a sound gzip file' gzip -t "$news"
+same 'NEWS is the one in the sources' "$(cat "$SOURCE_DIR/NEWS")" "$(gunzip -c "$news")"
+check "NEWS has an entry for version $version" grep -q "^Versión $version " <(gunzip -c "$news")
 
 # ---------------------------------------------------------------------------------------
 # Launcher, metainfo, icons, manual page.
@@ -176,9 +288,19 @@ check 'tarquel --help names the settings file' grep -qF "Configuración: $home/.
 same 'neither started the server nor made a folder' '' "$(find "$home" -mindepth 1)"
 
 # ---------------------------------------------------------------------------------------
-# Installed into a private dpkg root and removed again: the operator's data stays.
+# Installed into a private dpkg root over the version before it, and removed again: the
+# operator's data, settings and backups stay. The earlier version's package is made here from
+# the same build under the earlier version number (the changelog's second entry): what an
+# upgrade could touch is dpkg's work on the package's files, which are the same list.
 # Root is needed to install as the package says (files owned by root).
 if [[ $(id -u) -eq 0 ]]; then
+    previous=$(dpkg-parsechangelog -l "$WORK/changelog" --offset 1 --count 1 -S Version)
+    if ! (cd "$BINARY_DIR" && cpack -G DEB -B "$WORK/previous" -D CPACK_PACKAGE_VERSION="$previous") \
+        >"$WORK/cpack-previous.log" 2>&1; then
+        cat "$WORK/cpack-previous.log" >&2
+    fi
+    previous_deb=$WORK/previous/tarquel_${previous}_${arch}.deb
+    same "the earlier version's package is version $previous" "$previous" "$(dpkg-deb -f "$previous_deb" Version 2>&1)"
     failures_before=$failures
     admin=$WORK/dpkg-root/var/lib/dpkg
     mkdir -p "$admin/info" "$admin/updates" "$admin/triggers"
@@ -187,21 +309,39 @@ if [[ $(id -u) -eq 0 ]]; then
         dpkg --root="$WORK/dpkg-root" --force-depends --force-script-chrootless \
             --no-triggers "$@" >>"$WORK/dpkg.log" 2>&1
     }
-    check 'the package installs' dpkg_root --install "$deb"
+    installed_version() {
+        dpkg-query --admindir="$admin" -W -f='${Version} ${Status}' tarquel 2>&1
+    }
+    check "version $previous installs" dpkg_root --install "$previous_deb"
+    same "version $previous is installed" "$previous install ok installed" "$(installed_version)"
+    # An operator's folder as a start of the earlier version left it: the private server's
+    # data, its log, the settings and backups (on disk and their log).
+    operator=$WORK/dpkg-root/home/cantina
+    mkdir -p "$operator/.local/share/tarquel/mariadb/tarquel" "$operator/tarquel-respaldos" "$operator/.config/tarquel"
+    echo datos >"$operator/.local/share/tarquel/mariadb/ibdata1"
+    echo tabla >"$operator/.local/share/tarquel/mariadb/tarquel/clientes.ibd"
+    echo registro >"$operator/.local/share/tarquel/mariadb.err"
+    echo copia >"$operator/tarquel-respaldos/tarquel-2026-01-01_120000.sql.gz"
+    echo 'verificada' >"$operator/tarquel-respaldos/tarquel-respaldos.log"
+    printf '[database]\nhost=192.168.0.10\n' >"$operator/.config/tarquel/tarquel.conf"
+    chmod 700 "$operator/.local/share/tarquel"
+    chmod 600 "$operator/.config/tarquel/tarquel.conf"
+    operator_files() {
+        (cd "$operator" && find . -printf '%M %p\n' | sort && find . -type f -print0 | sort -z | xargs -0 md5sum)
+    }
+    before_upgrade=$(operator_files)
+
+    check "version $version installs over $previous" dpkg_root --install "$deb"
+    same "version $version is installed" "$version install ok installed" "$(installed_version)"
     check 'installed: /usr/bin/tarquel' test -x "$WORK/dpkg-root/usr/bin/tarquel"
     check 'installed: the backup script where the program looks for it' \
         test -x "$WORK/dpkg-root/usr/libexec/tarquel/guarda.sh"
-    operator=$WORK/dpkg-root/home/cantina
-    mkdir -p "$operator/.local/share/tarquel/mariadb" "$operator/tarquel-respaldos" "$operator/.config/tarquel"
-    echo datos >"$operator/.local/share/tarquel/mariadb/ibdata1"
-    echo copia >"$operator/tarquel-respaldos/tarquel-2026-01-01_120000.sql.gz"
-    echo '[database]' >"$operator/.config/tarquel/tarquel.conf"
+    same "the upgrade leaves the operator's data folder, settings and backups as they were, modes included" \
+        "$before_upgrade" "$(operator_files)"
     check 'the package purges' dpkg_root --purge tarquel
     same 'nothing of the package is left' '' \
         "$(cd "$WORK/dpkg-root" && find usr -mindepth 1 \( -type f -o -type l \) 2>/dev/null)"
-    same "the operator's data, backups and settings are left alone" \
-        $'.config/tarquel/tarquel.conf\n.local/share/tarquel/mariadb/ibdata1\ntarquel-respaldos/tarquel-2026-01-01_120000.sql.gz' \
-        "$(cd "$operator" && find . -type f | sed 's|^\./||' | sort)"
+    same "the operator's data, backups and settings are left alone" "$before_upgrade" "$(operator_files)"
     if ((failures > failures_before)); then cat "$WORK/dpkg.log" >&2; fi
 else
     skip 'install and removal in a private dpkg root (needs root)'

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"
 #include "tests/support/messagerecorder.h"

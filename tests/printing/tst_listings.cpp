@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/datetext.h"
 #include "data/dberror.h"
 #include "printing/frame/printtarget.h"

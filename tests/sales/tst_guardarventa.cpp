@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/module1.h"
 #include "sales/salesaver.h"
 #include "sales/traecliente.h"

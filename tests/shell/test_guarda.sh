@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The backup script against the test run's MariaDB server: what it dumps restores to the
 # same tables and rows, copies reach the removable media, old copies rotate, failures
 # leave nothing half-written, and the password never shows in the process list.

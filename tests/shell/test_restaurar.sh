@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tarquel --restaurar from a terminal without a display: on a new PC the program's own server
 # is made, the copy restored into it and the server stopped again; while the program is open
 # on its folder nothing happens; a missing file name is told.

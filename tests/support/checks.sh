@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Counted checks for the shell tests: each prints one line, and checks_summary
 # ends the test with the count and a failing status if any check failed.
 # Sourced, not run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Print jobs captured as a PDF file in a private folder while the capture lives, and read back;

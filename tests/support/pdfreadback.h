@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Reads a printed PDF back with poppler's pdftotext: the text as laid out, and every word with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Hands for driving the screens the way an operator does: mouse on grids, combo lists and

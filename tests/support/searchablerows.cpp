@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/searchablerows.h"
 
 #include "tests/support/screendriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A print queue of its own for one test, made in the running CUPS scheduler and removed again.

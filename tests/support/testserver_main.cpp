@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts or stops the private MariaDB server that serves a whole test run.
 #include "data/localserver.h"
 

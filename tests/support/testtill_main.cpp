@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A second till on the test database: one payment or one sale through the program's own code,
 // on a connection of its own (the settings come from XDG_CONFIG_HOME, as the test set them).
 //

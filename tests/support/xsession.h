@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A private X server (Xvfb, on a display number it finds free) with a window manager (openbox)

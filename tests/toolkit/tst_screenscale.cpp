@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/clientes.h"
 #include "shell/frmSplash.h"
 #include "shell/inicio.h"

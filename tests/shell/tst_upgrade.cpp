@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data/module1.h"
+#include "data/schema.h"
+#include "shell/inicio.h"
+#include "tests/support/messagerecorder.h"
+#include "tests/support/testdatabase.h"
+
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+
+#include <memory>
+
+// A database made by version 1.0 (the tables of its schema, filled with rows, kept as a file),
+// opened by this version as the program opens a database at start: it gets every table, column
+// and index that a database made now has, loses no row, and its tables keep their columns as
+// they were.
+class tst_upgrade : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow_data();
+    void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow();
+
+private:
+    using Rows = QList<QStringList>;
+    // The tables, the columns and the indexes of a database, one line each.
+    Rows tables(const QString& database) const;
+    Rows columns(const QString& database) const;
+    Rows indexes(const QString& database) const;
+    // Every row of every table of the test database, by table.
+    QMap<QString, Rows> contents() const;
+    void loadRelease10();
+    // A database as this version makes it on a new install, to compare with.
+    void makeFreshDatabase();
+    // Opens the test database as the program does at start (the main menu's first load).
+    void openAsAtStart(MessageRecorder& boxes);
+
+    std::unique_ptr<TestDatabase> db;
+    QString fresh;
+};
+
+void tst_upgrade::init()
+{
+    db = std::make_unique<TestDatabase>(false);
+    loadRelease10();
+    makeFreshDatabase();
+}
+
+void tst_upgrade::cleanup()
+{
+    db->exec(QStringLiteral("DROP DATABASE IF EXISTS `") + fresh + QStringLiteral("`"));
+    db.reset();
+}
+
+void tst_upgrade::loadRelease10()
+{
+    // The test database starts with this version's tables: the 1.0 file puts its own instead.
+    for (const QStringList& table : tables(db->name()))
+        db->exec(QStringLiteral("DROP TABLE `") + table.first() + QStringLiteral("`"));
+    QFile file(qEnvironmentVariable("TARQUEL_SOURCE_DIR") + QStringLiteral("/tests/shell/upgrade/tarquel-1.0.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot read the 1.0 database file %s", qPrintable(file.fileName()));
+    QString text;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.startsWith(QLatin1String("--")))
+            text += line + QLatin1Char('\n');
+    }
+    // Statements end at a semicolon that ends a line; none of the file's values holds one there.
+    for (const QString& statement : text.split(QRegularExpression(QStringLiteral(";\\s*\\n")))) {
+        if (!statement.trimmed().isEmpty())
+            db->exec(statement);
+    }
+}
+
+void tst_upgrade::makeFreshDatabase()
+{
+    fresh = db->name() + QStringLiteral("_nueva");
+    const QString connection = QStringLiteral("fresh-") + fresh;
+    {
+        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+        server.setUserName(QStringLiteral("root"));
+        server.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + TestDatabase::serverSocket());
+        if (!server.open())
+            qFatal("cannot reach the test server: %s", qPrintable(server.lastError().text()));
+        // A new install: the schema at the private server's first start, then the menu's
+        // first load.
+        Schema::load(server, fresh);
+        Schema::prepararBase(server);
+        server.close();
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+
+void tst_upgrade::openAsAtStart(MessageRecorder& boxes)
+{
+    inicio menu;
+    QVERIFY2(menu.Form_Load(), boxes.calls().isEmpty() ? "" : qPrintable(boxes.calls().first().text));
+    Module1::CerrarConexion();
+}
+
+tst_upgrade::Rows tst_upgrade::tables(const QString& database) const
+{
+    return db->rows(QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA=? "
+                                   "ORDER BY TABLE_NAME"),
+                    {database});
+}
+
+tst_upgrade::Rows tst_upgrade::columns(const QString& database) const
+{
+    return db->rows(QStringLiteral("SELECT TABLE_NAME,ORDINAL_POSITION,COLUMN_NAME,COLUMN_TYPE,IS_NULLABLE,"
+                                   "IFNULL(COLUMN_DEFAULT,'(ninguno)'),EXTRA,IFNULL(COLLATION_NAME,'') "
+                                   "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA=? "
+                                   "ORDER BY TABLE_NAME,ORDINAL_POSITION"),
+                    {database});
+}
+
+tst_upgrade::Rows tst_upgrade::indexes(const QString& database) const
+{
+    return db->rows(QStringLiteral("SELECT TABLE_NAME,INDEX_NAME,NON_UNIQUE,SEQ_IN_INDEX,COLUMN_NAME,IFNULL(SUB_PART,'') "
+                                   "FROM information_schema.STATISTICS WHERE TABLE_SCHEMA=? "
+                                   "ORDER BY TABLE_NAME,INDEX_NAME,SEQ_IN_INDEX"),
+                    {database});
+}
+
+QMap<QString, tst_upgrade::Rows> tst_upgrade::contents() const
+{
+    QMap<QString, Rows> result;
+    for (const QStringList& table : tables(db->name())) {
+        // Every value as the server writes it: the zero date stays '0000-00-00', decimals keep
+        // their places.
+        const Rows names = db->rows(QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                                   "TABLE_SCHEMA=? AND TABLE_NAME=? ORDER BY ORDINAL_POSITION"),
+                                    {db->name(), table.first()});
+        QStringList asText;
+        for (const QStringList& name : names)
+            asText << QStringLiteral("IFNULL(CAST(`%1` AS CHAR),'NULL')").arg(name.first());
+        result.insert(table.first(),
+                      db->rows(QStringLiteral("SELECT ") + asText.join(QLatin1Char(',')) + QStringLiteral(" FROM `")
+                               + table.first() + QStringLiteral("` ORDER BY 1")));
+    }
+    return result;
+}
+
+void tst_upgrade::openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow_data()
+{
+    QTest::addColumn<int>("starts");
+    QTest::addColumn<QString>("withoutTransactions");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("opened once") << 1 << QString() << QString();
+    // Every later start finds nothing to add and changes nothing.
+    QTest::newRow("opened three times") << 3 << QString() << QString();
+    // Older installs held tables as MyISAM: the start says so and upgrades it all the same.
+    QTest::newRow("a MyISAM table") << 1 << QStringLiteral("clientesxarticulos")
+                                    << QStringLiteral("La tabla clientesxarticulos no admite transacciones");
+}
+
+void tst_upgrade::openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow()
+{
+    QFETCH(int, starts);
+    QFETCH(QString, withoutTransactions);
+    QFETCH(QString, notice);
+    if (!withoutTransactions.isEmpty())
+        db->exec(QStringLiteral("ALTER TABLE `") + withoutTransactions + QStringLiteral("` ENGINE=MyISAM"));
+
+    const QMap<QString, Rows> before = contents();
+    const Rows columnsBefore = columns(db->name());
+    QCOMPARE(before.keys(), QStringList({"articulos", "clientes", "clientesxarticulos", "operaciones"}));
+    QCOMPARE(before.value("clientes").size(), 4);
+    QCOMPARE(before.value("clientesxarticulos").size(), 6);
+
+    MessageRecorder boxes;
+    for (int start = 0; start < starts; ++start)
+        openAsAtStart(boxes);
+
+    QStringList shown;
+    for (const MsgBoxCall& call : boxes.calls())
+        shown << call.text;
+    if (notice.isEmpty()) {
+        QCOMPARE(shown, QStringList());
+    } else {
+        QCOMPARE(shown.size(), starts);
+        QVERIFY2(shown.first().startsWith(notice), qPrintable(shown.first()));
+    }
+
+    // Everything a database made now has.
+    QCOMPARE(tables(db->name()), tables(fresh));
+    QCOMPARE(columns(db->name()), columns(fresh));
+    QCOMPARE(indexes(db->name()), indexes(fresh));
+
+    // Every row of 1.0, as it was.
+    const QMap<QString, Rows> after = contents();
+    for (auto table = before.cbegin(); table != before.cend(); ++table)
+        QCOMPARE(after.value(table.key()), table.value());
+
+    // Additions only: the tables of 1.0 keep exactly their columns, in their places, of their
+    // types. None gets a new one either: every version adds their rows by position.
+    Rows columnsOf10Tables;
+    for (const QStringList& column : columns(db->name())) {
+        if (before.contains(column.first()))
+            columnsOf10Tables << column;
+    }
+    QCOMPARE(columnsOf10Tables, columnsBefore);
+}
+
+QTEST_MAIN(tst_upgrade)
+#include "tst_upgrade.moc"
