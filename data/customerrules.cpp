@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/customerrules.h"
 
 #include "data/customerrecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/dumpload.h"
 
 #include "data/dumpcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/importjob.h"
 
 QStringList ImportJob::preview(const CsvContent& content, const ImportMapping& mapping, const QList<ImportField>& fields,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/class1.h"
 #include "data/clientlibrary.h"
 #include "data/clientquery.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every database error an operator can meet reaches the screen in Spanish, with its number and
 // what to do; the server's English never does.
 #include "data/dbexplanations.h"

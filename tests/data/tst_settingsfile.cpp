@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: a password is read exactly as written, whatever it holds, and gets the
 // till in; a file holding a password or a key that other accounts may read is warned about.
 #include "data/class1.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A till whose network stops silently in the middle of a sale or a payment: the statement is
 // cut after the timeout, the operator is told in Spanish that the outcome is unknown, nothing is
 // stored twice, and the key is resolved later. The network is a proxy the test stalls.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An encrypted connection to a server of the test's own, with certificates the test makes with
 // openssl: the connection is encrypted, a server whose certificate another authority signed is
 // refused with a Spanish message, and users that require TLS or a client certificate get in.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"

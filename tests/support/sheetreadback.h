@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A list written for a spreadsheet, read back by tests/support/readsheet.py: a workbook as
