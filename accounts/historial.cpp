@@ -42,7 +42,7 @@ historial::historial(const Customer& customer, QWidget* over)
       customer_(customer), hoy_(QDate::currentDate())
 {
     setObjectName(QStringLiteral("historial"));
-    maximiseOverBlack();
+    maximiseCentred();
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
     Label1_ = addLabel(QStringLiteral("Label1"), customer_.nombre, 240, 360, 9135, 735, Fonts::verdana(20.25, true),
