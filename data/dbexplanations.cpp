@@ -7,6 +7,7 @@ namespace {
 
 constexpr int signalledByTheDatabase = 1644;
 constexpr int ruleFailed = 4025;
+constexpr int missingTable = 1146;
 
 QList<DbExplanation> table()
 {
@@ -98,8 +99,15 @@ QString DbExplanations::forError(const DbError& error)
         return QStringLiteral("La base de datos no aceptó un valor: no cumple la regla %1. No se guardó nada.")
             .arg(name);
     }
-    if (const DbExplanation* entry = find(error.number()))
+    if (const DbExplanation* entry = find(error.number())) {
+        // The missing table's name tells the technician where to look; it is no English.
+        if (error.number() == missingTable) {
+            const QString table = error.text().section(QLatin1Char('\''), 1, 1).section(QLatin1Char('.'), -1);
+            if (!table.isEmpty())
+                return entry->what.chopped(1) + QStringLiteral(": ") + table + QStringLiteral(". ") + entry->todo;
+        }
         return entry->what + QLatin1Char(' ') + entry->todo;
+    }
     return QStringLiteral("La base de datos rechazó la operación y no se guardó nada. Anote el número del error "
                           "y avise al técnico.");
 }

@@ -78,7 +78,8 @@ void tst_dbexplanations::everyEntry_data()
     QTest::newRow("command denied") << 1142 << "UPDATE command denied to user" << "no tiene permiso";
     QTest::newRow("column denied") << 1143 << "SELECT command denied to user for column" << "no tiene permiso";
     QTest::newRow("unknown database") << 1049 << "Unknown database 'tarquel'" << "no existe en el servidor";
-    QTest::newRow("missing table") << 1146 << "Table 'tarquel.operaciones' doesn't exist" << "Falta una tabla";
+    QTest::newRow("missing table") << 1146 << "Table 'tarquel.operaciones' doesn't exist"
+                                  << "Falta una tabla en la base de datos: operaciones.";
     QTest::newRow("value too long") << 1406 << "Data too long for column 'nombre' at row 1" << "más largo";
     QTest::newRow("character the table cannot hold") << 1366 << "Incorrect string value: '\\xF0\\x9F\\x98\\x80'"
                                                     << "juego de caracteres";
@@ -176,7 +177,9 @@ void tst_dbexplanations::fromTheServer()
     });
     QCOMPARE(seen, number);
     const DbExplanation* entry = DbExplanations::find(number);
-    QCOMPARE(said, u"Error %1\n\n%2 %3"_s.arg(number).arg(entry->what, entry->todo));
+    // A missing table is named, for the technician.
+    const QString what = number == 1146 ? entry->what.chopped(1) + u": articulos_viejos."_s : entry->what;
+    QCOMPARE(said, u"Error %1\n\n%2 %3"_s.arg(number).arg(what, entry->todo));
 }
 
 void tst_dbexplanations::lockWaitEndsSoonAndNamesTheOtherTill()

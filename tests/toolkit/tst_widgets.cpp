@@ -130,7 +130,7 @@ void tst_widgets::errorReportShowsNumberAndText()
     QVERIFY(boxes.calls().first().text.contains(QStringLiteral("1146")));
     // The server's English stays off the screen; the table's Spanish explanation stands in.
     QVERIFY(!boxes.calls().first().text.contains(QStringLiteral("Table 'x' doesn't exist")));
-    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("Falta una tabla en la base de datos.")));
+    QVERIFY(boxes.calls().first().text.contains(QStringLiteral("Falta una tabla en la base de datos: x.")));
     QVERIFY(ErrorReport::guard([] {}));
     QCOMPARE(boxes.calls().size(), 1);
 }
