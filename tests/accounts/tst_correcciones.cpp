@@ -9,6 +9,7 @@
 #include "data/sql.h"
 #include "tests/support/faults.h"
 #include "tests/support/messagerecorder.h"
+#include "tests/support/othertill.h"
 #include "tests/support/reasonanswer.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
@@ -58,8 +59,6 @@ private:
     // The row of the history that shows the journal's payment.
     int filaDelPago(const historial& screen, qint64 idPago);
     qint64 ultimoPago();
-    std::unique_ptr<QProcess> startTill(const QStringList& arguments);
-    static QString finish(QProcess& till);
 
     std::unique_ptr<TestDatabase> db;
     int cliente = 0;
@@ -128,29 +127,6 @@ int tst_correcciones::filaDelPago(const historial& screen, qint64 idPago)
 qint64 tst_correcciones::ultimoPago()
 {
     return db->value(u"SELECT MAX(id) FROM diario WHERE tipo='pago'"_s).toLongLong();
-}
-
-std::unique_ptr<QProcess> tst_correcciones::startTill(const QStringList& arguments)
-{
-    auto till = std::make_unique<QProcess>();
-    till->start(qEnvironmentVariable("TARQUEL_BINARY_DIR") + u"/tests/tarquel_testtill"_s, arguments);
-    if (!till->waitForStarted())
-        qFatal("the other till did not start");
-    QByteArray seen;
-    while (!seen.contains("holding")) {
-        if (!till->waitForReadyRead(30000))
-            qFatal("the other till never held its locks: %s", till->readAllStandardError().constData());
-        seen += till->readAllStandardOutput();
-    }
-    return till;
-}
-
-QString tst_correcciones::finish(QProcess& till)
-{
-    if (!till.waitForFinished(60000))
-        return u"still running"_s;
-    const QStringList lines = QString::fromUtf8(till.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-    return lines.isEmpty() ? QString::fromUtf8(till.readAllStandardError()) : lines.last();
 }
 
 void tst_correcciones::annulChosenItems_data()
@@ -403,10 +379,10 @@ void tst_correcciones::annulRacesAPaymentOfAnotherTill()
     ReasonAnswer reason(u"cliente equivocado"_s);
     vender({u"30"_s, u"40"_s});
     auto screen = abrirCuenta();
-    auto till = startTill({u"pay"_s, QString::number(cliente), u"30"_s, hoy, u"--hold"_s});
+    auto till = OtherTill::start({u"pay"_s, QString::number(cliente), u"30"_s, hoy, u"--hold"_s});
     clickRow(control<FlexGrid>(screen.get(), "Grid1"), 0);
     press(screen.get(), "Command5");
-    QCOMPARE(finish(*till), u"vuelto 0"_s);
+    QCOMPARE(OtherTill::finish(*till), u"vuelto 0"_s);
 
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY2(boxes.calls().first().text.startsWith(u"Algún artículo elegido ya no está impago"_s),
@@ -426,10 +402,10 @@ void tst_correcciones::undoRacesAnUndoOfAnotherTill()
     Pago::registrar(QString::number(cliente), Money::fromText(u"70").value(), QDate(2026, 3, 7));
     const qint64 pago = ultimoPago();
     auto screen = abrirHistorial();
-    auto till = startTill({u"undo"_s, QString::number(pago), u"2026-03-08"_s, u"--hold"_s});
+    auto till = OtherTill::start({u"undo"_s, QString::number(pago), u"2026-03-08"_s, u"--hold"_s});
     clickRow(control<FlexGrid>(screen.get(), "Grid1"), filaDelPago(*screen, pago));
     press(screen.get(), "Command1");
-    QCOMPARE(finish(*till), u"deshecho"_s);
+    QCOMPARE(OtherTill::finish(*till), u"deshecho"_s);
 
     QCOMPARE(boxes.calls().size(), 1);
     QCOMPARE(boxes.calls().first().text, u"Ese pago ya fue deshecho (en esta u otra caja). No se hizo nada."_s);
