@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QSqlDatabase>
 
+#include <algorithm>
+
 namespace {
 
 const QString connectionName = QStringLiteral("tarquel-restauracion");
@@ -112,13 +114,23 @@ bool Restore::checksumAllows()
     return true;
 }
 
+namespace {
+// How long one statement of a restore may wait on the server.
+constexpr int restoreStatementSeconds = 3600;
+} // namespace
+
 int Restore::restoreChecked(const ConnectionSettings& connection, const DumpCheck& check)
 {
     int result = 1;
     {
         QSqlDatabase db;
         try {
-            db = Class1::prepare(connectionName, connection);
+            // One statement of a large copy (its rows, the counts, the swap) may take longer than
+            // a till's statement is allowed to wait; no operator waits at a frozen screen here.
+            ConnectionSettings loading = connection;
+            loading.readTimeout = std::max(loading.readTimeout, restoreStatementSeconds);
+            loading.writeTimeout = std::max(loading.writeTimeout, restoreStatementSeconds);
+            db = Class1::prepare(connectionName, loading);
             Class1::open(db);
         } catch (const DbError& error) {
             result = refuse(QStringLiteral("no se pudo conectar con la base de datos (%1 %2)").arg(error.number()).arg(error.text()));
