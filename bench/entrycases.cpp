@@ -6,7 +6,9 @@
 #include "bench/benchdata.h"
 #include "bench/casecontext.h"
 #include "bench/statements.h"
+#include "data/articlerecords.h"
 #include "data/class1.h"
+#include "data/customerrecords.h"
 #include "data/datetext.h"
 #include "data/dberror.h"
 #include "data/module1.h"
@@ -351,7 +353,11 @@ CaseResult EntryCases::journalOnSale()
     undoSales();
     qint64 journaled = 0;
     // The program: the sale as the sale screen stores it, journal included. The floor: the same
-    // lines under the operation key without the journal.
+    // lines under the operation key, their customer and articles held as the sale holds them,
+    // without the journal.
+    QStringList articles;
+    for (const SaleLine& line : lines)
+        articles << line.articulo;
     const Measure::Medians medians = Measure::compare(
         context_.plan(9),
         {[&] { return Measure::time([&] { SaleSaver::save(customer, lines, today); }); }, {},
@@ -362,6 +368,8 @@ CaseResult EntryCases::journalOnSale()
         {[&] {
              return Measure::time([&] {
                  Operacion::ejecutar(Operacion::nuevaClave(), [&] {
+                     CustomerRecords::holdExisting(customer);
+                     ArticleRecords::holdExisting(articles);
                      for (const SaleLine& line : lines)
                          SaleLineRecords::agregarLinea(customer, line.articulo, day, line.cantidad);
                      return QString();

@@ -158,6 +158,27 @@ bool ArticleRecords::holdExisting(const QString& id)
     return Sql::consulta(QStringLiteral("SELECT id FROM articulos WHERE id=? LOCK IN SHARE MODE;"), {id}).next();
 }
 
+QStringList ArticleRecords::holdExisting(const QStringList& ids)
+{
+    QStringList existing;
+    if (ids.isEmpty())
+        return existing;
+    QStringList marks;
+    QVariantList values;
+    marks.reserve(ids.size());
+    values.reserve(ids.size());
+    for (const QString& id : ids) {
+        marks << QStringLiteral("?");
+        values << id;
+    }
+    QSqlQuery query = Sql::consulta(QStringLiteral("SELECT id FROM articulos WHERE id IN (") + marks.join(QLatin1Char(','))
+                                        + QStringLiteral(") LOCK IN SHARE MODE;"),
+                                    values);
+    while (query.next())
+        existing << query.value(0).toString();
+    return existing;
+}
+
 TabRows ArticleRecords::repeated()
 {
     return QueryRows::read(QStringLiteral("SELECT * FROM articulos WHERE codigo<>'' AND codigo IN (SELECT codigo FROM "

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -65,6 +66,8 @@ public:
     // Inside a sale's transaction: whether the article exists, holding the row so that no
     // delete on another till can take it away until the transaction ends.
     static bool holdExisting(const QString& id);
+    // The same for several articles at once, in one statement: the ids of those that exist.
+    static QStringList holdExisting(const QStringList& ids);
 
     // The articles whose bar code another article has too (empty codes aside), as the list
     // shows them, by code.

@@ -40,13 +40,16 @@ void SaleSaver::holdCustomerAndArticles(const QString& cliente, const QList<Sale
         return;
     Rechazada rechazada;
     rechazada.clienteBorrado = !CustomerRecords::holdExisting(cliente);
-    QStringList seen;
+    QStringList articles;
     for (const SaleLine& line : lines) {
-        if (seen.contains(line.articulo))
-            continue;
-        seen << line.articulo;
-        if (!ArticleRecords::holdExisting(line.articulo))
-            rechazada.articulosBorrados << line.articulo;
+        if (!articles.contains(line.articulo))
+            articles << line.articulo;
+    }
+    // One statement for every article of the sale, however many lines it has.
+    const QStringList existing = ArticleRecords::holdExisting(articles);
+    for (const QString& article : std::as_const(articles)) {
+        if (!existing.contains(article))
+            rechazada.articulosBorrados << article;
     }
     if (rechazada.clienteBorrado || !rechazada.articulosBorrados.isEmpty())
         throw rechazada;
