@@ -153,30 +153,17 @@ DumpReading readSet(Tokens& t)
         return t.atEnd() ? nothing() : refused(QStringLiteral("SET NAMES con algo más"));
     }
     do {
-        QString variable;
-        if (t.symbol('@')) {
-            if (t.symbol('@')) {
-                // @@SESSION.x is refused with the rest: a dump never writes it so.
-                const DumpToken* name = t.take();
-                if (!name || name->kind != Kind::Word)
-                    return refused(QStringLiteral("un SET que una copia no tiene"));
-                variable = lower(name->text);
-                if (!dumpVariables.contains(variable))
-                    return refused(QStringLiteral("SET de la variable %1").arg(variable));
-            } else {
-                const DumpToken* name = t.take();
-                if (!name || name->kind != Kind::Word)
-                    return refused(QStringLiteral("un SET que una copia no tiene"));
-                variable = QLatin1Char('@') + lower(name->text);
-            }
-        } else {
-            const DumpToken* name = t.take();
-            if (!name || name->kind != Kind::Word)
-                return refused(QStringLiteral("un SET que una copia no tiene"));
-            variable = lower(name->text);
-            if (!dumpVariables.contains(variable))
-                return refused(QStringLiteral("SET de la variable %1").arg(variable));
-        }
+        // A user variable (@x) is the dump's own; a server variable (x or @@x, which a dump never
+        // writes with SESSION.) must be one a dump sets.
+        const bool userVariable = t.symbol('@') && !t.symbol('@');
+        const DumpToken* name = t.take();
+        if (!name || name->kind != Kind::Word)
+            return refused(QStringLiteral("un SET que una copia no tiene"));
+        QString variable = lower(name->text);
+        if (userVariable)
+            variable.prepend(QLatin1Char('@'));
+        else if (!dumpVariables.contains(variable))
+            return refused(QStringLiteral("SET de la variable %1").arg(variable));
         if (!t.symbol('=') || !plainSetValue(variable, t))
             return refused(QStringLiteral("SET %1 con un valor que una copia no tiene").arg(variable));
     } while (t.symbol(','));
