@@ -4,6 +4,7 @@
 #include "data/clientlibrary.h"
 #include "data/dberror.h"
 #include "data/dbexplanations.h"
+#include "data/serverwait.h"
 #include "data/settings.h"
 #include "data/tilllocks.h"
 
@@ -47,10 +48,13 @@ void Class1::Conectar()
     connectionName_ = QStringLiteral("tarquel-%1").arg(++generation_);
     QSqlDatabase db = prepare(connectionName_, settings);
     open(db);
-    // While the program is open its till is known to the server, so that a restore waits for it.
-    TillLocks::hold(db, settings.name, Settings::tillName());
-    const SessionId earlier = std::exchange(session_, SessionId::of(db));
-    earlier.endFrom(db);
+    const QString till = Settings::tillName();
+    ServerWait::run([&] {
+        // While the program is open its till is known to the server, so that a restore waits for it.
+        TillLocks::hold(db, settings.name, till);
+        const SessionId earlier = std::exchange(session_, SessionId::of(db));
+        earlier.endFrom(db);
+    });
 }
 
 QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSettings& settings)
@@ -96,7 +100,8 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
 
 void Class1::open(QSqlDatabase& db)
 {
-    if (!db.open()) {
+    const auto connect = [&db] { return ServerWait::result([&db] { return db.open(); }); };
+    if (!connect()) {
         const DbError error = DbError::from(db.lastError());
         if (!reviver() || !error.serverUnreachable())
             throw error;
@@ -104,9 +109,14 @@ void Class1::open(QSqlDatabase& db)
         if (!reviver()(why))
             throw DbError::propio(error.number(),
                                   QStringLiteral("La base de datos del programa se detuvo y no se pudo iniciar de nuevo. ") + why);
-        if (!db.open())
+        if (!connect())
             throw DbError::from(db.lastError());
     }
+    ServerWait::run([&db] { setUp(db); });
+}
+
+void Class1::setUp(QSqlDatabase& db)
+{
     QSqlQuery setup(db);
     if (!setup.exec(QStringLiteral("SET NAMES utf8mb4")) || !setup.exec(sessionSqlMode)
         || !setup.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=%1").arg(DbExplanations::lockWaitSeconds)))

@@ -47,6 +47,8 @@ public:
 
 private:
     void release();
+    // The session's character set, modes and lock wait; the encryption checked where asked for.
+    static void setUp(QSqlDatabase& db);
 
     // The session of the connection opened last, kept after it is closed or lost.
     SessionId session_;

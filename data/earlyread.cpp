@@ -6,6 +6,7 @@
 #include "data/clientquery.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/serverwait.h"
 #include "data/sql.h"
 
 #include <stdexcept>
@@ -21,7 +22,7 @@ EarlyRead::EarlyRead(const QString& statement, const QVariantList& values)
         return;
     held_.emplace();
     try {
-        query_ = std::make_unique<ClientQuery>(db, statement, values);
+        query_ = ServerWait::result([&] { return std::make_unique<ClientQuery>(db, statement, values); });
     } catch (const DbError&) {
         letGo();
     }
@@ -36,7 +37,8 @@ EarlyRead::~EarlyRead()
 // leaves the connection ready for the next one.
 void EarlyRead::letGo()
 {
-    query_.reset();
+    if (query_)
+        ServerWait::run([this] { query_.reset(); });
     held_.reset();
 }
 
@@ -46,7 +48,7 @@ bool EarlyRead::take(const std::function<void(ClientQuery& query)>& read)
         return false;
     bool done = false;
     try {
-        read(*query_);
+        ServerWait::run([&] { read(*query_); });
         done = true;
     } catch (const DbError&) {
         done = false;

@@ -4,6 +4,7 @@
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/serverwait.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -77,14 +78,14 @@ Changed runChange(const QString& texto, const QVariantList& valores)
     auto found = statements.find(texto);
     if (found == statements.end()) {
         QSqlQuery query(openConnection());
-        if (!query.prepare(texto))
+        if (!ServerWait::result([&] { return query.prepare(texto); }))
             throw DbError::from(query.lastError());
         found = statements.insert(texto, query);
     }
     QSqlQuery& query = found.value();
     for (qsizetype i = 0; i < valores.size(); ++i)
         query.bindValue(static_cast<int>(i), Sql::bindable(valores.at(i)));
-    if (!query.exec()) {
+    if (!ServerWait::result([&] { return query.exec(); })) {
         const DbError error = DbError::from(query.lastError());
         statements.erase(found);
         throw error;
@@ -132,15 +133,17 @@ QVariant bindable(const QVariant& value)
 
 QSqlQuery ejecutar(QSqlDatabase db, const QString& texto, const QVariantList& valores)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(texto))
-        throw DbError::from(query.lastError());
-    for (const QVariant& value : valores)
-        query.addBindValue(bindable(value));
-    if (!query.exec())
-        throw DbError::from(query.lastError());
-    return query;
+    return ServerWait::result([&] {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.prepare(texto))
+            throw DbError::from(query.lastError());
+        for (const QVariant& value : valores)
+            query.addBindValue(bindable(value));
+        if (!query.exec())
+            throw DbError::from(query.lastError());
+        return query;
+    });
 }
 
 QSqlQuery consulta(const QString& texto, const QVariantList& valores)
@@ -155,7 +158,7 @@ void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)
     run(true, [&] {
         const QSqlDatabase db = openConnection();
         const Ocupada held;
-        read(db);
+        ServerWait::run([&] { read(db); });
     });
     reach(FaultPoint::Stage::AfterStatement, texto);
 }
@@ -200,11 +203,11 @@ Transaccion::Transaccion()
     if (transactionOpen)
         throw std::logic_error("Transaccion inside a Transaccion");
     QSqlDatabase db = openConnection();
-    if (!db.transaction()) {
+    if (!ServerWait::result([&] { return db.transaction(); })) {
         // The connection may have been dropped while idle: open it once more and retry.
         Module1::conexion().Conectar();
         db = Module1::conexion().db();
-        if (!db.transaction())
+        if (!ServerWait::result([&] { return db.transaction(); }))
             throw DbError::from(db.lastError());
     }
     transactionOpen = true;
@@ -213,7 +216,8 @@ Transaccion::Transaccion()
 Transaccion::~Transaccion()
 {
     if (abierta_) {
-        Module1::conexion().db().rollback();
+        QSqlDatabase db = Module1::conexion().db();
+        ServerWait::run([&] { db.rollback(); });
         endTransaction();
     }
 }
@@ -222,13 +226,13 @@ void Transaccion::confirmar()
 {
     reach(Sql::FaultPoint::Stage::BeforeCommit);
     QSqlDatabase db = Module1::conexion().db();
-    const bool committed = db.commit();
+    const bool committed = ServerWait::result([&] { return db.commit(); });
     abierta_ = false;
     endTransaction();
     try {
         if (!committed) {
             const DbError error = DbError::from(db.lastError());
-            db.rollback();
+            ServerWait::run([&] { db.rollback(); });
             throw error;
         }
         reach(Sql::FaultPoint::Stage::AfterCommit);

@@ -7,6 +7,7 @@
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
 #include "toolkit/qttexts.h"
+#include "toolkit/serverwaitnote.h"
 
 #include <QApplication>
 
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral(TARQUEL_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     QtTexts::installSpanish(&app);
+    // From here on a slow or silent server holds a call, never the windows.
+    const ServerWaitNote serverWaitNote;
 
     ScreenMakers::install();
     Startup startup;

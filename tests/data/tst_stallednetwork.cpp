@@ -1,24 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A till whose network stops silently in the middle of a sale or a payment: the statement is
-// cut after the timeout, the operator is told in Spanish that the outcome is unknown, nothing is
-// stored twice, and the key is resolved later. The network is a proxy the test stalls.
+// cut after the timeout, the screen is drawn and says it waits meanwhile, the operator is told in
+// Spanish that the outcome is unknown, nothing is stored twice, and the key is resolved later. The
+// network is a proxy the test stalls.
 #include "accounts/saldos.h"
 #include "data/class1.h"
 #include "data/module1.h"
 #include "data/operacionespendientes.h"
 #include "data/sql.h"
+#include "data/serverwait.h"
 #include "sales/ventas.h"
 #include "tests/support/faults.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/tcpproxy.h"
 #include "tests/support/testdatabase.h"
+#include "toolkit/serverwaitnote.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
+#include <QTimer>
 
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace ScreenDriver;
@@ -52,6 +58,7 @@ private Q_SLOTS:
     void saleWhoseAnswerIsLostIsResolvedAtTheNextStart();
     void paymentStalledIsTakenOnceWhenPressedAgain();
     void zombieSessionLocksGoAfterTheReconnect();
+    void tillIsDrawnAndTakesNoInputWhileItWaits();
 
 private:
     std::unique_ptr<ventas> openSale();
@@ -237,6 +244,72 @@ void tst_stallednetwork::zombieSessionLocksGoAfterTheReconnect()
     QVERIFY2(query.exec(u"SELECT id FROM clientesxarticulos WHERE id_cliente=%1 FOR UPDATE"_s.arg(ana_)),
              qPrintable(query.lastError().text()));
     QCOMPARE(count(u"clientesxarticulos WHERE fechapago<>'0000-00-00'"_s), 0);
+}
+
+void tst_stallednetwork::tillIsDrawnAndTakesNoInputWhileItWaits()
+{
+    MessageRecorder boxes;
+    auto screen = openSale();
+    scan(control<QLineEdit>(screen.get(), u"Text1"_s), u"111"_s);
+
+    // What the screen is like a second into the wait, looked at from an event the till handles
+    // meanwhile: posted from another thread, since timers wait for the call.
+    bool looked = false;
+    bool callRunning = false;
+    QString noteText;
+    QColor noteColour;
+    bool escapeTaken = true;
+    qsizetype boxesBefore = -1;
+    qsizetype boxesMeanwhile = -2;
+    bool timerFired = false;
+    bool timerFiredBefore = true;
+    const auto look = [&] {
+        looked = true;
+        timerFiredBefore = timerFired;
+        callRunning = ServerWait::waiting();
+        const auto* note = screen->findChild<QLabel*>(ServerWaitNote::noteName);
+        if (!note || !note->isVisible())
+            return;
+        noteText = note->text();
+        const QImage drawn = screen->grab().toImage();
+        noteColour = drawn.pixelColor(note->geometry().topLeft() + QPoint(6, 6));
+        // Escape cancels a sale: while the till waits, it is not taken.
+        QTest::keyClick(screen.get(), Qt::Key_Escape);
+        press(screen.get(), u"Command1"_s);
+        boxesMeanwhile = boxes.calls().size();
+        escapeTaken = !screen->isVisible();
+    };
+    std::thread looker;
+    {
+        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [&] {
+            proxy_->stallAll();
+            boxesBefore = boxes.calls().size();
+            looker = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+                QMetaObject::invokeMethod(qApp, look, Qt::QueuedConnection);
+            });
+            QTimer::singleShot(10, this, [&] { timerFired = true; });
+        }));
+        pressBounded(screen.get(), u"Command2"_s);
+    }
+    looker.join();
+
+    QVERIFY(looked);
+    QVERIFY(callRunning);
+    QVERIFY2(noteText.startsWith(u"Esperando respuesta del servidor de la base de datos… 1 s"_s), qPrintable(noteText));
+    QCOMPARE(noteColour, QColor(255, 255, 225));
+    QVERIFY(!escapeTaken);
+    QCOMPARE(boxesMeanwhile, boxesBefore);
+    // A timer due at once waited for the call.
+    QVERIFY(!timerFiredBefore);
+    QTRY_VERIFY(timerFired);
+
+    // The call gave up: the note went, the operator is told, and the sale is still there.
+    QVERIFY(!ServerWait::waiting());
+    QVERIFY(!screen->findChild<QLabel*>(ServerWaitNote::noteName));
+    QVERIFY(boxes.calls().last().text.contains(u"No se sabe si la venta quedó guardada"_s));
+    QVERIFY(screen->isVisible());
+    QCOMPARE(OperacionesPendientes::todas().size(), 1);
 }
 
 QTEST_MAIN(tst_stallednetwork)

@@ -2,6 +2,7 @@
 #include "tests/support/lockwaits.h"
 
 #include <QDeadlineTimer>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -26,10 +27,12 @@ bool waitForWaiter(QSqlDatabase observer, const std::function<bool()>& giveUp)
             return true;
         if (giveUp && giveUp())
             return false;
-        // The server refreshes its list of transactions only when it was not read for 0.1 s:
-        // asked more often, it would go on showing the same old list. The order comes from the
-        // lock, not from this pause.
-        QThread::msleep(150);
+        // The server refreshes its list of transactions only when nobody read it for 0.1 s:
+        // asked more often, it would go on showing the same old list. Tests that run side by
+        // side ask too, so the pause varies: at a fixed pace two of them can fall into step and
+        // keep the list from ever being refreshed. The order comes from the lock, not from
+        // this pause.
+        QThread::msleep(150 + QRandomGenerator::global()->bounded(250));
     }
     return false;
 }

@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "toolkit/serverwaitnote.h"
+
+#include <QApplication>
+
+// Calls to the server run as in the program: on their own thread, the windows drawn meanwhile.
+static void watchServerCalls()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        new ServerWaitNote(app);
+}
+
+Q_COREAPP_STARTUP_FUNCTION(watchServerCalls)
