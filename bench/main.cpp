@@ -25,6 +25,7 @@
 #include "toolkit/fonts.h"
 #include "toolkit/heapreuse.h"
 #include "toolkit/msgbox.h"
+#include "toolkit/serverwaitnote.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -110,6 +111,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
     ScreenMakers::install();
+    const ServerWaitNote serverWaitNote;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Times the screens on a school's worth of data."));

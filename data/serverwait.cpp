@@ -14,40 +14,42 @@ namespace {
 thread_local bool insideCall = false;
 
 // The thread calls run on: one, kept for the program's life, so that a call costs a hand-over
-// and not a thread's start.
+// and not a thread's start. A statement on a near server takes a few tens of microseconds, about
+// what waking a sleeping thread takes: each side first watches for the other for a moment,
+// giving way to other work meanwhile, and only then sleeps.
 class CallThread {
 public:
     ~CallThread()
     {
-        {
-            const std::lock_guard lock(mutex_);
-            stop_ = true;
-        }
-        wake_.notify_one();
+        stop_ = true;
+        job_.store(&stopJob_);
+        job_.notify_one();
         if (thread_.joinable())
             thread_.join();
     }
 
     void run(const std::function<void()>& call, ServerWait::Watcher* watcher)
     {
-        std::unique_lock lock(mutex_);
         if (!thread_.joinable())
             thread_ = std::thread([this] { serve(); });
-        job_ = &call;
-        done_ = false;
         error_ = nullptr;
-        wake_.notify_one();
+        done_.store(false);
+        job_.store(&call);
+        job_.notify_one();
 
         const auto start = std::chrono::steady_clock::now();
         bool watched = false;
-        while (!finished_.wait_for(lock, ServerWait::slice, [this] { return done_; })) {
-            lock.unlock();
-            watched = true;
-            watcher->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
-            lock.lock();
+        if (!watchFor([this] { return done_.load(); })) {
+            std::unique_lock lock(mutex_);
+            while (!finished_.wait_for(lock, ServerWait::slice, [this] { return done_.load(); })) {
+                lock.unlock();
+                watched = true;
+                watcher->waiting(
+                    std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start));
+                lock.lock();
+            }
         }
         const std::exception_ptr error = std::exchange(error_, nullptr);
-        lock.unlock();
         if (watched)
             watcher->ended();
         if (error)
@@ -55,37 +57,53 @@ public:
     }
 
 private:
+    // Whether `ready` came true within the moment one side watches for the other.
+    template <typename Ready>
+    static bool watchFor(Ready ready)
+    {
+        constexpr auto moment = std::chrono::microseconds(300);
+        const auto until = std::chrono::steady_clock::now() + moment;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() >= until)
+                return false;
+            std::this_thread::yield();
+        }
+        return true;
+    }
+
     void serve()
     {
         insideCall = true;
-        std::unique_lock lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [this] { return job_ != nullptr || stop_; });
-            if (!job_)
+            if (!watchFor([this] { return job_.load() != nullptr; }))
+                job_.wait(nullptr);
+            const std::function<void()>* job = job_.exchange(nullptr);
+            if (stop_)
                 return;
-            const std::function<void()>* job = job_;
-            lock.unlock();
-            std::exception_ptr error;
+            if (!job)
+                continue;
             try {
                 (*job)();
             } catch (...) {
-                error = std::current_exception();
+                error_ = std::current_exception();
             }
-            lock.lock();
-            job_ = nullptr;
-            error_ = error;
-            done_ = true;
+            {
+                // Under the lock, so that a caller about to sleep on it cannot miss the end.
+                const std::lock_guard lock(mutex_);
+                done_.store(true);
+            }
             finished_.notify_one();
         }
     }
 
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    const std::function<void()>* job_ = nullptr;
-    bool done_ = false;
-    bool stop_ = false;
+    std::atomic<const std::function<void()>*> job_{nullptr};
+    std::atomic<bool> done_{false};
+    std::atomic<bool> stop_{false};
+    const std::function<void()> stopJob_;
+    // Written by the call's thread before done_, read by the caller after it.
     std::exception_ptr error_;
+    std::mutex mutex_;
+    std::condition_variable finished_;
     std::thread thread_;
 };
 
@@ -104,6 +122,11 @@ bool callRunning = false;
 void ServerWait::setWatcher(Watcher* watcher)
 {
     currentWatcher = watcher;
+}
+
+ServerWait::Watcher* ServerWait::watcher()
+{
+    return currentWatcher;
 }
 
 void ServerWait::run(const std::function<void()>& call)

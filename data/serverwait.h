@@ -28,6 +28,7 @@ public:
 
     // Set by the program at start, taken back (nullptr) before the watcher goes.
     static void setWatcher(Watcher* watcher);
+    static Watcher* watcher();
 
     static void run(const std::function<void()>& call);
 
