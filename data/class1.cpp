@@ -52,7 +52,7 @@ void Class1::Conectar()
     ServerWait::run([&] {
         // While the program is open its till is known to the server, so that a restore waits for it.
         TillLocks::hold(db, settings.name, till);
-        const SessionId earlier = std::exchange(session_, SessionId::of(db));
+        const SessionId earlier = std::exchange(session_, SessionId::mark(db));
         earlier.endFrom(db);
     });
 }

@@ -4,47 +4,33 @@
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QUuid>
 #include <QVariant>
 
-namespace {
-
-// The moment the server's run began moves by the second the statement straddles.
-constexpr qint64 startSlackSeconds = 2;
-
-} // namespace
-
-SessionId SessionId::of(QSqlDatabase db)
+SessionId SessionId::mark(QSqlDatabase db)
 {
+    // At most 64 characters: 15 and 32 hexadecimal digits.
+    const QString lockName = QStringLiteral("tarquel/sesion/") + QUuid::createUuid().toString(QUuid::Id128);
     QSqlQuery query(db);
-    SessionId session;
-    if (!query.exec(QStringLiteral(
-            "SELECT CONNECTION_ID(), CONCAT(@@hostname, ':', @@port), UNIX_TIMESTAMP() - VARIABLE_VALUE "
-            "FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME='UPTIME'"))
-        || !query.next())
-        return session;
-    session.id_ = query.value(0).toLongLong();
-    session.server_ = query.value(1).toString();
-    session.startedAt_ = query.value(2).toLongLong();
-    return session;
-}
-
-bool SessionId::sameRun(const SessionId& other) const
-{
-    return server_ == other.server_ && qAbs(startedAt_ - other.startedAt_) <= startSlackSeconds;
+    if (!query.prepare(QStringLiteral("SELECT CONNECTION_ID(), GET_LOCK(?, 0)")))
+        return {};
+    query.addBindValue(lockName);
+    if (!query.exec() || !query.next() || query.value(1).toInt() != 1)
+        return {};
+    return {query.value(0).toLongLong(), lockName};
 }
 
 bool SessionId::endFrom(QSqlDatabase db) const
 {
     if (!isValid())
         return false;
-    const SessionId now = of(db);
-    if (!now.isValid() || now.id_ == id_ || !sameRun(now))
-        return false;
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT 1 FROM information_schema.PROCESSLIST WHERE ID=?")))
+    if (!query.prepare(QStringLiteral("SELECT IS_USED_LOCK(?) = ?, CONNECTION_ID() = ?")))
         return false;
+    query.addBindValue(lockName_);
     query.addBindValue(id_);
-    if (!query.exec() || !query.next())
+    query.addBindValue(id_);
+    if (!query.exec() || !query.next() || query.value(0).toInt() != 1 || query.value(1).toInt() == 1)
         return false;
     // The number is the server's own, not typed by anyone.
     if (!query.exec(QStringLiteral("KILL CONNECTION %1").arg(id_))) {

@@ -2,6 +2,7 @@
 #include "data/class1.h"
 #include "data/dberror.h"
 #include "data/module1.h"
+#include "data/sessionid.h"
 #include "data/sql.h"
 #include "tests/support/testdatabase.h"
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void nestedTransactionIsRefused();
     void datesAreDaysAndZeroDateIsStorable();
     void zeroDateWorksWhateverTheServerDefault();
+    void oldSessionIsEndedOnlyWhenItIsTheOneMarked_data();
+    void oldSessionIsEndedOnlyWhenItIsTheOneMarked();
 
 private:
     static QString connectionId();
@@ -249,6 +252,57 @@ void tst_connection::zeroDateWorksWhateverTheServerDefault()
                  QStringLiteral("0000-00-00")});
     QCOMPARE(db->rows(QStringLiteral("SELECT CAST(fecha AS CHAR), CAST(fechapago AS CHAR) FROM clientesxarticulos")),
              (QList<QStringList>{{QStringLiteral("2005-03-07"), QStringLiteral("0000-00-00")}}));
+}
+
+void tst_connection::oldSessionIsEndedOnlyWhenItIsTheOneMarked_data()
+{
+    QTest::addColumn<QString>("number");  // whose session number: marked, other, observer
+    QTest::addColumn<QString>("lock");    // whose lock: marked, none
+    QTest::addColumn<bool>("markedClosed");
+    QTest::addColumn<bool>("ended");
+    QTest::newRow("the marked session, still there") << "marked" << "marked" << false << true;
+    QTest::newRow("the marked session, closed since") << "marked" << "marked" << true << false;
+    // As after a server started again: the number belongs to a session of the new run.
+    QTest::newRow("a live number without its lock") << "other" << "none" << false << false;
+    QTest::newRow("another session's number with the lock") << "other" << "marked" << false << false;
+    QTest::newRow("the session asking") << "observer" << "none" << false << false;
+}
+
+void tst_connection::oldSessionIsEndedOnlyWhenItIsTheOneMarked()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, lock);
+    QFETCH(bool, markedClosed);
+    QFETCH(bool, ended);
+    const auto idOf = [](QSqlDatabase connection) {
+        QSqlQuery query(connection);
+        return query.exec(QStringLiteral("SELECT CONNECTION_ID()")) && query.next() ? query.value(0).toLongLong() : 0;
+    };
+    const auto alive = [&](qint64 id) {
+        return db->value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=?"), {id})
+               == QStringLiteral("1");
+    };
+    QSqlDatabase marked = db->otherConnection(QStringLiteral("marked"));
+    QSqlDatabase other = db->otherConnection(QStringLiteral("other"));
+    QSqlDatabase observer = db->otherConnection(QStringLiteral("observer"));
+    const SessionId mark = SessionId::mark(marked);
+    QVERIFY(mark.isValid());
+    QCOMPARE(mark.id(), idOf(marked));
+    const qint64 markedId = mark.id();
+    const qint64 otherId = idOf(other);
+    if (markedClosed) {
+        marked.close();
+        QTRY_VERIFY(!alive(markedId));
+    }
+
+    const qint64 id = number == QStringLiteral("marked") ? markedId : number == QStringLiteral("other") ? otherId : idOf(observer);
+    const QString lockName = lock == QStringLiteral("marked") ? mark.lockName()
+                                                              : QStringLiteral("tarquel/sesion/nadie");
+    QCOMPARE(SessionId(id, lockName).endFrom(observer), ended);
+    if (ended)
+        QTRY_VERIFY(!alive(markedId));
+    QVERIFY(alive(otherId));
+    QVERIFY(alive(idOf(observer)));
 }
 
 QTEST_GUILESS_MAIN(tst_connection)
