@@ -8,15 +8,22 @@
 #include <stdexcept>
 #include <thread>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace {
 
 // True on the thread that runs calls: a call made from inside one runs there and then.
 thread_local bool insideCall = false;
 
+// True while calls come one right after another (a transaction's changes).
+std::atomic<bool> burst{false};
+
 // The thread calls run on: one, kept for the program's life, so that a call costs a hand-over
 // and not a thread's start. A statement on a near server takes a few tens of microseconds, about
-// what waking a sleeping thread takes: each side first watches for the other for a moment,
-// giving way to other work meanwhile, and only then sleeps.
+// what waking a sleeping thread takes: during a burst each side first watches for the other for a
+// moment, giving way to other work meanwhile, and only then sleeps. Outside one they sleep at
+// once, leaving the processor to the server and the screens.
 class CallThread {
 public:
     ~CallThread()
@@ -34,6 +41,7 @@ public:
             thread_ = std::thread([this] { serve(); });
         error_ = nullptr;
         done_.store(false);
+        callerProcessor_.store(sched_getcpu());
         job_.store(&call);
         job_.notify_one();
 
@@ -61,6 +69,8 @@ private:
     template <typename Ready>
     static bool watchFor(Ready ready)
     {
+        if (!burst)
+            return ready();
         constexpr auto moment = std::chrono::microseconds(300);
         const auto until = std::chrono::steady_clock::now() + moment;
         while (!ready()) {
@@ -71,9 +81,27 @@ private:
         return true;
     }
 
+    // The call runs on the processor its caller was on, which waits meanwhile, as it would have
+    // run there itself: the rows it reads land in the caches of the processor that shows them,
+    // and the server keeps its own. Left where it is, the woken thread often joins the server's
+    // processor, and a long list is read a half slower. Free to move again afterwards.
+    void moveToCaller(const cpu_set_t& allowed) const
+    {
+        const int processor = callerProcessor_.load();
+        if (processor < 0 || processor >= CPU_SETSIZE || processor == sched_getcpu() || !CPU_ISSET(processor, &allowed))
+            return;
+        cpu_set_t only;
+        CPU_ZERO(&only);
+        CPU_SET(processor, &only);
+        if (pthread_setaffinity_np(pthread_self(), sizeof only, &only) == 0)
+            pthread_setaffinity_np(pthread_self(), sizeof allowed, &allowed);
+    }
+
     void serve()
     {
         insideCall = true;
+        cpu_set_t allowed;
+        const bool knowsAllowed = pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0;
         for (;;) {
             if (!watchFor([this] { return job_.load() != nullptr; }))
                 job_.wait(nullptr);
@@ -82,6 +110,8 @@ private:
                 return;
             if (!job)
                 continue;
+            if (knowsAllowed)
+                moveToCaller(allowed);
             try {
                 (*job)();
             } catch (...) {
@@ -99,6 +129,7 @@ private:
     std::atomic<const std::function<void()>*> job_{nullptr};
     std::atomic<bool> done_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<int> callerProcessor_{-1};
     const std::function<void()> stopJob_;
     // Written by the call's thread before done_, read by the caller after it.
     std::exception_ptr error_;
@@ -122,6 +153,11 @@ bool callRunning = false;
 void ServerWait::setWatcher(Watcher* watcher)
 {
     currentWatcher = watcher;
+}
+
+void ServerWait::setBurst(bool on)
+{
+    burst = on;
 }
 
 ServerWait::Watcher* ServerWait::watcher()

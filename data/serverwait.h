@@ -40,6 +40,10 @@ public:
         return std::move(*value);
     }
 
+    // Calls are about to come one right after another (on), or no longer (off): the hand-over
+    // is then quicker, at the cost of keeping a processor busy meanwhile.
+    static void setBurst(bool on);
+
     // True while a call runs on the thread kept for it.
     static bool waiting();
 

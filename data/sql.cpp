@@ -116,6 +116,7 @@ auto run(bool isQuery, Statement statement) -> decltype(statement())
 void endTransaction()
 {
     transactionOpen = false;
+    ServerWait::setBurst(false);
     preparedInTransaction().clear();
 }
 
@@ -211,6 +212,8 @@ Transaccion::Transaccion()
             throw DbError::from(db.lastError());
     }
     transactionOpen = true;
+    // The transaction's changes follow one another closely.
+    ServerWait::setBurst(true);
 }
 
 Transaccion::~Transaccion()
