@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/measure.h"
 
-#include "data/serverwait.h"
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -44,17 +42,11 @@ void deliverPending()
 
 namespace {
 
-// The program's side runs its calls to the server as the program does, each handed to the thread
-// kept for them; a floor's statements run bare, where they are made.
-double once(const Measure::Side& side, bool floor)
+double once(const Measure::Side& side)
 {
     if (side.prepare)
         side.prepare();
-    ServerWait::Watcher* const watcher = ServerWait::watcher();
-    if (floor)
-        ServerWait::setWatcher(nullptr);
     const double ms = side.run();
-    ServerWait::setWatcher(watcher);
     if (side.restore)
         side.restore();
     return ms;
@@ -82,7 +74,7 @@ std::vector<double> rotated(const Measure::Plan& plan, const std::vector<const M
         std::vector<double> ms(count);
         for (size_t k = 0; k < count; ++k) {
             const size_t side = (static_cast<size_t>(i) + k) % count;
-            ms[side] = once(*sides[side], side > 0);
+            ms[side] = once(*sides[side]);
         }
         if (i >= plan.warmups) {
             for (size_t side = 0; side < count; ++side)

@@ -45,6 +45,8 @@ void Class1::Conectar()
 {
     release();
     const ConnectionSettings settings = Settings::connection();
+    // A network may drop silently: calls to a server reached over one are handed over.
+    ServerWait::setNetworked(!settings.host.isEmpty());
     connectionName_ = QStringLiteral("tarquel-%1").arg(++generation_);
     QSqlDatabase db = prepare(connectionName_, settings);
     open(db);

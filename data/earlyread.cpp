@@ -48,7 +48,7 @@ bool EarlyRead::take(const std::function<void(ClientQuery& query)>& read)
         return false;
     bool done = false;
     try {
-        ServerWait::run([&] { read(*query_); });
+        ServerWait::run([&] { read(*query_); }, ServerWait::Place::CallersProcessor);
         done = true;
     } catch (const DbError&) {
         done = false;

@@ -16,14 +16,9 @@ namespace {
 // True on the thread that runs calls: a call made from inside one runs there and then.
 thread_local bool insideCall = false;
 
-// True while calls come one right after another (a transaction's changes).
-std::atomic<bool> burst{false};
-
 // The thread calls run on: one, kept for the program's life, so that a call costs a hand-over
-// and not a thread's start. A statement on a near server takes a few tens of microseconds, about
-// what waking a sleeping thread takes: during a burst each side first watches for the other for a
-// moment, giving way to other work meanwhile, and only then sleeps. Outside one they sleep at
-// once, leaving the processor to the server and the screens.
+// and not a thread's start. Both sides sleep while the other works, leaving the processors to the
+// server and to other tills on the same machine.
 class CallThread {
 public:
     ~CallThread()
@@ -35,19 +30,19 @@ public:
             thread_.join();
     }
 
-    void run(const std::function<void()>& call, ServerWait::Watcher* watcher)
+    void run(const std::function<void()>& call, ServerWait::Watcher* watcher, ServerWait::Place place)
     {
         if (!thread_.joinable())
             thread_ = std::thread([this] { serve(); });
         error_ = nullptr;
         done_.store(false);
-        callerProcessor_.store(sched_getcpu());
+        callerProcessor_.store(place == ServerWait::Place::CallersProcessor ? sched_getcpu() : -1);
         job_.store(&call);
         job_.notify_one();
 
         const auto start = std::chrono::steady_clock::now();
         bool watched = false;
-        if (!watchFor([this] { return done_.load(); })) {
+        {
             std::unique_lock lock(mutex_);
             while (!finished_.wait_for(lock, ServerWait::slice, [this] { return done_.load(); })) {
                 lock.unlock();
@@ -65,25 +60,9 @@ public:
     }
 
 private:
-    // Whether `ready` came true within the moment one side watches for the other.
-    template <typename Ready>
-    static bool watchFor(Ready ready)
-    {
-        if (!burst)
-            return ready();
-        constexpr auto moment = std::chrono::microseconds(300);
-        const auto until = std::chrono::steady_clock::now() + moment;
-        while (!ready()) {
-            if (std::chrono::steady_clock::now() >= until)
-                return false;
-            std::this_thread::yield();
-        }
-        return true;
-    }
-
-    // The call runs on the processor its caller was on, which waits meanwhile, as it would have
-    // run there itself: the rows it reads land in the caches of the processor that shows them,
-    // and the server keeps its own. Left where it is, the woken thread often joins the server's
+    // A long read runs on the processor its caller was on, which waits meanwhile, as it would
+    // have run there itself: the rows land in the caches of the processor that shows them, and
+    // the server keeps its own. Left where it is, the woken thread often joins the server's
     // processor, and a long list is read a half slower. Free to move again afterwards.
     void moveToCaller(const cpu_set_t& allowed) const
     {
@@ -103,8 +82,7 @@ private:
         cpu_set_t allowed;
         const bool knowsAllowed = pthread_getaffinity_np(pthread_self(), sizeof allowed, &allowed) == 0;
         for (;;) {
-            if (!watchFor([this] { return job_.load() != nullptr; }))
-                job_.wait(nullptr);
+            job_.wait(nullptr);
             const std::function<void()>* job = job_.exchange(nullptr);
             if (stop_)
                 return;
@@ -145,6 +123,8 @@ CallThread& callThread()
 }
 
 std::atomic<ServerWait::Watcher*> currentWatcher{nullptr};
+std::atomic<bool> networked{false};
+std::atomic<bool> handOverAlways{false};
 bool callRunning = false;
 
 
@@ -155,9 +135,14 @@ void ServerWait::setWatcher(Watcher* watcher)
     currentWatcher = watcher;
 }
 
-void ServerWait::setBurst(bool on)
+void ServerWait::setNetworked(bool on)
 {
-    burst = on;
+    networked = on;
+}
+
+void ServerWait::setHandOverAlways(bool on)
+{
+    handOverAlways = on;
 }
 
 ServerWait::Watcher* ServerWait::watcher()
@@ -165,10 +150,10 @@ ServerWait::Watcher* ServerWait::watcher()
     return currentWatcher;
 }
 
-void ServerWait::run(const std::function<void()>& call)
+void ServerWait::run(const std::function<void()>& call, Place place)
 {
     Watcher* watcher = currentWatcher;
-    if (insideCall || !watcher) {
+    if (insideCall || !watcher || !(networked || handOverAlways)) {
         call();
         return;
     }
@@ -176,7 +161,7 @@ void ServerWait::run(const std::function<void()>& call)
         throw std::logic_error("a call to the server while another one waits");
     callRunning = true;
     try {
-        callThread().run(call, watcher);
+        callThread().run(call, watcher, place);
     } catch (...) {
         callRunning = false;
         throw;

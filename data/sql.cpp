@@ -116,7 +116,6 @@ auto run(bool isQuery, Statement statement) -> decltype(statement())
 void endTransaction()
 {
     transactionOpen = false;
-    ServerWait::setBurst(false);
     preparedInTransaction().clear();
 }
 
@@ -159,7 +158,7 @@ void leer(const QString& texto, const std::function<void(const QSqlDatabase& db)
     run(true, [&] {
         const QSqlDatabase db = openConnection();
         const Ocupada held;
-        ServerWait::run([&] { read(db); });
+        ServerWait::run([&] { read(db); }, ServerWait::Place::CallersProcessor);
     });
     reach(FaultPoint::Stage::AfterStatement, texto);
 }
@@ -212,8 +211,6 @@ Transaccion::Transaccion()
             throw DbError::from(db.lastError());
     }
     transactionOpen = true;
-    // The transaction's changes follow one another closely.
-    ServerWait::setBurst(true);
 }
 
 Transaccion::~Transaccion()

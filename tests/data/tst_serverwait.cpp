@@ -36,11 +36,19 @@ public:
     std::function<void()> whileWaiting;
 };
 
-// Sets the watcher for one test and takes it back.
+// Sets the watcher and a connection over the network for one test, and takes them back.
 class Watched {
 public:
-    Watched() { ServerWait::setWatcher(&watcher); }
-    ~Watched() { ServerWait::setWatcher(nullptr); }
+    explicit Watched(bool networked = true)
+    {
+        ServerWait::setWatcher(&watcher);
+        ServerWait::setNetworked(networked);
+    }
+    ~Watched()
+    {
+        ServerWait::setWatcher(nullptr);
+        ServerWait::setNetworked(false);
+    }
     Watched(const Watched&) = delete;
     Watched& operator=(const Watched&) = delete;
     CountingWatcher watcher;
@@ -52,6 +60,7 @@ class tst_serverwait : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void unwatchedCallRunsWhereItIsMade();
+    void callToALocalServerRunsWhereItIsMade();
     void watchedCallRunsElsewhereWhileTheCallerIsToldItWaits();
     void quickCallIsNotWatched();
     void failureReachesTheCaller_data();
@@ -66,6 +75,28 @@ void tst_serverwait::unwatchedCallRunsWhereItIsMade()
     ServerWait::run([&] { ranOn = std::this_thread::get_id(); });
     QVERIFY(ranOn == std::this_thread::get_id());
     QVERIFY(!ServerWait::waiting());
+}
+
+void tst_serverwait::callToALocalServerRunsWhereItIsMade()
+{
+    Watched watched(false);
+    std::thread::id ranOn;
+    ServerWait::run([&] {
+        std::this_thread::sleep_for(60ms);
+        ranOn = std::this_thread::get_id();
+    });
+    QVERIFY(ranOn == std::this_thread::get_id());
+    QCOMPARE(watched.watcher.waits, 0);
+
+    // Unless every call is to be handed over.
+    ServerWait::setHandOverAlways(true);
+    ServerWait::run([&] {
+        std::this_thread::sleep_for(60ms);
+        ranOn = std::this_thread::get_id();
+    });
+    ServerWait::setHandOverAlways(false);
+    QVERIFY(ranOn != std::this_thread::get_id());
+    QVERIFY(watched.watcher.waits > 0);
 }
 
 void tst_serverwait::watchedCallRunsElsewhereWhileTheCallerIsToldItWaits()
