@@ -6,6 +6,8 @@
 #include "data/sql.h"
 #include "tests/support/testdatabase.h"
 
+#include <QRegularExpression>
+#include <QSqlError>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -32,6 +34,7 @@ private Q_SLOTS:
     void zeroDateWorksWhateverTheServerDefault();
     void oldSessionIsEndedOnlyWhenItIsTheOneMarked_data();
     void oldSessionIsEndedOnlyWhenItIsTheOneMarked();
+    void anotherUsersSessionNeedsConnectionAdmin();
 
 private:
     static QString connectionId();
@@ -303,6 +306,56 @@ void tst_connection::oldSessionIsEndedOnlyWhenItIsTheOneMarked()
         QTRY_VERIFY(!alive(markedId));
     QVERIFY(alive(otherId));
     QVERIFY(alive(idOf(observer)));
+}
+
+// Tills that log in as users of their own end each other's old sessions only with the right the
+// README names.
+void tst_connection::anotherUsersSessionNeedsConnectionAdmin()
+{
+    const QString suffix = db->name().right(8);
+    const QString tillA = QStringLiteral("caja_a_") + suffix;
+    const QString tillB = QStringLiteral("caja_b_") + suffix;
+    const QString password = QStringLiteral("pan,queso");
+    for (const QString& user : {tillA, tillB}) {
+        db->value(QStringLiteral("CREATE USER '%1'@'localhost' IDENTIFIED BY '%2'").arg(user, password));
+        db->value(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'localhost'").arg(db->name(), user));
+    }
+    const auto login = [&](const QString& user, const QString& connection) {
+        QSqlDatabase till = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), connection);
+        till.setUserName(user);
+        till.setPassword(password);
+        till.setDatabaseName(db->name());
+        till.setConnectOptions(QStringLiteral("UNIX_SOCKET=") + TestDatabase::serverSocket());
+        return till;
+    };
+    const auto alive = [&](qint64 id) {
+        return db->value(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID=?"), {id})
+               == QStringLiteral("1");
+    };
+    {
+        QSqlDatabase a = login(tillA, QStringLiteral("caja_a"));
+        QVERIFY2(a.open(), qPrintable(a.lastError().text()));
+        const SessionId old = SessionId::mark(a);
+        QVERIFY(old.isValid());
+
+        QSqlDatabase b = login(tillB, QStringLiteral("caja_b"));
+        QVERIFY2(b.open(), qPrintable(b.lastError().text()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No se pudo terminar la sesión anterior")));
+        QVERIFY(!old.endFrom(b));
+        QVERIFY(alive(old.id()));
+        b.close();
+
+        db->value(QStringLiteral("GRANT CONNECTION ADMIN ON *.* TO '%1'@'localhost'").arg(tillB));
+        QVERIFY2(b.open(), qPrintable(b.lastError().text()));
+        QVERIFY(old.endFrom(b));
+        QTRY_VERIFY(!alive(old.id()));
+        a.close();
+        b.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("caja_a"));
+    QSqlDatabase::removeDatabase(QStringLiteral("caja_b"));
+    for (const QString& user : {tillA, tillB})
+        db->value(QStringLiteral("DROP USER '%1'@'localhost'").arg(user));
 }
 
 QTEST_GUILESS_MAIN(tst_connection)
