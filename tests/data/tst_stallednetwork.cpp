@@ -46,6 +46,40 @@ Sql::FaultPoint::Hook stallAt(Sql::FaultPoint::Stage at, std::function<void()> s
     };
 }
 
+// Runs `look` a moment into a wait, from an event the till delivers meanwhile: posted from another
+// thread, since timers wait for the call.
+class LookDuringWait {
+public:
+    explicit LookDuringWait(std::function<void()> look) : look_(std::move(look)) {}
+    ~LookDuringWait() { finish(); }
+    LookDuringWait(const LookDuringWait&) = delete;
+    LookDuringWait& operator=(const LookDuringWait&) = delete;
+
+    void start()
+    {
+        thread_ = std::thread([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            QMetaObject::invokeMethod(qApp, look_, Qt::QueuedConnection);
+        });
+    }
+    void finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::function<void()> look_;
+    std::thread thread_;
+};
+
+// The waiting note's text on the screen; empty when none is shown.
+QString noteOn(const QWidget* screen)
+{
+    const auto* note = screen->findChild<QLabel*>(ServerWaitNote::noteName);
+    return note && note->isVisible() ? note->text() : QString();
+}
+
 } // namespace
 
 class tst_stallednetwork : public QObject {
@@ -193,10 +227,22 @@ void tst_stallednetwork::paymentStalledIsTakenOnceWhenPressedAgain()
     auto screen = openAccount();
     auto* ingresar = control<QLineEdit>(screen.get(), u"ingresar"_s);
     QTest::keyClicks(ingresar, u"5"_s);
+    // While it waits the screen says so, and a key typed into the amount is not taken.
+    QString noteMeanwhile;
+    LookDuringWait look([&] {
+        noteMeanwhile = noteOn(screen.get());
+        QTest::keyClicks(ingresar, u"9"_s);
+    });
     {
-        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [this] { proxy_->stallReplies(); }));
+        ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [&] {
+            proxy_->stallReplies();
+            look.start();
+        }));
         pressBounded(screen.get(), u"Command2"_s);
     }
+    look.finish();
+    QVERIFY2(noteMeanwhile.startsWith(u"Esperando respuesta del servidor de la base de datos"_s), qPrintable(noteMeanwhile));
+    QVERIFY(noteOn(screen.get()).isEmpty());
     QCOMPARE(boxes.calls().size(), 1);
     QVERIFY2(boxes.calls().last().text.contains(u"No se sabe si el pago quedó registrado"_s),
              qPrintable(boxes.calls().last().text));
@@ -252,8 +298,7 @@ void tst_stallednetwork::tillIsDrawnAndTakesNoInputWhileItWaits()
     auto screen = openSale();
     scan(control<QLineEdit>(screen.get(), u"Text1"_s), u"111"_s);
 
-    // What the screen is like a second into the wait, looked at from an event the till handles
-    // meanwhile: posted from another thread, since timers wait for the call.
+    // What the screen is like a second into the wait.
     bool looked = false;
     bool callRunning = false;
     QString noteText;
@@ -263,14 +308,14 @@ void tst_stallednetwork::tillIsDrawnAndTakesNoInputWhileItWaits()
     qsizetype boxesMeanwhile = -2;
     bool timerFired = false;
     bool timerFiredBefore = true;
-    const auto look = [&] {
+    LookDuringWait look([&] {
         looked = true;
         timerFiredBefore = timerFired;
         callRunning = ServerWait::waiting();
-        const auto* note = screen->findChild<QLabel*>(ServerWaitNote::noteName);
-        if (!note || !note->isVisible())
+        noteText = noteOn(screen.get());
+        if (noteText.isEmpty())
             return;
-        noteText = note->text();
+        const auto* note = screen->findChild<QLabel*>(ServerWaitNote::noteName);
         const QImage drawn = screen->grab().toImage();
         noteColour = drawn.pixelColor(note->geometry().topLeft() + QPoint(6, 6));
         // Escape cancels a sale: while the till waits, it is not taken.
@@ -278,21 +323,17 @@ void tst_stallednetwork::tillIsDrawnAndTakesNoInputWhileItWaits()
         press(screen.get(), u"Command1"_s);
         boxesMeanwhile = boxes.calls().size();
         escapeTaken = !screen->isVisible();
-    };
-    std::thread looker;
+    });
     {
         ScopedFault fault(stallAt(Sql::FaultPoint::Stage::BeforeCommit, [&] {
             proxy_->stallAll();
             boxesBefore = boxes.calls().size();
-            looker = std::thread([&] {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-                QMetaObject::invokeMethod(qApp, look, Qt::QueuedConnection);
-            });
+            look.start();
             QTimer::singleShot(10, this, [&] { timerFired = true; });
         }));
         pressBounded(screen.get(), u"Command2"_s);
     }
-    looker.join();
+    look.finish();
 
     QVERIFY(looked);
     QVERIFY(callRunning);
@@ -306,7 +347,7 @@ void tst_stallednetwork::tillIsDrawnAndTakesNoInputWhileItWaits()
 
     // The call gave up: the note went, the operator is told, and the sale is still there.
     QVERIFY(!ServerWait::waiting());
-    QVERIFY(!screen->findChild<QLabel*>(ServerWaitNote::noteName));
+    QVERIFY(noteOn(screen.get()).isEmpty());
     QVERIFY(boxes.calls().last().text.contains(u"No se sabe si la venta quedó guardada"_s));
     QVERIFY(screen->isVisible());
     QCOMPARE(OperacionesPendientes::todas().size(), 1);
