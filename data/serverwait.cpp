@@ -127,7 +127,6 @@ std::atomic<bool> networked{false};
 std::atomic<bool> handOverAlways{false};
 bool callRunning = false;
 
-
 } // namespace
 
 void ServerWait::setWatcher(Watcher* watcher)
@@ -145,11 +144,6 @@ void ServerWait::setHandOverAlways(bool on)
     handOverAlways = on;
 }
 
-ServerWait::Watcher* ServerWait::watcher()
-{
-    return currentWatcher;
-}
-
 void ServerWait::run(const std::function<void()>& call, Place place)
 {
     Watcher* watcher = currentWatcher;
@@ -159,14 +153,11 @@ void ServerWait::run(const std::function<void()>& call, Place place)
     }
     if (callRunning)
         throw std::logic_error("a call to the server while another one waits");
-    callRunning = true;
-    try {
-        callThread().run(call, watcher, place);
-    } catch (...) {
-        callRunning = false;
-        throw;
-    }
-    callRunning = false;
+    struct Running {
+        Running() { callRunning = true; }
+        ~Running() { callRunning = false; }
+    } running;
+    callThread().run(call, watcher, place);
 }
 
 bool ServerWait::waiting()

@@ -16,7 +16,7 @@
 //
 // The connection serves one call at a time: a call made while another waits (from an event the
 // watcher let through) is refused with std::logic_error, never run beside it. The watcher lets
-// through only what draws the windows.
+// through what draws the windows and posted calls, none of which the program has reach the server.
 class ServerWait {
 public:
     class Watcher {
@@ -30,7 +30,6 @@ public:
 
     // Set by the program at start, taken back (nullptr) before the watcher goes.
     static void setWatcher(Watcher* watcher);
-    static Watcher* watcher();
 
     // Whether the connection crosses a network (set as it is opened), and whether calls are
     // handed over even when it does not (the tests, which run every screen as a till on the

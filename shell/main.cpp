@@ -13,6 +13,19 @@
 
 #include <cstdio>
 
+namespace {
+
+// A line of a command run from a terminal: a failure on the error output, the rest on the
+// standard output, each at once.
+void printLine(const QString& line, bool failed)
+{
+    std::FILE* stream = failed ? stderr : stdout;
+    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // --help and --version need neither a display nor the database server.
@@ -29,11 +42,7 @@ int main(int argc, char** argv)
         // A restore runs from a terminal, without a display.
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
-        Restore restore(commandLine.restoreFile(), Settings::backupScript(), [](const QString& line, bool failed) {
-            std::FILE* stream = failed ? stderr : stdout;
-            std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-            std::fflush(stream);
-        }, commandLine.forced());
+        Restore restore(commandLine.restoreFile(), Settings::backupScript(), printLine, commandLine.forced());
         return restore.run();
     }
     case CommandLine::Request::ImportCustomers:
@@ -44,12 +53,7 @@ int main(int argc, char** argv)
         const auto kind = commandLine.request() == CommandLine::Request::ImportCustomers ? ImportCommand::Kind::Customers
                                                                                           : ImportCommand::Kind::Articles;
         ImportCommand command(kind, commandLine.importFile(), commandLine.importConfirmed(),
-                              {commandLine.importGroup(), commandLine.importUpdates()},
-                              [](const QString& line, bool failed) {
-                                  std::FILE* stream = failed ? stderr : stdout;
-                                  std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stream);
-                                  std::fflush(stream);
-                              });
+                              {commandLine.importGroup(), commandLine.importUpdates()}, printLine);
         return command.run();
     }
     case CommandLine::Request::Run:
