@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/historial.h"
 
-#include "accounts/deshacerpago.h"
-#include "data/spreadsheetfile.h"
-#include "data/datetext.h"
-#include "data/dberror.h"
-#include "data/exportplace.h"
-#include "data/operacion.h"
+#include "store/deshacerpago.h"
+#include "exchange/spreadsheetfile.h"
+#include "core/datetext.h"
+#include "db/dberror.h"
+#include "exchange/exportplace.h"
+#include "db/operacion.h"
 #include "printing/historylisting.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/exportdialog.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/customerrecords.h"
-#include "data/historyrecords.h"
+#include "store/customerrecords.h"
+#include "store/historyrecords.h"
 #include "toolkit/form.h"
 
 #include <QDate>

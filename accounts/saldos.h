@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/dberror.h"
-#include "data/money.h"
+#include "db/dberror.h"
+#include "core/money.h"
 
-#include "data/customerrecords.h"
-#include "data/salelinerecords.h"
+#include "store/customerrecords.h"
+#include "store/salelinerecords.h"
 #include "toolkit/form.h"
 
 #include <QVariantList>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/bulkinsert.h"
 
-#include "data/dberror.h"
+#include "db/dberror.h"
 
 #include <QSqlError>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/cfloor.h"
 
-#include "data/dberror.h"
-#include "data/settings.h"
+#include "db/dberror.h"
+#include "core/settings.h"
 
 #include <mysql.h>
 

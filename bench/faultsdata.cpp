@@ -6,12 +6,12 @@
 #include "bench/bulkinsert.h"
 #include "bench/seeder.h"
 #include "bench/tillscase.h"
-#include "data/class1.h"
-#include "data/dberror.h"
-#include "data/localserver.h"
-#include "data/module1.h"
-#include "data/schema.h"
-#include "data/settings.h"
+#include "db/class1.h"
+#include "db/dberror.h"
+#include "server/localserver.h"
+#include "db/module1.h"
+#include "db/schema.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QSqlDatabase>

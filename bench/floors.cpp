@@ -2,11 +2,11 @@
 #include "bench/floors.h"
 
 #include "bench/measure.h"
-#include "data/class1.h"
-#include "data/dberror.h"
-#include "data/module1.h"
-#include "data/settings.h"
-#include "data/sql.h"
+#include "db/class1.h"
+#include "db/dberror.h"
+#include "db/module1.h"
+#include "core/settings.h"
+#include "db/sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

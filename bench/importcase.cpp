@@ -3,11 +3,11 @@
 
 #include "bench/benchdata.h"
 #include "bench/casecontext.h"
-#include "data/class1.h"
-#include "data/customerimport.h"
-#include "data/customerrecords.h"
-#include "data/module1.h"
-#include "data/sql.h"
+#include "db/class1.h"
+#include "exchange/customerimport.h"
+#include "store/customerrecords.h"
+#include "db/module1.h"
+#include "db/sql.h"
 
 #include <QFile>
 #include <QTemporaryDir>

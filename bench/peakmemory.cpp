@@ -2,7 +2,7 @@
 #include "bench/peakmemory.h"
 
 #include "bench/measure.h"
-#include "data/module1.h"
+#include "db/module1.h"
 #include "sales/traecliente.h"
 #include "toolkit/flexgrid.h"
 

@@ -4,9 +4,9 @@
 #include "bench/benchdata.h"
 #include "bench/bulkinsert.h"
 #include "bench/progress.h"
-#include "data/dberror.h"
-#include "data/sql.h"
-#include "data/schema.h"
+#include "db/dberror.h"
+#include "db/sql.h"
+#include "db/schema.h"
 
 #include <QDate>
 #include <QElapsedTimer>

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/statements.h"
 
-#include "data/articlerecords.h"
-#include "data/customerrecords.h"
-#include "data/queryrows.h"
-#include "data/salelinerecords.h"
+#include "store/articlerecords.h"
+#include "store/customerrecords.h"
+#include "db/queryrows.h"
+#include "store/salelinerecords.h"
 
 // Taken from the program itself, so that a floor never runs a statement the screens gave up.
 namespace Statements {

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "bench/tillscase.h"
 
-#include "accounts/pago.h"
-#include "data/class1.h"
-#include "data/dberror.h"
-#include "data/localserver.h"
-#include "data/module1.h"
-#include "data/operacion.h"
-#include "data/sql.h"
-#include "sales/salesaver.h"
+#include "store/pago.h"
+#include "db/class1.h"
+#include "db/dberror.h"
+#include "server/localserver.h"
+#include "db/module1.h"
+#include "db/operacion.h"
+#include "db/sql.h"
+#include "store/salesaver.h"
 
 #include <QCoreApplication>
 #include <QDate>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/articlerecords.h"
-#include "data/borrado.h"
+#include "store/articlerecords.h"
+#include "store/borrado.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/csvreader.h"
-#include "data/importjob.h"
+#include "exchange/csvreader.h"
+#include "exchange/importjob.h"
 
 #include <QDialog>
 #include <QList>

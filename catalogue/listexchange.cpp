@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/listexchange.h"
 
-#include "data/csvreader.h"
-#include "data/spreadsheetfile.h"
+#include "exchange/csvreader.h"
+#include "exchange/spreadsheetfile.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/msgbox.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "catalogue/importdialog.h"
-#include "data/sheettable.h"
+#include "core/sheettable.h"
 
 #include <QString>
 #include <QStringList>

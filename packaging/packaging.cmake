@@ -31,7 +31,7 @@ target_compile_definitions(tarquel PRIVATE
 
 install(TARGETS tarquel RUNTIME DESTINATION bin)
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/guarda.sh DESTINATION libexec/tarquel)
-install(FILES ${PROJECT_SOURCE_DIR}/data/schema.sql DESTINATION share/tarquel)
+install(FILES ${PROJECT_SOURCE_DIR}/db/schema.sql DESTINATION share/tarquel)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/tarquel)
 # The operator's guide, where F1 finds it (share/doc may be left out of minimal installs).
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guia DESTINATION share/tarquel)

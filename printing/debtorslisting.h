@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/debtorrecords.h"
+#include "store/debtorrecords.h"
 #include "printing/frame/printdocument.h"
 #include "printing/frame/printresult.h"
 

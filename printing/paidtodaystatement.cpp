@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/paidtodaystatement.h"
 
-#include "data/datetext.h"
-#include "data/numbertext.h"
-#include "data/salelinerecords.h"
-#include "data/moneysum.h"
+#include "core/datetext.h"
+#include "core/numbertext.h"
+#include "store/salelinerecords.h"
+#include "core/moneysum.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printvalue.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/takingsrecords.h"
+#include "store/takingsrecords.h"
 #include "printing/frame/printdocument.h"
 #include "printing/frame/printresult.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/unpaidstatement.h"
 
-#include "data/datetext.h"
+#include "core/datetext.h"
 #include "printing/frame/listingframe.h"
 #include "printing/frame/printjob.h"
 

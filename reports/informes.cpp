@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reports/informes.h"
 
-#include "data/datetext.h"
-#include "data/exportplace.h"
-#include "data/spreadsheetfile.h"
-#include "data/tabrows.h"
+#include "core/datetext.h"
+#include "exchange/exportplace.h"
+#include "exchange/spreadsheetfile.h"
+#include "core/tabrows.h"
 #include "printing/debtorslisting.h"
 #include "printing/takingslisting.h"
 #include "toolkit/errorreport.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/debtorrecords.h"
-#include "data/takingsrecords.h"
+#include "store/debtorrecords.h"
+#include "store/takingsrecords.h"
 #include "toolkit/form.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sales/articlelookup.h"
 
-#include "data/articlerecords.h"
-#include "data/money.h"
+#include "store/articlerecords.h"
+#include "core/money.h"
 
 QList<QStringList> ArticleLookup::linesFor(const QString& code, const QString& quantity)
 {

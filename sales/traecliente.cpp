@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sales/traecliente.h"
 
-#include "data/customerrecords.h"
-#include "data/module1.h"
+#include "store/customerrecords.h"
+#include "db/module1.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/fonts.h"

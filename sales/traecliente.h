@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/customerrecords.h"
+#include "store/customerrecords.h"
 #include "toolkit/form.h"
 
 class FlexGrid;

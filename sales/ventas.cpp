@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sales/ventas.h"
 
-#include "data/datetext.h"
-#include "data/moneysum.h"
+#include "core/datetext.h"
+#include "core/moneysum.h"
 #include "sales/articlechoice.h"
-#include "data/operacionespendientes.h"
+#include "db/operacionespendientes.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
-#include "sales/salesaver.h"
+#include "store/salesaver.h"
 #include "toolkit/amountbox.h"
 #include "toolkit/beep.h"
 #include "toolkit/errorreport.h"

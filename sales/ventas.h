@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/dberror.h"
+#include "db/dberror.h"
 
-#include "data/customerrecords.h"
-#include "sales/salesaver.h"
+#include "store/customerrecords.h"
+#include "store/salesaver.h"
 #include "toolkit/form.h"
 
 class FlexGrid;

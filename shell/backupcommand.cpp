@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/backupcommand.h"
 
-#include "data/backupoutcome.h"
+#include "backup/backupoutcome.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/msgbox.h"
 

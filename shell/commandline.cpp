@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/commandline.h"
 
-#include "data/settings.h"
+#include "core/settings.h"
 
 #include <QHash>
 

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/importcommand.h"
 
-#include "data/articleimport.h"
-#include "data/class1.h"
-#include "data/customerimport.h"
-#include "data/dberror.h"
-#include "data/folderlock.h"
-#include "data/localserver.h"
-#include "data/module1.h"
-#include "data/restore.h"
-#include "data/schema.h"
-#include "data/settings.h"
+#include "exchange/articleimport.h"
+#include "db/class1.h"
+#include "exchange/customerimport.h"
+#include "db/dberror.h"
+#include "server/folderlock.h"
+#include "server/localserver.h"
+#include "db/module1.h"
+#include "backup/restore.h"
+#include "db/schema.h"
+#include "core/settings.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/importjob.h"
+#include "exchange/importjob.h"
 
 #include <QString>
 

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/inicio.h"
 
-#include "data/backuplog.h"
-#include "data/class1.h"
-#include "data/module1.h"
-#include "data/operacionespendientes.h"
-#include "data/schema.h"
-#include "data/settings.h"
+#include "backup/backuplog.h"
+#include "db/class1.h"
+#include "db/module1.h"
+#include "db/operacionespendientes.h"
+#include "db/schema.h"
+#include "core/settings.h"
 #include "shell/backupcommand.h"
 #include "toolkit/errorreport.h"
 #include "toolkit/fonts.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/restore.h"
-#include "data/settings.h"
+#include "backup/restore.h"
+#include "core/settings.h"
 #include "shell/commandline.h"
 #include "shell/importcommand.h"
 #include "shell/screenmakers.h"

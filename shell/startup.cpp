@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "shell/startup.h"
 
-#include "data/class1.h"
-#include "data/privateserver.h"
-#include "data/settings.h"
+#include "db/class1.h"
+#include "server/privateserver.h"
+#include "core/settings.h"
 #include "shell/frmSplash.h"
 #include "shell/inicio.h"
 #include "toolkit/fonts.h"

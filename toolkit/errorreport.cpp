@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/errorreport.h"
 
-#include "data/dbexplanations.h"
+#include "db/dbexplanations.h"
 #include "toolkit/msgbox.h"
 
 void ErrorReport::show(int number, const QString& description, QWidget* parent)

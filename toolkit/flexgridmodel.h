@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/tabrows.h"
+#include "core/tabrows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>

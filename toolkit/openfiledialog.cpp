@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/openfiledialog.h"
 
-#include "data/exportplace.h"
+#include "exchange/exportplace.h"
 
 #include <QFileDialog>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/listdescription.h"
+#include "store/listdescription.h"
 
 #include <QList>
 #include <QObject>

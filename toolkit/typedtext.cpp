@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/typedtext.h"
 
-#include "data/fieldrules.h"
+#include "core/fieldrules.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "printing/frame/printvalue.h"
 
-#include "data/datetext.h"
-#include "data/numbertext.h"
+#include "core/datetext.h"
+#include "core/numbertext.h"
 
 namespace PrintValue {
 

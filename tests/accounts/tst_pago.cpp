@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accounts/pago.h"
-#include "data/dberror.h"
-#include "data/salelinerecords.h"
-#include "data/sql.h"
+#include "store/pago.h"
+#include "db/dberror.h"
+#include "store/salelinerecords.h"
+#include "db/sql.h"
 #include "tests/support/testdatabase.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
-#include "data/module1.h"
-#include "data/sql.h"
+#include "db/module1.h"
+#include "db/sql.h"
 #include "tests/support/faults.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"

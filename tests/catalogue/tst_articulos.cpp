@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/articulos.h"
-#include "data/module1.h"
+#include "db/module1.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"

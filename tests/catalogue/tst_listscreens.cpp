@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/articulos.h"
 #include "catalogue/clientes.h"
-#include "data/module1.h"
-#include "data/sql.h"
+#include "db/module1.h"
+#include "db/sql.h"
 #include "tests/support/screenfixture.h"
 #include "tests/support/searchablerows.h"
 #include "toolkit/flexgrid.h"

@@ -27,7 +27,10 @@ private:
 QList<QStringList> tst_layers::programLayers()
 {
     return {
-        {QStringLiteral("data")},
+        {QStringLiteral("core")},
+        {QStringLiteral("db")},
+        {QStringLiteral("server"), QStringLiteral("store")},
+        {QStringLiteral("backup"), QStringLiteral("exchange")},
         {QStringLiteral("toolkit")},
         {QStringLiteral("printing/frame")},
         {QStringLiteral("printing")},
@@ -61,17 +64,23 @@ void tst_layers::includesThatReachUpAreFound_data()
     QTest::addColumn<QString>("header");
     QTest::addColumn<bool>("reachesUp");
 
-    QTest::newRow("a layer below") << "shell/menu.cpp" << "#include \"data/store.h\"" << "data/store.h" << false;
+    QTest::newRow("a layer below") << "shell/menu.cpp" << "#include \"core/money.h\"" << "core/money.h" << false;
     QTest::newRow("its own folder") << "sales/sale.cpp" << "#include \"sales/till.h\"" << "sales/till.h" << false;
     QTest::newRow("its own folder, bare") << "sales/sale.cpp" << "#include \"till.h\"" << "sales/till.h" << false;
     QTest::newRow("the print frame from a listing") << "printing/list.cpp" << "#include \"printing/frame/page.h\""
                                                    << "printing/frame/page.h" << false;
-    QTest::newRow("a system header") << "data/store.cpp" << "#include <QString>" << "" << false;
-    QTest::newRow("a commented include") << "data/store.cpp" << "// #include \"shell/menu.h\"" << "shell/menu.h" << false;
-    QTest::newRow("a layer above") << "data/store.cpp" << "#include \"toolkit/grid.h\"" << "toolkit/grid.h" << true;
-    QTest::newRow("the top from the bottom") << "data/store.h" << "#include \"shell/menu.h\"" << "shell/menu.h" << true;
+    QTest::newRow("a system header") << "core/money.cpp" << "#include <QString>" << "" << false;
+    QTest::newRow("a commented include") << "core/money.cpp" << "// #include \"shell/menu.h\"" << "shell/menu.h" << false;
+    QTest::newRow("a layer above") << "core/money.cpp" << "#include \"toolkit/grid.h\"" << "toolkit/grid.h" << true;
+    QTest::newRow("the top from the bottom") << "core/money.h" << "#include \"shell/menu.h\"" << "shell/menu.h" << true;
     QTest::newRow("a folder beside") << "sales/sale.cpp" << "#include \"accounts/account.h\"" << "accounts/account.h"
                                      << true;
+    QTest::newRow("the books from the list files") << "exchange/import.cpp" << "#include \"store/pago.h\""
+                                                  << "store/pago.h" << false;
+    QTest::newRow("the books from the private server") << "server/start.cpp" << "#include \"store/pago.h\""
+                                                      << "store/pago.h" << true;
+    QTest::newRow("the connection from the money rules") << "core/money.cpp" << "#include \"db/sql.h\""
+                                                        << "db/sql.h" << true;
     QTest::newRow("up by a relative path") << "toolkit/grid.cpp" << "#  include \"../shell/menu.h\"" << "shell/menu.h"
                                            << true;
     QTest::newRow("a listing from the print frame") << "printing/frame/page.cpp" << "#include \"printing/list.h\""

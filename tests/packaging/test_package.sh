@@ -110,7 +110,7 @@ for script in mysql_system_tables.sql mysql_performance_tables.sql mysql_system_
         declared_or_essential "/usr/share/mysql/$script"
 done
 check 'the program names only those scripts for the system tables' \
-    grep -q 'systemTableScripts{QStringLiteral("mysql_system_tables.sql"),' "$SOURCE_DIR/data/localserver.cpp"
+    grep -q 'systemTableScripts{QStringLiteral("mysql_system_tables.sql"),' "$SOURCE_DIR/server/localserver.cpp"
 # apt resolves every declared need by name (a misspelt one fails here); scripts/test has
 # installed them, so no package list is needed.
 if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
@@ -205,7 +205,7 @@ check 'the packaged backup script is the one in the sources' \
 check 'the packaged licence file is the one in the sources' \
     cmp -s "$SOURCE_DIR/packaging/copyright" "$root/usr/share/doc/tarquel/copyright"
 check 'the packaged schema is the one in the sources' \
-    cmp -s "$SOURCE_DIR/data/schema.sql" "$root/usr/share/tarquel/schema.sql"
+    cmp -s "$SOURCE_DIR/db/schema.sql" "$root/usr/share/tarquel/schema.sql"
 check 'the packaged guide is the one in the sources' \
     diff -r "$SOURCE_DIR/docs/guia" "$root/usr/share/tarquel/guia"
 check 'the program is stripped' \

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/datetext.h"
-#include "data/dberror.h"
+#include "core/datetext.h"
+#include "db/dberror.h"
 #include "printing/frame/printtarget.h"
 #include "printing/paidtodaystatement.h"
 #include "printing/pricelist.h"

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
 #include "catalogue/articulos.h"
-#include "data/datetext.h"
-#include "data/module1.h"
+#include "core/datetext.h"
+#include "db/module1.h"
 #include "printing/frame/printtarget.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/pdfcapture.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
 #include "catalogue/articulos.h"
-#include "data/module1.h"
+#include "db/module1.h"
 #include "printing/frame/printjob.h"
 #include "printing/frame/printtarget.h"
 #include "printing/pricelist.h"

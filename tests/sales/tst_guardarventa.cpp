@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/module1.h"
-#include "sales/salesaver.h"
+#include "db/module1.h"
+#include "store/salesaver.h"
 #include "sales/traecliente.h"
 #include "sales/ventas.h"
 #include "tests/support/faults.h"

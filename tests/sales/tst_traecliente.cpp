@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "accounts/saldos.h"
-#include "data/module1.h"
+#include "db/module1.h"
 #include "sales/traecliente.h"
 #include "sales/ventas.h"
 #include "tests/support/messagerecorder.h"

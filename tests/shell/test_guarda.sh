@@ -12,7 +12,7 @@ set -euo pipefail
 
 SOURCE_DIR=${TARQUEL_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 SCRIPT=$SOURCE_DIR/scripts/guarda.sh
-SCHEMA=$SOURCE_DIR/data/schema.sql
+SCHEMA=$SOURCE_DIR/db/schema.sql
 SOCKET=${TARQUEL_TEST_SOCKET:?TARQUEL_TEST_SOCKET must name the test server socket}
 
 RUN_ID=$$_${RANDOM}

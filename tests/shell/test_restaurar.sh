@@ -16,7 +16,7 @@ BINARY_DIR=${TARQUEL_BINARY_DIR:?TARQUEL_BINARY_DIR must name the build folder}
 SOCKET=${TARQUEL_TEST_SOCKET:?TARQUEL_TEST_SOCKET must name the test server socket}
 PROGRAM=$BINARY_DIR/tarquel
 TEST_SERVER=$BINARY_DIR/tests/tarquel_testserver
-SCHEMA=$SOURCE_DIR/data/schema.sql
+SCHEMA=$SOURCE_DIR/db/schema.sql
 
 RUN_ID=$$_${RANDOM}
 DB=tq_restaurar_$RUN_ID

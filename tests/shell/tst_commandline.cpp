@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/settings.h"
+#include "core/settings.h"
 #include "shell/commandline.h"
 
 #include <QFileInfo>

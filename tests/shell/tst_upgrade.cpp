@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "data/module1.h"
-#include "data/schema.h"
+#include "db/module1.h"
+#include "db/schema.h"
 #include "shell/inicio.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"

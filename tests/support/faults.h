@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "data/dberror.h"
-#include "data/operacion.h"
-#include "data/sql.h"
+#include "db/dberror.h"
+#include "db/operacion.h"
+#include "db/sql.h"
 #include "tests/support/testdatabase.h"
 
 #include <memory>

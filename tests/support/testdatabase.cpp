@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/testdatabase.h"
 
-#include "data/class1.h"
-#include "data/dberror.h"
-#include "data/module1.h"
-#include "data/schema.h"
-#include "data/sql.h"
+#include "db/class1.h"
+#include "db/dberror.h"
+#include "db/module1.h"
+#include "db/schema.h"
+#include "db/sql.h"
 
 #include <QSettings>
 #include <QSqlError>

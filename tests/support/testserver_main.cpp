@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts or stops the private MariaDB server that serves a whole test run.
-#include "data/localserver.h"
+#include "server/localserver.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

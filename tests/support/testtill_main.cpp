@@ -12,14 +12,14 @@
 // Prints one line: "vuelto <change>", "cambiada", "guardada", "rechazada" (the sale's customer
 // or an article was gone), "anulado", "no impago", "deshecho", "ya deshecho", "items cambiados"
 // or "error <number> <text>".
-#include "accounts/anulacion.h"
-#include "accounts/deshacerpago.h"
-#include "accounts/pago.h"
-#include "data/class1.h"
-#include "data/dberror.h"
-#include "data/module1.h"
-#include "data/sql.h"
-#include "sales/salesaver.h"
+#include "store/anulacion.h"
+#include "store/deshacerpago.h"
+#include "store/pago.h"
+#include "db/class1.h"
+#include "db/dberror.h"
+#include "db/module1.h"
+#include "db/sql.h"
+#include "store/salesaver.h"
 #include "tests/support/lockwaits.h"
 
 #include <QCoreApplication>

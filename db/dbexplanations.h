@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "db/dberror.h"
+
+#include <QList>
+#include <QString>
+
+// One database error as the operator is told of it: what happened, in plain Spanish, and what
+// to do about it. The error's number goes with it in the report, for the technician.
+struct DbExplanation {
+    QList<int> numbers;
+    QString what;
+    QString todo;
+};
+
+// The one table of Spanish explanations of the database errors an operator can meet. No
+// server or client text in English reaches the screen: an error not in the table gets a
+// general explanation, and its own words go to the program's error output only.
+class DbExplanations {
+public:
+    static const QList<DbExplanation>& all();
+
+    // The entry for the number; nullptr when there is none.
+    static const DbExplanation* find(int number);
+
+    // What the operator reads for the error: the program's own text as it is, else the table's
+    // explanation and what to do.
+    static QString forError(const DbError& error);
+
+    // Lock waits end after this many seconds (a session setting), well before the server's 50.
+    static constexpr int lockWaitSeconds = 10;
+};

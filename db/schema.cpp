@@ -1,0 +1,156 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "db/schema.h"
+
+#include "db/dberror.h"
+#include "db/sql.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtCore/qresource.h>
+
+// The schema file is compiled into a static library: its registration is pulled in before the
+// first read. Outside any namespace, as the registration function is global.
+static void registerSchemaFile()
+{
+    Q_INIT_RESOURCE(db);
+}
+
+QStringList Schema::statements(const QString& databaseName)
+{
+    static const bool registered = (registerSchemaFile(), true);
+    (void)registered;
+    QFile file(QStringLiteral(":/db/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString text;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().startsWith(QLatin1String("--")))
+            text += line + QLatin1Char('\n');
+    }
+    const QRegularExpression databaseWord(QStringLiteral("\\b(DATABASE IF NOT EXISTS|USE) tarquel\\b"));
+    QStringList result;
+    for (QString statement : text.split(QLatin1Char(';'))) {
+        statement = statement.trimmed();
+        if (statement.isEmpty())
+            continue;
+        statement.replace(databaseWord, QStringLiteral("\\1 `") + databaseName + QStringLiteral("`"));
+        result << statement;
+    }
+    return result;
+}
+
+void Schema::load(QSqlDatabase server, const QString& databaseName)
+{
+    QSqlQuery query(server);
+    for (const QString& statement : statements(databaseName)) {
+        if (!query.exec(statement))
+            throw DbError::from(query.lastError());
+    }
+}
+
+namespace {
+
+// The tables the program keeps of its own beside the three, each with the statement that makes it.
+QList<std::pair<QString, QString>> ownTables()
+{
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    QList<std::pair<QString, QString>> tables;
+    for (const QString& statement : Schema::statements()) {
+        const QString name = tableName.match(statement).captured(1);
+        if (name == QLatin1String("operaciones") || name == QLatin1String("diario")
+            || name == QLatin1String("diarioitems") || name == QLatin1String("anulados"))
+            tables.append({name, statement});
+    }
+    return tables;
+}
+
+// Every index the schema file gives the three tables, as (table, name, columns).
+struct IndexDefinition {
+    QString table;
+    QString name;
+    QString columns;
+};
+
+QList<IndexDefinition> schemaIndexes()
+{
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    static const QRegularExpression key(QStringLiteral("\\n\\s*KEY (\\w+) \\(([^)]*)\\)"));
+    QList<IndexDefinition> indexes;
+    for (const QString& statement : Schema::statements()) {
+        const QRegularExpressionMatch table = tableName.match(statement);
+        if (!table.hasMatch())
+            continue;
+        for (const QRegularExpressionMatch& found : key.globalMatch(statement))
+            indexes.append({table.captured(1), found.captured(1), found.captured(2)});
+    }
+    return indexes;
+}
+
+// A database made before an index was added to the schema file gets it now. An index only makes
+// lists quicker: where it cannot be made (no right to, an older column type), things go on
+// without it.
+void addMissingIndexes(QSqlDatabase db)
+{
+    QSqlQuery present = Sql::ejecutar(db, QStringLiteral("SELECT DISTINCT TABLE_NAME,INDEX_NAME FROM information_schema.STATISTICS "
+                                                         "WHERE TABLE_SCHEMA=DATABASE()"));
+    QSet<QString> names;
+    while (present.next())
+        names.insert(present.value(0).toString() + QLatin1Char('.') + present.value(1).toString());
+    for (const IndexDefinition& index : schemaIndexes()) {
+        if (names.contains(index.table + QLatin1Char('.') + index.name))
+            continue;
+        try {
+            // Names and columns come from the program's own schema file, never from outside.
+            Sql::ejecutar(db, QStringLiteral("ALTER TABLE ") + index.table + QStringLiteral(" ADD INDEX ") + index.name
+                                  + QStringLiteral(" (") + index.columns + QStringLiteral(")"));
+        } catch (const DbError&) {
+        }
+    }
+}
+
+} // namespace
+
+QString Schema::prepararBase(QSqlDatabase db)
+{
+    // Looked up first: a till's user may hold no right to create tables, and needs none when
+    // they are there.
+    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                       "WHERE TABLE_SCHEMA=DATABASE()"));
+    QSet<QString> present;
+    while (found.next())
+        present.insert(found.value(0).toString());
+    for (const auto& [name, statement] : ownTables()) {
+        if (!present.contains(name))
+            Sql::ejecutar(db, statement);
+    }
+    addMissingIndexes(db);
+
+    const QStringList sinTransacciones = tablasSinTransacciones(db);
+    if (sinTransacciones.isEmpty())
+        return {};
+    const bool una = sinTransacciones.size() == 1;
+    return (una ? QStringLiteral("La tabla ") : QStringLiteral("Las tablas ")) + sinTransacciones.join(QStringLiteral(", "))
+           + (una ? QStringLiteral(" no admite") : QStringLiteral(" no admiten"))
+           + QStringLiteral(" transacciones (MyISAM). Con varias cajas, o si se corta la conexión, "
+                            "un pago o una venta pueden quedar a medias o contarse dos veces.\n\n"
+                            "Haga una copia de seguridad (Back-Up) y ")
+           + (una ? QStringLiteral("conviértala") : QStringLiteral("conviértalas"))
+           + QStringLiteral(" a InnoDB con ALTER TABLE ... ENGINE=InnoDB, como explica el README.");
+}
+
+QStringList Schema::tablasSinTransacciones(QSqlDatabase db)
+{
+    QSqlQuery query = Sql::ejecutar(
+        db, QStringLiteral("SELECT t.TABLE_NAME FROM information_schema.TABLES t "
+                           "JOIN information_schema.ENGINES e ON e.ENGINE=t.ENGINE "
+                           "WHERE t.TABLE_SCHEMA=DATABASE() "
+                           "AND t.TABLE_NAME IN ('clientes','articulos','clientesxarticulos') "
+                           "AND e.TRANSACTIONS<>'YES' ORDER BY t.TABLE_NAME"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}

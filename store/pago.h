@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// Takes a payment: the customer's unpaid items that the amount covers are marked paid on the
+// given day, all of them or, when anything fails, none (the failure is thrown as DbError).
+// While it runs, the customer's unpaid items are locked: another till paying or selling to the
+// same customer waits for it, and an item is never settled twice.
+class Pago {
+public:
+    enum class Desenlace {
+        Pagado,
+        // The connection was lost as the payment was stored, and the payment was found stored.
+        PagadoTrasCorte,
+        // The unpaid items were not those the operator saw, or one was settled meanwhile by
+        // another till: nothing was paid.
+        CuentaCambiada,
+        // The key was found stored with another payment (another amount, or other items shown):
+        // an earlier press whose outcome was lost was stored as it was then. This payment was
+        // not taken; the change is the earlier payment's.
+        OtroPagoGuardado,
+    };
+    struct Resultado {
+        Desenlace desenlace = Desenlace::Pagado;
+        Money vuelto;
+    };
+
+    // `clave` is the payment's operation key: the same key never pays twice. `mostrados`, when
+    // given, are the ids of the unpaid items the operator was shown, in their order.
+    static Resultado registrar(const QString& idCliente, Money monto, const QDate& dia, const QString& clave,
+                               const QVariantList* mostrados = nullptr);
+
+    // A payment under a key of its own, not checked against a list on screen. Returns the change.
+    static Money registrar(const QString& idCliente, Money monto, const QDate& dia);
+
+    // Stands for what a payment was, the amount and the items shown, in its stored result.
+    static QString huella(Money monto, const QVariantList* mostrados);
+};

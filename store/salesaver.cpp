@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "store/salesaver.h"
+
+#include "store/articlerecords.h"
+#include "store/customerrecords.h"
+#include "core/datetext.h"
+#include "store/diario.h"
+#include "store/salelinerecords.h"
+
+#include <QCryptographicHash>
+
+SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine>& lines, const QDate& day,
+                                    const QString& clave)
+{
+    const QString fecha = DateText::saleDate(day);
+    const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
+        holdCustomerAndArticles(cliente, lines);
+        QList<qint64> stored;
+        stored.reserve(lines.size());
+        for (const SaleLine& line : lines)
+            stored.append(SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad));
+        if (!stored.isEmpty()) {
+            Asiento asiento;
+            asiento.tipo = Diario::venta();
+            asiento.idCliente = cliente;
+            asiento.dia = day;
+            Diario::anotarLineasVendidas(Diario::anotar(clave, asiento), stored);
+        }
+        return huella(lines);
+    });
+    if (hecho.desenlace == Operacion::Desenlace::Hecha)
+        return Guardada::Ahora;
+    return hecho.dato == huella(lines) ? Guardada::TrasCorte : Guardada::AntesDeCambios;
+}
+
+void SaleSaver::holdCustomerAndArticles(const QString& cliente, const QList<SaleLine>& lines)
+{
+    // Lines of a customer or an article that no longer exists would be owed by no one.
+    if (lines.isEmpty())
+        return;
+    Rechazada rechazada;
+    rechazada.clienteBorrado = !CustomerRecords::holdExisting(cliente);
+    QStringList articles;
+    for (const SaleLine& line : lines) {
+        if (!articles.contains(line.articulo))
+            articles << line.articulo;
+    }
+    // One statement for every article of the sale, however many lines it has.
+    const QStringList existing = ArticleRecords::holdExisting(articles);
+    for (const QString& article : std::as_const(articles)) {
+        if (!existing.contains(article))
+            rechazada.articulosBorrados << article;
+    }
+    if (rechazada.clienteBorrado || !rechazada.articulosBorrados.isEmpty())
+        throw rechazada;
+}
+
+QString SaleSaver::huella(const QList<SaleLine>& lines)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const SaleLine& line : lines) {
+        hash.addData(line.articulo.toUtf8());
+        hash.addData(QByteArrayView("\t"));
+        hash.addData(line.cantidad.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    // The count first, so that the stored result still says how many lines were stored; the whole
+    // fits the 40 characters the operation's result keeps.
+    return QString::number(lines.size()) + QLatin1Char(' ') + QString::fromLatin1(hash.result().toBase64());
+}

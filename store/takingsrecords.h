@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "core/sheettable.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What one customer's payments settled on a day: how many items and what they come to.
+struct Cobro {
+    QString idCliente;
+    QString nombre;   // for a customer deleted since, deletedCustomerText
+    QString cargo;
+    int items = 0;
+    QString importe;  // plain decimal text
+};
+
+// The day's takings: every payment settled that day, per customer, then every payment undone
+// that day as a negative entry, with the total the drawer should hold beyond its float; the
+// sales recorded that day, and apart from them the lines annulled that day.
+struct Caja {
+    QDate dia;
+    QList<Cobro> cobros;
+    int itemsCobrados = 0;
+    QString totalCobrado = QStringLiteral("0");
+    int lineasVendidas = 0;
+    QString totalVendido = QStringLiteral("0");
+    int lineasAnuladas = 0;
+    QString totalAnulado = QStringLiteral("0");
+};
+
+// The statements of the day's takings. A payment, an undone payment and an annulment of the
+// journal count as the journal wrote them, so the day's figures never change afterwards. Items
+// paid before the journal was kept are added up item after item, the way the account screen
+// and the paid-today listing add them up, at their article's current price (an item whose
+// article no longer exists has no price and is left out, as everywhere else in the program).
+// Failures throw DbError.
+class TakingsRecords {
+public:
+    static Caja delDia(const QDate& dia);
+
+    // What was paid on the day, customer by customer: the journal's payments, and the items paid
+    // with no payment of the journal; bound to the day as a payment writes it, then twice to
+    // the day as the journal writes it.
+    static QString paidStatement();
+    // The journal's payments undone on the day, bound to the day.
+    static QString journalStatement();
+    // The lines annulled on the day, bound to the day: how many, and what they came to.
+    static QString annulledStatement();
+    // The lines sold on the day; bound to the day as a sale writes it.
+    static QString soldStatement();
+
+    // The takings for a spreadsheet: one row per customer, then the total settled and the
+    // day's sales.
+    static SheetTable sheet(const Caja& caja);
+
+    // The texts of the two closing rows.
+    static QString totalCobradoText();
+    static QString ventasDelDiaText();
+    static QString anuladasDelDiaText();
+    static QString pagoDeshechoText(const QString& nombre);
+    static QString deletedCustomerText(const QString& id);
+};
