@@ -109,11 +109,13 @@ for script in mysql_system_tables.sql mysql_performance_tables.sql mysql_system_
     check "the private server's $script comes from a declared package" \
         declared_or_essential "/usr/share/mysql/$script"
 done
-check 'the program names only those scripts for the system tables' \
-    grep -q 'systemTableScripts{QStringLiteral("mysql_system_tables.sql"),' "$SOURCE_DIR/server/localserver.cpp"
 # apt resolves every declared need by name (a misspelt one fails here); scripts/test has
-# installed them, so no package list is needed.
-if out=$(apt-get install --simulate --no-install-recommends "$deb" 2>&1) &&
+# installed them, so no package list is needed. apt is shown the system's packages without any
+# tarquel, so that a machine where the program is installed (this version or another) still
+# resolves the package as a new install.
+awk 'BEGIN { RS = ""; ORS = "\n\n" } $0 !~ /(^|\n)Package: tarquel\n/' /var/lib/dpkg/status >"$WORK/status-without-tarquel"
+if out=$(apt-get install --simulate --no-install-recommends -o Dir::State::status="$WORK/status-without-tarquel" \
+        "$deb" 2>&1) &&
     grep -q '^Inst tarquel ' <<<"$out"; then
     ok 'apt-get install of the package resolves (simulated)'
 else
@@ -210,6 +212,11 @@ check 'the packaged guide is the one in the sources' \
     diff -r "$SOURCE_DIR/docs/guia" "$root/usr/share/tarquel/guia"
 check 'the program is stripped' \
     grep -q ', stripped' <(file -b "$root/usr/bin/tarquel")
+# The private server makes its system tables with the scripts the packaged program names: each
+# of them must be one of those found above in a declared package.
+named_scripts=$(strings -a -el "$root/usr/bin/tarquel" | grep -o 'mysql_[a-z_]*\.sql' | sort -u | tr '\n' ' ')
+same 'the program names only the checked scripts for the system tables' \
+    'mysql_performance_tables.sql mysql_system_tables.sql mysql_system_tables_data.sql ' "$named_scripts"
 
 # The changelog: Debian's format, its newest entry this version, on the release day, signed
 # by the Maintainer; the operators' NEWS names this version too.
