@@ -4,6 +4,7 @@
 #include "db/class1.h"
 #include "backup/copychecksum.h"
 #include "db/dberror.h"
+#include "db/dbexplanations.h"
 #include "backup/dumpcheck.h"
 #include "backup/dumpload.h"
 #include "server/folderlock.h"
@@ -133,7 +134,12 @@ int Restore::restoreChecked(const ConnectionSettings& connection, const DumpChec
             db = Class1::prepare(connectionName, loading);
             Class1::open(db);
         } catch (const DbError& error) {
-            result = refuse(QStringLiteral("no se pudo conectar con la base de datos (%1 %2)").arg(error.number()).arg(error.text()));
+            QString explanation = DbExplanations::forError(error);
+            if (explanation.endsWith(QLatin1Char('.')))
+                explanation.chop(1);
+            result = refuse(QStringLiteral("no se pudo conectar con la base de datos (error %1): %2")
+                                .arg(error.number())
+                                .arg(explanation));
             db = {};
         }
         if (db.isOpen()) {

@@ -4,6 +4,7 @@
 #include "db/clientlibrary.h"
 #include "db/dberror.h"
 #include "db/dbexplanations.h"
+#include "db/handshakerules.h"
 #include "db/serverwait.h"
 #include "core/settings.h"
 #include "db/tilllocks.h"
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int tlsRefused = 2026;
+// The client could not be held to the handshake rules.
+constexpr int rulesMissing = -2;
 
 // Zero dates stay storable ('0000-00-00' marks an unpaid line) whatever the server's default.
 const QString sessionSqlMode = QStringLiteral(
@@ -102,9 +105,33 @@ QSqlDatabase Class1::prepare(const QString& connectionName, const ConnectionSett
 
 void Class1::open(QSqlDatabase& db)
 {
-    const auto connect = [&db] { return ServerWait::result([&db] { return db.open(); }); };
+    // TLS asked for, or a server across a network: the client holds to the handshake rules from
+    // the first byte, before the login. Without them in place nothing is sent.
+    const bool tls = db.connectOptions().contains(QStringLiteral("SSL_"));
+    const bool network = !db.hostName().isEmpty();
+    if ((tls || network) && !HandshakeRules::inPlace())
+        throw DbError::propio(rulesMissing,
+                              QStringLiteral("Este programa no puede exigir al cliente de MariaDB que cifre la conexión "
+                                             "antes de enviar la contraseña; no se conectó. Avise al técnico."));
+    bool ruled = true;
+    const auto connect = [&] {
+        return ServerWait::result([&] {
+            const HandshakeRules rules(tls, network);
+            const bool opened = db.open();
+            ruled = rules.applied() || !(tls || network);
+            return opened;
+        });
+    };
+    const auto failure = [&] {
+        if (!ruled)
+            return DbError::propio(rulesMissing,
+                                   QStringLiteral("El cliente de MariaDB no aceptó las reglas de la conexión (cifrado "
+                                                  "exigido, nombre del servidor comprobado); no se conectó. Avise al "
+                                                  "técnico."));
+        return DbError::from(db.lastError());
+    };
     if (!connect()) {
-        const DbError error = DbError::from(db.lastError());
+        const DbError error = failure();
         if (!reviver() || !error.serverUnreachable())
             throw error;
         QString why;
@@ -112,7 +139,11 @@ void Class1::open(QSqlDatabase& db)
             throw DbError::propio(error.number(),
                                   QStringLiteral("La base de datos del programa se detuvo y no se pudo iniciar de nuevo. ") + why);
         if (!connect())
-            throw DbError::from(db.lastError());
+            throw failure();
+    }
+    if (!ruled) {
+        db.close();
+        throw failure();
     }
     ServerWait::run([&db] { setUp(db); });
 }
@@ -124,7 +155,8 @@ void Class1::setUp(QSqlDatabase& db)
         || !setup.exec(QStringLiteral("SET SESSION innodb_lock_wait_timeout=%1").arg(DbExplanations::lockWaitSeconds)))
         throw DbError::from(setup.lastError());
     if (db.connectOptions().contains(QStringLiteral("SSL_"))) {
-        // TLS was asked for: a server that did not take it up is not used in clear.
+        // The client already refused a server without TLS before the login; this says so again
+        // from the server's side, should the client library ever change.
         if (!setup.exec(QStringLiteral("SHOW SESSION STATUS LIKE 'Ssl_cipher'")))
             throw DbError::from(setup.lastError());
         if (!setup.next() || setup.value(1).toString().isEmpty()) {

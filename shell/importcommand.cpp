@@ -5,6 +5,7 @@
 #include "db/class1.h"
 #include "exchange/customerimport.h"
 #include "db/dberror.h"
+#include "db/dbexplanations.h"
 #include "server/folderlock.h"
 #include "server/localserver.h"
 #include "db/module1.h"
@@ -48,7 +49,7 @@ int ImportCommand::run()
         result = runConnected();
         Module1::CerrarConexion();
     } catch (const DbError& error) {
-        result = fail(QStringLiteral("error %1 de la base de datos: %2").arg(error.number()).arg(error.text()));
+        result = fail(QStringLiteral("error %1 de la base de datos: %2").arg(error.number()).arg(DbExplanations::forError(error)));
     }
     if (server && server->startedHere())
         server->stop();

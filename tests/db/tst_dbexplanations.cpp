@@ -64,8 +64,13 @@ void tst_dbexplanations::everyEntry_data()
     QTest::addColumn<QString>("spanish");  // a piece of what the operator reads
 
     QTest::newRow("no server") << 2002 << "Can't connect to local server" << "No se pudo conectar";
-    QTest::newRow("no server over TCP") << 2003 << "Can't connect to server on '10.0.0.1'" << "No se pudo conectar";
-    QTest::newRow("unknown host") << 2005 << "Unknown server host 'x'" << "No se pudo conectar";
+    QTest::newRow("server refuses over TCP") << 2003 << "Can't connect to server on '10.0.0.1' (111)"
+                                             << "rechazó la conexión";
+    QTest::newRow("refused while connecting with a timeout") << 2002 << "Can't connect to server on '10.0.0.1' (115)"
+                                                             << "rechazó la conexión";
+    QTest::newRow("no answer in time") << 2002 << "Can't connect to server on '10.0.0.1' (110)"
+                                       << "no respondió a tiempo al conectar";
+    QTest::newRow("unknown host") << 2005 << "Unknown server host 'x' (-2)" << "nadie conoce el nombre";
     QTest::newRow("server gone") << 2006 << "Server has gone away" << "Se perdió la conexión";
     QTest::newRow("lost connection") << 2013 << "Lost connection to server during query" << "Se perdió la conexión";
     QTest::newRow("lock wait") << 1205 << "Lock wait timeout exceeded; try restarting transaction"
@@ -83,8 +88,21 @@ void tst_dbexplanations::everyEntry_data()
     QTest::newRow("value too long") << 1406 << "Data too long for column 'nombre' at row 1" << "más largo";
     QTest::newRow("character the table cannot hold") << 1366 << "Incorrect string value: '\\xF0\\x9F\\x98\\x80'"
                                                     << "juego de caracteres";
-    QTest::newRow("TLS refused") << 2026 << "SSL connection error: certificate verify failed"
-                                 << "conexión cifrada (TLS)";
+    QTest::newRow("another authority") << 2026 << "TLS/SSL error: self-signed certificate in certificate chain"
+                                       << "no es de la autoridad configurada";
+    QTest::newRow("authority unknown") << 2026 << "SSL connection error: certificate verify failed"
+                                       << "no es de la autoridad configurada";
+    QTest::newRow("another name") << 2026 << "TLS/SSL error: Validation of SSL server certificate failed"
+                                  << "no lleva el nombre ni la dirección";
+    QTest::newRow("no TLS on the server") << 2026 << "TLS/SSL error: SSL is required, but the server does not support it"
+                                          << "no ofrece conexión cifrada";
+    QTest::newRow("a stall while TLS is agreed") << 2026 << "TLS/SSL error: Connection timed out (110)"
+                                                 << "Se perdió la conexión";
+    QTest::newRow("another TLS fault") << 2026 << "TLS/SSL error: No such file or directory"
+                                       << "No se pudo establecer la conexión cifrada (TLS)";
+    QTest::newRow("password in clear refused")
+        << 5010 << "Authentication plugin 'mysql_clear_password' couldn't be found in restricted_auth plugin list."
+        << "no la envía sin una conexión cifrada";
     QTest::newRow("server wants TLS") << 4036 << "Connections using insecure transport are prohibited"
                                       << "sólo acepta conexiones cifradas";
     QTest::newRow("server wants TLS (MySQL)") << 3159 << "Connections using insecure transport are prohibited"

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // An encrypted connection to a server of the test's own, with certificates the test makes with
-// openssl: the connection is encrypted, a server whose certificate another authority signed is
-// refused with a Spanish message, and users that require TLS or a client certificate get in.
+// openssl: the connection is encrypted, a server whose certificate another authority signed, or
+// that names another host, is refused with a Spanish message, and users that require TLS or a
+// client certificate get in. Against a host that offers no TLS and asks for the password in
+// clear, no client of the program (the program, the restore, the import, the backup script)
+// sends the password; a network that stalls during the TLS handshake is told as a lost connection.
 #include "db/class1.h"
 #include "db/clientoptions.h"
 #include "db/dberror.h"
@@ -10,7 +13,11 @@
 #include "db/module1.h"
 #include "core/osaccount.h"
 #include "core/settings.h"
+#include "db/schema.h"
 #include "db/sql.h"
+#include "backup/restore.h"
+#include "shell/importcommand.h"
+#include "tests/support/greetingserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,6 +61,9 @@ private Q_SLOTS:
 
     void connects_data();
     void connects();
+    void noPasswordBeforeTls_data();
+    void noPasswordBeforeTls();
+    void aStallDuringTheHandshakeIsALostConnection();
 
 private:
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -61,7 +71,10 @@ private:
     // An authority, and a certificate of `name` signed by it.
     void makeAuthority(const QString& name);
     void makeSigned(const QString& name, const QString& authority, const QString& altNames);
-    void writeSettings(const QString& user, const QString& password, bool tls, const QString& ca, bool clientCert);
+    void writeSettings(const QString& user, const QString& password, bool tls, const QString& ca, bool clientCert,
+                       const QString& host = u"127.0.0.1"_s, quint16 port = 0, const QString& extra = {});
+    // A copy of the database `cifrada`, as the restore takes it.
+    QString copyOfTheDatabase();
 
     QTemporaryDir dir_;
     std::unique_ptr<LocalServer> server_;
@@ -106,7 +119,9 @@ void tst_tls::initTestCase()
 
     port_ = freePort();
     server_ = std::make_unique<LocalServer>(path(u"servidor"_s));
-    server_->setExtraOptions({u"--skip-networking=0"_s, u"--bind-address=127.0.0.1"_s,
+    server_->setExtraOptions({u"--skip-networking=0"_s,
+                              // 127.0.0.2 reaches the same server by an address its certificate does not name.
+                              u"--bind-address=127.0.0.1,127.0.0.2"_s,
                               u"--port=%1"_s.arg(port_), u"--ssl-ca="_s + path(u"escuela.pem"_s),
                               u"--ssl-cert="_s + path(u"servidor.pem"_s), u"--ssl-key="_s + path(u"servidor.key"_s),
                               u"--innodb-buffer-pool-size=32M"_s});
@@ -123,6 +138,7 @@ void tst_tls::initTestCase()
           u"CREATE USER IF NOT EXISTS 'cajax'@'%' IDENTIFIED BY 'x' REQUIRE X509"_s,
           u"GRANT SELECT ON cifrada.* TO 'caja'@'%'"_s, u"GRANT SELECT ON cifrada.* TO 'cajax'@'%'"_s})
         QVERIFY2(query.exec(statement), qPrintable(statement + u": "_s + query.lastError().text()));
+    Schema::load(admin, u"cifrada"_s);
     admin.close();
     QSqlDatabase::removeDatabase(u"tls-admin"_s);
     qputenv("XDG_CONFIG_HOME", path(u"config"_s).toLocal8Bit());
@@ -142,12 +158,12 @@ void tst_tls::cleanup()
 }
 
 void tst_tls::writeSettings(const QString& user, const QString& password, bool tls, const QString& ca,
-                            bool clientCert)
+                            bool clientCert, const QString& host, quint16 port, const QString& extra)
 {
     QFile conf(path(u"config/tarquel/tarquel.conf"_s));
     QVERIFY(conf.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QString text = u"[database]\nhost=127.0.0.1\nport=%1\nname=cifrada\nuser=%2\npassword=%3\n"_s.arg(port_).arg(
-        user, password);
+    QString text = u"[database]\nhost=%1\nport=%2\nname=cifrada\nuser=%3\npassword=%4\n"_s.arg(host).arg(
+        port ? port : port_).arg(user, password) + extra;
     if (tls)
         text += u"tls=true\n"_s;
     if (!ca.isEmpty())
@@ -166,15 +182,26 @@ void tst_tls::connects_data()
     QTest::addColumn<bool>("tls");
     QTest::addColumn<QString>("ca");
     QTest::addColumn<bool>("clientCert");
+    QTest::addColumn<QString>("host");
     QTest::addColumn<int>("refusedWith");  // 0: it connects, encrypted
+    QTest::addColumn<QString>("explained");  // a piece of what the operator reads when refused
 
-    QTest::newRow("TLS with the school's authority") << "caja" << "pan,queso" << true << "escuela" << false << 0;
-    QTest::newRow("an authority alone turns TLS on") << "caja" << "pan,queso" << false << "escuela" << false << 0;
-    QTest::newRow("client certificate for REQUIRE X509") << "cajax" << "x" << true << "escuela" << true << 0;
-    QTest::newRow("REQUIRE X509 without a certificate") << "cajax" << "x" << true << "escuela" << false << 1045;
-    QTest::newRow("another authority's server is refused") << "caja" << "pan,queso" << true << "otra" << false
-                                                           << 2026;
-    QTest::newRow("REQUIRE SSL in clear is refused") << "caja" << "pan,queso" << false << "" << false << 1045;
+    QTest::newRow("TLS with the school's authority")
+        << "caja" << "pan,queso" << true << "escuela" << false << "127.0.0.1" << 0 << "";
+    QTest::newRow("an authority alone turns TLS on")
+        << "caja" << "pan,queso" << false << "escuela" << false << "127.0.0.1" << 0 << "";
+    QTest::newRow("client certificate for REQUIRE X509")
+        << "cajax" << "x" << true << "escuela" << true << "127.0.0.1" << 0 << "";
+    QTest::newRow("REQUIRE X509 without a certificate")
+        << "cajax" << "x" << true << "escuela" << false << "127.0.0.1" << 1045 << "rechazó el usuario o la contraseña";
+    QTest::newRow("another authority's server is refused")
+        << "caja" << "pan,queso" << true << "otra" << false << "127.0.0.1" << 2026
+        << "no es de la autoridad configurada";
+    QTest::newRow("a certificate for another name is refused")
+        << "caja" << "pan,queso" << true << "escuela" << false << "127.0.0.2" << 2026
+        << "no lleva el nombre ni la dirección con que esta caja lo llama";
+    QTest::newRow("REQUIRE SSL in clear is refused")
+        << "caja" << "pan,queso" << false << "" << false << "127.0.0.1" << 1045 << "rechazó el usuario o la contraseña";
 }
 
 void tst_tls::connects()
@@ -184,8 +211,10 @@ void tst_tls::connects()
     QFETCH(bool, tls);
     QFETCH(QString, ca);
     QFETCH(bool, clientCert);
+    QFETCH(QString, host);
     QFETCH(int, refusedWith);
-    writeSettings(user, password, tls, ca, clientCert);
+    QFETCH(QString, explained);
+    writeSettings(user, password, tls, ca, clientCert, host);
 
     try {
         Module1::AbrirConexion();
@@ -196,7 +225,7 @@ void tst_tls::connects()
     } catch (const DbError& error) {
         QCOMPARE(error.number(), refusedWith);
         const QString said = DbExplanations::forError(error);
-        QCOMPARE(said, DbExplanations::find(refusedWith)->what + u" "_s + DbExplanations::find(refusedWith)->todo);
+        QVERIFY2(said.contains(explained), qPrintable(said));
     }
 
     // The client the backup and the restore run gets the same settings, with the same outcome.
@@ -215,6 +244,107 @@ void tst_tls::connects()
                  qPrintable(output + QString::fromUtf8(client.readAllStandardError())));
     else
         QVERIFY(client.exitCode() != 0);
+}
+
+QString tst_tls::copyOfTheDatabase()
+{
+    const QString copy = path(u"cifrada.sql.gz"_s);
+    QProcess shell;
+    shell.start(u"bash"_s, {u"-o"_s, u"pipefail"_s, u"-c"_s,
+                            u"mariadb-dump --no-defaults -u \"$1\" -S \"$2\" --single-transaction --databases cifrada "
+                            "| gzip -c > \"$3\""_s,
+                            u"dump"_s, OsAccount::name(), server_->socketPath(), copy});
+    return shell.waitForFinished(60000) && shell.exitCode() == 0 ? copy : QString();
+}
+
+void tst_tls::noPasswordBeforeTls_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("explained");  // what the program says; empty: the backup script
+
+    QTest::newRow("the program") << "program" << true << "no ofrece conexión cifrada (TLS) y esta caja la exige";
+    QTest::newRow("the restore") << "restore" << true << "no ofrece conexión cifrada (TLS) y esta caja la exige";
+    QTest::newRow("the import") << "import" << true << "no ofrece conexión cifrada (TLS) y esta caja la exige";
+    QTest::newRow("the backup script") << "script" << true << "";
+    QTest::newRow("the program without TLS, over the network")
+        << "program" << false << "no la envía sin una conexión cifrada";
+}
+
+void tst_tls::noPasswordBeforeTls()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, tls);
+    QFETCH(QString, explained);
+    const QString password = u"una-clave;larga"_s;
+    GreetingServer rogue(GreetingServer::Kind::ClearTextOnly);
+    writeSettings(u"caja"_s, password, tls, tls ? u"escuela"_s : QString(), false, u"127.0.0.1"_s, rogue.port());
+
+    QStringList failures;
+    const auto report = [&failures](const QString& line, bool failed) {
+        if (failed)
+            failures.append(line);
+    };
+    QString said;  // what the program told
+    if (client == u"program"_s) {
+        try {
+            Module1::AbrirConexion();
+            QFAIL("the program logged in to a server that offers no TLS");
+        } catch (const DbError& error) {
+            said = DbExplanations::forError(error);
+        }
+    } else if (client == u"restore"_s) {
+        const QString copy = copyOfTheDatabase();
+        QVERIFY(!copy.isEmpty());
+        Restore restore(copy, QString(), report, true);
+        QCOMPARE(restore.run(), 1);
+        said = failures.join(u' ');
+    } else if (client == u"import"_s) {
+        QFile csv(path(u"clientes.csv"_s));
+        QVERIFY(csv.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        csv.write("Apellidos;Nombre;Curso\nMu\xc3\xb1oz;Jos\xc3\xa9;3A\n");
+        csv.close();
+        ImportCommand import(ImportCommand::Kind::Customers, csv.fileName(), true, ImportOptions{}, report);
+        QCOMPARE(import.run(), 1);
+        said = failures.join(u' ');
+    } else {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        QDir(home.path()).mkpath(u"media"_s);
+        QProcess script;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"TARQUEL_MEDIA_ROOTS"_s, home.path() + u"/media"_s);
+        script.setProcessEnvironment(environment);
+        script.start(qEnvironmentVariable("TARQUEL_SOURCE_DIR") + u"/scripts/guarda.sh"_s, QStringList());
+        QVERIFY(script.waitForFinished(60000));
+        QVERIFY(script.exitCode() != 0);
+    }
+
+    // The client did reach the host, and did not tell it the password.
+    QVERIFY(rogue.connections() > 0);
+    const QByteArray sent = rogue.received();
+    QVERIFY2(!sent.contains(password.toUtf8()), sent.toPercentEncoding().constData());
+    QVERIFY2(said.contains(explained), qPrintable(said));
+}
+
+void tst_tls::aStallDuringTheHandshakeIsALostConnection()
+{
+    GreetingServer stalled(GreetingServer::Kind::StallsAfterGreeting);
+    writeSettings(u"caja"_s, u"pan,queso"_s, true, u"escuela"_s, false, u"127.0.0.1"_s, stalled.port(),
+                  u"timeout=2\n"_s);
+    try {
+        Module1::AbrirConexion();
+        QFAIL("connected through a stalled network");
+    } catch (const DbError& error) {
+        const QString said = DbExplanations::forError(error);
+        QVERIFY2(said.startsWith(u"Se perdió la conexión con el servidor de la base de datos"_s),
+                 qPrintable(QString::number(error.number()) + u" "_s + said));
+        QVERIFY2(!said.contains(u"certificado"_s), qPrintable(said));
+    }
+    // The client asked for TLS and got no further.
+    QVERIFY(stalled.connections() > 0);
+    QVERIFY(!stalled.received().contains("pan,queso"));
 }
 
 QTEST_MAIN(tst_tls)
