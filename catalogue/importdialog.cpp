@@ -143,10 +143,10 @@ void ImportDialog::fillPreview()
         lines.append(QString::number(record.line));
     }
     filas_->setVerticalHeaderLabels(lines);
-    // Each column as wide as what it holds, up to 40 letters: a name or a description reads
+    // Each column as wide as what it holds, up to 60 letters: a name or a description reads
     // whole, and one very long field leaves the other columns in view (the rest on hover).
     vista_->resizeColumnsToContents();
-    const int widest = vista_->fontMetrics().averageCharWidth() * 40;
+    const int widest = vista_->fontMetrics().averageCharWidth() * 60;
     for (int c = 0; c < columns; ++c)
         vista_->setColumnWidth(c, std::min(vista_->columnWidth(c), widest));
 }

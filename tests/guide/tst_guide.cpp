@@ -328,7 +328,7 @@ void tst_guide::f1OpensTheGuideAtTheScreensPage()
     QVERIFY(!shownText->toPlainText().isEmpty());
     for (const QPushButton* button : screen->findChildren<QPushButton*>()) {
         const QString caption = button->text().remove(u'&').trimmed();
-        if (button->isVisible() && !caption.isEmpty())
+        if (button->window() == screen.get() && button->isVisible() && !caption.isEmpty())
             QVERIFY2(page.contains(caption), qPrintable(name + u".html does not name "_s + caption));
     }
 

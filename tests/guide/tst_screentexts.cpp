@@ -160,7 +160,8 @@ void tst_screentexts::historyShowsWholeReasonsOnHover()
     } else {
         QVERIFY(!QToolTip::isVisible());
     }
-    QCOMPARE(FlexGridDelegate::cutText(whole, grid->font(), grid->ColWidth(1)).isEmpty(), !cut);
+    // The rule the tip follows is the one the cell is drawn by.
+    QCOMPARE(FlexGridDelegate::cutText(whole, grid->font(), grid->columnWidth(1)).isEmpty(), !cut);
 }
 
 void tst_screentexts::importPreviewColumnsFitTheirContents_data()
@@ -175,7 +176,7 @@ void tst_screentexts::importPreviewColumnsFitTheirContents_data()
                               << false;
 }
 
-// Each column of the import preview is as wide as its longest value (up to 40 letters), so the
+// Each column of the import preview is as wide as its longest value (up to 60 letters), so the
 // operator reads the file's values whole before importing them.
 void tst_screentexts::importPreviewColumnsFitTheirContents()
 {
@@ -194,7 +195,10 @@ void tst_screentexts::importPreviewColumnsFitTheirContents()
     for (int c = 0; c < view->model()->columnCount(); ++c) {
         for (int r = 0; r < view->model()->rowCount(); ++r) {
             const QString value = view->model()->index(r, c).data().toString();
-            QVERIFY2(view->columnWidth(c) >= metrics.horizontalAdvance(value), qPrintable(value));
+            const int wanted = std::min(metrics.horizontalAdvance(value), 60 * metrics.averageCharWidth());
+            QVERIFY2(view->columnWidth(c) >= wanted, qPrintable(value));
+            // The tip shows any value whole.
+            QCOMPARE(view->model()->index(r, c).data(Qt::ToolTipRole).toString(), value);
         }
     }
     // And the dialog is wide enough to show every column.
@@ -248,7 +252,7 @@ void tst_screentexts::changeIsClearedWhenItsPaymentIsUndone()
         if (auto* history = qobject_cast<historial*>(account.historialAbierto()))
             press(history, "Command4");
     });
-    QTest::keyClick(&account, Qt::Key_F8);
+    press(&account, "Command6");
     QCOMPARE(change->text(), u"18.25"_s);
 
     QTimer::singleShot(0, this, [&] {
@@ -262,9 +266,11 @@ void tst_screentexts::changeIsClearedWhenItsPaymentIsUndone()
         press(history, "Command1");
         press(history, "Command4");
     });
-    QTest::keyClick(&account, Qt::Key_F8);
-    QVERIFY2(boxes_->calls().size() == 1 && boxes_->calls().first().text.startsWith(u"Pago deshecho."_s),
-             qPrintable(boxes_->calls().value(0).text));
+    press(&account, "Command6");
+    QStringList said;
+    for (const MsgBoxCall& call : boxes_->calls())
+        said << call.text;
+    QVERIFY2(said.size() == 1 && said.first().startsWith(u"Pago deshecho."_s), qPrintable(said.join(u" | "_s)));
     QCOMPARE(change->text(), u"0.00"_s);
 }
 
