@@ -11,6 +11,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/exportdialog.h"
 #include "toolkit/flexgrid.h"
+#include "toolkit/fittedlabel.h"
 #include "toolkit/fonts.h"
 #include "toolkit/inputbox.h"
 #include "toolkit/msgbox.h"
@@ -38,15 +39,16 @@ QDateEdit* asDateBox(QDateEdit* box, const QDate& day)
 } // namespace
 
 historial::historial(const Customer& customer, QWidget* over)
-    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/saldos.jpg"), false}, over),
+    : Form(FormLayout{12000, 9000, QPoint(0, 0), QStringLiteral(":/pictures/historial.jpg"), false}, over),
       customer_(customer), hoy_(QDate::currentDate())
 {
     setObjectName(QStringLiteral("historial"));
     maximiseCentred();
     const QColor highlightText = palette().color(QPalette::HighlightedText);
 
-    Label1_ = addLabel(QStringLiteral("Label1"), customer_.nombre, 240, 360, 9135, 735, Fonts::verdana(20.25, true),
+    Label1_ = addLabel(QStringLiteral("Label1"), QString(), 240, 360, 9135, 735, Fonts::verdana(20.25, true),
                        Qt::AlignLeft | Qt::AlignTop, highlightText);
+    FittedLabel::setText(Label1_, customer_.nombre);
     addLabel(QStringLiteral("Label2"), QStringLiteral("Desde"), 240, 1125, 735, 270, Fonts::verdana(9.75));
     desde_ = asDateBox(add<QDateEdit>(QStringLiteral("desde"), 1000, 1080, 1695, 375), hoy_);
     addLabel(QStringLiteral("Label3"), QStringLiteral("Hasta"), 2940, 1125, 735, 270, Fonts::verdana(9.75));
@@ -149,6 +151,7 @@ void historial::Command1_Click()
     switch (hecho.desenlace) {
     case DeshacerPago::Desenlace::Deshecho:
     case DeshacerPago::Desenlace::DeshechoTrasCorte:
+        pagoDeshecho_ = true;
         MsgBox::show((hecho.desenlace == DeshacerPago::Desenlace::DeshechoTrasCorte
                           ? QStringLiteral("Se cortó la conexión con el servidor, pero el pago quedó deshecho. ")
                           : QStringLiteral("Pago deshecho. "))

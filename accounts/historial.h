@@ -35,6 +35,8 @@ public:
     void Command4_Click();
 
     const QList<Movimiento>& enVista() const { return enVista_; }
+    // True once a payment was undone here: the account's last change may be stale.
+    bool pagoDeshecho() const { return pagoDeshecho_; }
     QString proposedExportPath() const;
     // Writes the rows on view to the file; a failure is shown to the operator. False then.
     bool exportTo(const QString& path);
@@ -45,6 +47,7 @@ private:
 
     Customer customer_;
     QDate hoy_;
+    bool pagoDeshecho_ = false;
     QList<Movimiento> todos_;
     QList<Movimiento> enVista_;
 

@@ -16,6 +16,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/gridheadings.h"
+#include "toolkit/fittedlabel.h"
 #include "toolkit/fonts.h"
 #include "toolkit/inputbox.h"
 #include "toolkit/msgbox.h"
@@ -129,7 +130,7 @@ saldos::saldos(const Customer& customer, QWidget* over)
     connect(anular, &QAction::triggered, this, &saldos::Command5_Click);
     connect(verHistorial, &QAction::triggered, this, &saldos::Command6_Click);
 
-    Label1_->setText(customer_.nombre);
+    FittedLabel::setText(Label1_, customer_.nombre);
     id2_->setText(customer_.id);
     ingresar_->setFocus();
     if (SaleLineRecords::Lista items; early->take([&](ClientQuery& query) { items = SaleLineRecords::listaOf(query); }))
@@ -343,7 +344,9 @@ void saldos::Command6_Click()
     historial_ = &screen;
     screen.exec();
     historial_ = nullptr;
-    // An undone payment puts items back on the account.
+    // An undone payment puts items back on the account, and the change shown may be its own.
+    if (screen.pagoDeshecho())
+        Favor_->setText(QStringLiteral("0.00"));
     actualizar();
     ingresar_->setFocus();
 }

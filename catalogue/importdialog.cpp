@@ -2,20 +2,26 @@
 #include "catalogue/importdialog.h"
 
 #include "toolkit/errorreport.h"
+#include "toolkit/guide.h"
 #include "toolkit/msgbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -31,6 +37,7 @@ ImportDialog::ImportDialog(ImportJob& job, const CsvContent& content, const QStr
     , choice_(choice)
 {
     setObjectName(QStringLiteral("importacion"));
+    Guide::attach(this, QStringLiteral("importar"));
     setWindowTitle(QStringLiteral("Importar ") + job_.noun());
     auto* layout = new QVBoxLayout(this);
 
@@ -95,7 +102,10 @@ ImportDialog::ImportDialog(ImportJob& job, const CsvContent& content, const QStr
     buttons->addWidget(importar_);
     buttons->addWidget(cancelar_);
     layout->addLayout(buttons);
-    resize(720, 600);
+    // Wide enough for the preview's columns, within the screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : 720;
+    resize(std::clamp(previewWidth() + 40, 720, std::max(720, room)), 600);
 
     connect(titulos_, &QCheckBox::toggled, this, [this](bool heading) {
         fillColumnChoices(heading);
@@ -124,12 +134,30 @@ void ImportDialog::fillPreview()
     for (int r = 0; r < content_.records.size() && r < previewRows; ++r) {
         const CsvRecord& record = content_.records.at(r);
         QList<QStandardItem*> cells;
-        for (const QString& field : record.fields)
-            cells.append(new QStandardItem(field));
+        for (const QString& field : record.fields) {
+            auto* cell = new QStandardItem(field);
+            cell->setToolTip(field);
+            cells.append(cell);
+        }
         filas_->appendRow(cells);
         lines.append(QString::number(record.line));
     }
     filas_->setVerticalHeaderLabels(lines);
+    // Each column as wide as what it holds, up to 60 letters: a name or a description reads
+    // whole, and one very long field leaves the other columns in view (the rest on hover).
+    vista_->resizeColumnsToContents();
+    const int widest = vista_->fontMetrics().averageCharWidth() * 60;
+    for (int c = 0; c < columns; ++c)
+        vista_->setColumnWidth(c, std::min(vista_->columnWidth(c), widest));
+}
+
+int ImportDialog::previewWidth() const
+{
+    int width = vista_->verticalHeader()->sizeHint().width() + 2 * vista_->frameWidth()
+                + vista_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < filas_->columnCount(); ++c)
+        width += vista_->columnWidth(c);
+    return width;
 }
 
 void ImportDialog::fillColumnChoices(bool heading)

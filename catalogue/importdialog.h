@@ -41,6 +41,8 @@ public:
 
 private:
     void fillPreview();
+    // What the preview needs across: its row numbers and every column.
+    int previewWidth() const;
     void fillColumnChoices(bool heading);
 
     ImportJob& job_;

@@ -50,6 +50,7 @@ articulos 633 500
 traecliente 433 300
 ventas 800 600
 saldos 800 600
+historial 800 600
 informes 800 600
 LIST
 

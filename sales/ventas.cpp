@@ -13,6 +13,7 @@
 #include "toolkit/errorreport.h"
 #include "toolkit/flexgrid.h"
 #include "toolkit/gridheadings.h"
+#include "toolkit/fittedlabel.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
@@ -55,7 +56,7 @@ ventas::ventas(const Customer& customer, QWidget* over)
 
     buildControls();
     connectHandlers();
-    Label1_->setText(customer_.nombre);
+    FittedLabel::setText(Label1_, customer_.nombre);
     id_->setText(customer_.id);
     Form_Load();
 }

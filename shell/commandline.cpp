@@ -31,7 +31,8 @@ QString sectionMeaning(const QString& section)
 {
     if (section == QLatin1String("database"))
         return QStringLiteral("el servidor MariaDB/MySQL; sin host ni socket, el programa usa\n"
-                              "              su propio servidor");
+                              "              su propio servidor; también la conexión cifrada (TLS), sus\n"
+                              "              certificados y los segundos de espera a la red");
     if (section == QLatin1String("backup"))
         return QStringLiteral("el programa que hace las copias de respaldo");
     if (section == QLatin1String("pantalla"))
@@ -194,8 +195,20 @@ QString CommandLine::settingsSections()
     }
     QString text;
     for (const QString& section : sections) {
-        const QString heading = QStringLiteral("[%1]").arg(section);
-        text += QStringLiteral("  %1 %2\n").arg(heading, -11).arg(keysOf.value(section).join(QStringLiteral(", ")));
+        // The keys after the section's name, on as many lines as they need.
+        QString line = QStringLiteral("  %1 ").arg(QStringLiteral("[%1]").arg(section), -11);
+        const QStringList names = keysOf.value(section);
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString name = names.at(i) + (i + 1 < names.size() ? QStringLiteral(",") : QString());
+            if (line.size() + 1 + name.size() > 78 && !line.trimmed().endsWith(QLatin1Char(']'))) {
+                text += line + QLatin1Char('\n');
+                line = QString(14, QLatin1Char(' '));
+            } else if (!line.endsWith(QLatin1Char(' '))) {
+                line += QLatin1Char(' ');
+            }
+            line += name;
+        }
+        text += line + QLatin1Char('\n');
         const QString meaning = sectionMeaning(section);
         if (!meaning.isEmpty())
             text += QStringLiteral("              %1\n").arg(meaning);

@@ -4,8 +4,11 @@
 #include "toolkit/cellfit.h"
 #include "toolkit/typedtext.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -22,9 +25,7 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 
     const QString text = index.data(Qt::DisplayRole).toString();
     if (!text.isEmpty()) {
-        // The same margin the style leaves on either side of an item's text.
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        const QRect room = option.rect.adjusted(margin, 0, -margin, 0);
+        const QRect room = textRoom(option);
         const bool plain = std::none_of(text.cbegin(), text.cend(), TypedText::isControl);
         const QString shown = plain ? text : TypedText::blanked(text);
         const CellFit fit = CellFit::of(shown, option.font, room.width());
@@ -47,4 +48,37 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         frame.backgroundColor = option.palette.color(group, selected ? QPalette::Highlight : QPalette::Window);
         style->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, painter, widget);
     }
+}
+
+QRect FlexGridDelegate::textRoom(const QStyleOptionViewItem& option)
+{
+    const QWidget* widget = option.widget;
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    // The same margin the style leaves on either side of an item's text.
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    return option.rect.adjusted(margin, 0, -margin, 0);
+}
+
+QString FlexGridDelegate::cutText(const QString& text, const QFont& font, int roomWidth)
+{
+    if (text.isEmpty())
+        return {};
+    const bool plain = std::none_of(text.cbegin(), text.cend(), TypedText::isControl);
+    const QString shown = plain ? text : TypedText::blanked(text);
+    const CellFit fit = CellFit::of(shown, font, roomWidth);
+    const bool whole = fit.left >= 0 && QFontMetrics(fit.font).horizontalAdvance(shown) <= roomWidth;
+    return whole ? QString() : shown;
+}
+
+bool FlexGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event->type() != QEvent::ToolTip || !index.isValid())
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString whole = cutText(index.data(Qt::DisplayRole).toString(), option.font, textRoom(option).width());
+    if (whole.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(event->globalPos(), whole, view->viewport(), option.rect);
+    return true;
 }

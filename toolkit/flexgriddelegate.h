@@ -16,4 +16,12 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Hovering over a cell whose text is cut shows the whole text; a cell shown whole shows none.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
+
+    // The cell's text as drawn in that room, when part of it is cut; empty when all of it shows.
+    static QString cutText(const QString& text, const QFont& font, int roomWidth);
+    // The room a cell's text has: its rectangle less the style's margin on either side.
+    static QRect textRoom(const QStyleOptionViewItem& option);
 };

@@ -30,9 +30,9 @@ Form::Form(const FormLayout& layout, QWidget* over)
     setWindowFlags(flags);
     setWindowTitle(QString());
     KeepInView::watch(this);
-    // F1 on any screen opens the operator's guide.
+    // F1 on any screen opens the operator's guide at the screen's own page, named as its class.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, [] { Guide::open(); });
+    connect(help, &QShortcut::activated, this, [this] { Guide::show(this, QString::fromLatin1(metaObject()->className())); });
     setFixedSize(Twips::toPixels(layout.widthTwips), Twips::toPixels(layout.heightTwips));
     setAutoFillBackground(false);
     // The background picture paints the window's ground itself: the window is not filled with

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/guide.h"
 
+#include "toolkit/guidewindow.h"
+#include "toolkit/msgbox.h"
+
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QShortcut>
 #include <QStringList>
-#include <QUrl>
 
 QString Guide::path(const QString& programDir)
 {
@@ -19,10 +21,28 @@ QString Guide::path(const QString& programDir)
     return {};
 }
 
-bool Guide::open()
+QString Guide::pageOf(const QString& indexPage, const QString& screen)
 {
-    const QString page = path(QCoreApplication::applicationDirPath());
-    if (page.isEmpty())
+    if (indexPage.isEmpty())
+        return {};
+    const QString own = QFileInfo(indexPage).absolutePath() + QLatin1Char('/') + screen + QStringLiteral(".html");
+    return !screen.isEmpty() && QFileInfo::exists(own) ? own : indexPage;
+}
+
+bool Guide::show(QWidget* over, const QString& screen)
+{
+    const QString index = path(QCoreApplication::applicationDirPath());
+    if (index.isEmpty()) {
+        MsgBox::show(QStringLiteral("No se encuentra la guía del programa. Llame al técnico."), MsgBox::OkOnly, {},
+                     over);
         return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(page));
+    }
+    GuideWindow::showAt(over, index, pageOf(index, screen));
+    return true;
+}
+
+void Guide::attach(QWidget* window, const QString& screen)
+{
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(help, &QShortcut::activated, window, [window, screen] { show(window, screen); });
 }

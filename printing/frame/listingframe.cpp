@@ -40,7 +40,7 @@ PrintDocument ListingFrame::document() const
     job.printEmptyLine();
     job.setFontSize(titlePoints);
     if (total_)
-        job.printLine({{layout_.totalColumn, QStringLiteral("Total: $ ") + *total_}});
+        job.printLine({{layout_.totalColumn, QStringLiteral("Total: $ ") + *total_, true}});
     job.setFontSize(layout_.bodyPoints);
     return job;
 }

@@ -72,8 +72,14 @@ bool PageWriter::printLine(const QList<PrintItem>& items)
     const LineFitter fitter(metrics_, pageWidth_);
     double x = 0;
     for (const PrintItem& item : items) {
-        const double start = (std::max(item.column, 1) - 1) * columnWidth;
-        const QList<LineFitter::Piece> pieces = fitter.place(printable(item.text), start, x);
+        const QString text = printable(item.text);
+        double start = (std::max(item.column, 1) - 1) * columnWidth;
+        if (item.whole) {
+            const double width = metrics_.horizontalAdvance(text.trimmed());
+            if (width <= pageWidth_)
+                start = std::max(0.0, std::min(start, pageWidth_ - width));
+        }
+        const QList<LineFitter::Piece> pieces = fitter.place(text, start, x);
         for (const LineFitter::Piece& piece : pieces) {
             if (piece.newLine) {
                 y_ += metrics_.height();

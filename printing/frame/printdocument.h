@@ -8,6 +8,9 @@
 struct PrintItem {
     int column = 1;
     QString text;
+    // Kept on one line: where it does not fit after its column it moves left to end at the
+    // right margin (a total and its amount read together).
+    bool whole = false;
 };
 
 // A print job written down step by step before anything reaches the printer: font changes,

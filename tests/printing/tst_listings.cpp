@@ -181,8 +181,7 @@ void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
                           QStringLiteral("Fecha Vta. Detalle Cant. P.Unid. Total"),
                           QStringLiteral("05/03/2026 Alfajor triple 2 12.5 25"),
                           QStringLiteral("06/03/2026 Jugo 1 12.5 12.5"),
-                          QStringLiteral("Total: $"),
-                          QStringLiteral("37.5")}));
+                          QStringLiteral("Total: $ 37.5")}));
 
     const PdfWord title = pdf.find(QStringLiteral("Listado Total de Articulos de Perez, Juan al día ") + today());
     QVERIFY(startsAt(title.x, 9, 14));
@@ -203,14 +202,13 @@ void tst_listings::unpaidStatementPrintsGridAndAmountOwed()
     QVERIFY(startsAt(row.first().x, 60, 10));
     QCOMPARE(row.first().y, date.y);
 
-    // The amount owed in 14 points at column 62, after an empty line; the amount would run
-    // into the right margin after "Total: $ " and continues at column 62 of the next line.
-    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
-    QVERIFY(startsAt(total.x, 62, 14));
+    // The amount owed in 14 points after an empty line: "Total: $ 37.5" would run into the
+    // right margin from column 62, so the whole line moves left and ends at the margin.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $ 37.5"));
+    QVERIFY2(!total.text.isEmpty(), qPrintable(pdf.layout()));
+    QVERIFY(total.x < columnX(62, 14));
+    QVERIFY(qAbs(total.x + PrintedPage::textWidth(QStringLiteral("Total: $ 37.5"), 14) - PrintedPage::printableArea().right()) < 1);
     QVERIFY(total.y > pdf.find(QStringLiteral("06/03/2026")).y + 1.5 * lineHeight(10));
-    const PdfWord owed = pdf.find(QStringLiteral("37.5"));
-    QVERIFY(startsAt(owed.x, 62, 14));
-    QVERIFY(qAbs(owed.y - (total.y + lineHeight(14))) < 0.5);
 }
 
 void tst_listings::unpaidStatementOfCustomerWhoOwesNothing()
@@ -251,7 +249,7 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
     QVERIFY(readBack(pdf));
     const QString day = today.toString(QStringLiteral("dd/MM/yyyy"));
     QStringList lines = pdf.textLines();
-    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0], QStringLiteral("Listado de Articulos de Perez, Juan pagados el día ") + day);
     QCOMPARE(lines[1], QStringLiteral("Fecha Vta. Fecha Pgo. Detalle Cant. P.Unid. Total"));
     // The database returns the rows in an order of its own.
@@ -261,8 +259,7 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
                          day + QLatin1Char(' ') + day + QStringLiteral(" Jugo 3 1.5 4.5")};
     expected.sort();
     QCOMPARE(rows, expected);
-    QCOMPARE(lines[4], QStringLiteral("Total: $"));
-    QCOMPARE(lines[5], QStringLiteral("29.5"));
+    QCOMPARE(lines[4], QStringLiteral("Total: $ 29.5"));
 
     const QList<QPair<QString, int>> headings{{QStringLiteral("Fecha Vta."), 4}, {QStringLiteral("Fecha Pgo."), 20},
                                               {QStringLiteral("Detalle"), 36}, {QStringLiteral("Cant."), 60},
@@ -290,11 +287,9 @@ void tst_listings::paidTodayListsOnlyTodaysPaymentsOfTheCustomer()
     for (const PdfWord& word : pdf.findAll(day))
         paymentDateAtColumn20 |= word.y == saleDate.y && startsAt(word.x, 20, 10);
     QVERIFY(paymentDateAtColumn20);
-    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
-    QVERIFY(startsAt(total.x, 62, 14));
-    const PdfWord paid = pdf.find(QStringLiteral("29.5"));
-    QVERIFY(startsAt(paid.x, 62, 14));
-    QVERIFY(qAbs(paid.y - (total.y + lineHeight(14))) < 0.5);
+    // The total on one line, ending at the right margin.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $ 29.5"));
+    QVERIFY(qAbs(total.x + PrintedPage::textWidth(QStringLiteral("Total: $ 29.5"), 14) - PrintedPage::printableArea().right()) < 1);
 }
 
 void tst_listings::paidTodayWithNothingPaid()

@@ -85,11 +85,10 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     const PdfWord c1 = pdf.find(QStringLiteral("c1"));
     const PdfWord a2 = pdf.find(QStringLiteral("a2"));
     const PdfWord nine = pdf.find(QStringLiteral("nueve"));
-    // "Total: $ 12.5" at column 62 in 14 points would run into the right margin: the amount
-    // continues on the next line at the same column.
-    const PdfWord total = pdf.find(QStringLiteral("Total: $"));
-    const PdfWord amount = pdf.find(QStringLiteral("12.5"));
-    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total, amount})
+    // "Total: $ 12.5" at column 62 in 14 points would run into the right margin: the whole
+    // line moves left, to end at the margin, rather than leave its amount on the next line.
+    const PdfWord total = pdf.find(QStringLiteral("Total: $ 12.5"));
+    for (const PdfWord& word : {title, one, two, three, a1, b1, c1, a2, nine, total})
         QVERIFY2(!word.text.isEmpty(), qPrintable(pdf.layout()));
 
     // Columns in average character widths of the 10-point font, from the left margin.
@@ -105,8 +104,8 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     // further right than column 9 of the 10-point lines.
     QVERIFY(qAbs(title.x - columnX(9, 14)) < 0.5);
     QVERIFY(title.x > nine.x + 2 * columnWidth(10));
-    QVERIFY(qAbs(total.x - columnX(62, 14)) < 0.5);
-    QVERIFY(qAbs(amount.x - columnX(62, 14)) < 0.5);
+    QVERIFY(total.x < columnX(62, 14));
+    QVERIFY(qAbs(total.x + PrintedPage::textWidth(QStringLiteral("Total: $ 12.5"), 14) - PrintedPage::printableArea().right()) < 1);
     QVERIFY(title.yMax - title.y > one.yMax - one.y);
     QVERIFY(total.yMax - total.y > one.yMax - one.y);
 
@@ -120,7 +119,6 @@ void tst_printframe::titleHeadingsAndRowsAtTheirColumns()
     QVERIFY(qAbs((a2.y - a1.y) - line10) < 0.5);
     QVERIFY(qAbs(nine.y - a2.y) < 0.5);
     QVERIFY(qAbs((total.y - a2.y) - 2 * line10) < line10 * 0.5);
-    QVERIFY(qAbs((amount.y - total.y) - line14) < 0.5);
 }
 
 void tst_printframe::columnRule_data()

@@ -2,8 +2,11 @@
 #include "core/settings.h"
 #include "shell/commandline.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void versionNamesTheProgramAndItsVersion();
     void helpNamesTheOptionsAndTheSettingsFile();
     void helpListsEverySettingsSection();
+    void everyKeyReadIsAKnownKey();
+    void manualPageNamesEveryKeyAndTable();
     void mistakeIsSaidInSpanishBeforeTheHelp_data();
     void mistakeIsSaidInSpanishBeforeTheHelp();
     void programRefusesAMistakeWithoutADisplay();
@@ -186,15 +191,87 @@ void tst_commandline::helpListsEverySettingsSection()
     for (const QString& key : Settings::keys()) {
         const QString section = key.section(QLatin1Char('/'), 0, 0);
         const QString name = key.section(QLatin1Char('/'), 1);
-        // The section's line names the key.
+        // The section's list of keys (its line, and the lines that follow a line ending in a
+        // comma) names the key as a word of its own.
         const qsizetype at = text.indexOf(QStringLiteral("  [%1] ").arg(section));
         QVERIFY2(at >= 0, qPrintable(section + QLatin1Char('\n') + text));
-        const QString line = text.mid(at, text.indexOf(QLatin1Char('\n'), at) - at);
-        QVERIFY2(line.contains(name), qPrintable(line));
+        const QStringList lines = text.mid(at).split(QLatin1Char('\n'));
+        QString listed = lines.first().mid(lines.first().indexOf(QLatin1Char(']')) + 1);
+        for (qsizetype i = 1; i < lines.size() && lines.at(i - 1).endsWith(QLatin1Char(',')); ++i)
+            listed += lines.at(i);
+        const QStringList names = listed.simplified().remove(QLatin1Char(' ')).split(QLatin1Char(','));
+        QVERIFY2(names.contains(name), qPrintable(key + QLatin1Char('\n') + listed));
         sections.append(section);
+    }
+    // The lists of keys fit a terminal's width.
+    for (const QString& line : text.mid(text.indexOf(QStringLiteral("Configuración: "))).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("  [")) || line.endsWith(QLatin1Char(',')))
+            QVERIFY2(line.size() <= 80, qPrintable(line));
     }
     for (const char* section : {"database", "backup", "pantalla", "caja"})
         QVERIFY2(sections.contains(QLatin1String(section)), section);
+}
+
+// The readers read every key through the list --help shows (one read and not listed throws):
+// a settings file that sets every key of that list is read whole, without a fault.
+void tst_commandline::everyKeyReadIsAKnownKey()
+{
+    QTemporaryDir config;
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("tarquel")));
+    QFile file(config.path() + QStringLiteral("/tarquel/tarquel.conf"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QString section;
+    for (const QString& key : Settings::keys()) {
+        if (key.section(QLatin1Char('/'), 0, 0) != section) {
+            section = key.section(QLatin1Char('/'), 0, 0);
+            file.write(QStringLiteral("[%1]\n").arg(section).toUtf8());
+        }
+        const QString name = key.section(QLatin1Char('/'), 1);
+        const QString value = name == QLatin1String("port") || name == QLatin1String("timeout") ? QStringLiteral("7")
+                              : name == QLatin1String("tls")                                     ? QStringLiteral("true")
+                                                                                                 : QStringLiteral("x");
+        file.write(QStringLiteral("%1=%2\n").arg(name, value).toUtf8());
+    }
+    file.close();
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    try {
+        const ConnectionSettings connection = Settings::connection();
+        QCOMPARE(connection.host, QStringLiteral("x"));
+        QCOMPARE(connection.readTimeout, 7);
+        QVERIFY(connection.tls);
+        QCOMPARE(Settings::backupScript(), QStringLiteral("x"));
+        QCOMPARE(Settings::screenScale(), QStringLiteral("x"));
+        QCOMPARE(Settings::tillName(), QStringLiteral("x"));
+        Settings::exposedSecrets();
+    } catch (const std::exception& fault) {
+        qputenv("XDG_CONFIG_HOME", saved);
+        QFAIL(fault.what());
+    }
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+// The manual page names every key of the settings file and every table the program makes.
+void tst_commandline::manualPageNamesEveryKeyAndTable()
+{
+    const QString source = qEnvironmentVariable("TARQUEL_SOURCE_DIR");
+    QFile page(source + QStringLiteral("/packaging/tarquel.1.in"));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QString manual = QString::fromUtf8(page.readAll());
+    for (const QString& key : Settings::keys()) {
+        const QString entry = QStringLiteral(".B [%1] %2\n").arg(key.section(QLatin1Char('/'), 0, 0), key.section(QLatin1Char('/'), 1));
+        QVERIFY2(manual.contains(entry), qPrintable(key));
+    }
+    QFile schema(source + QStringLiteral("/db/schema.sql"));
+    QVERIFY(schema.open(QIODevice::ReadOnly));
+    const QRegularExpression table(QStringLiteral("CREATE TABLE IF NOT EXISTS (\\w+)"));
+    int tables = 0;
+    for (const QRegularExpressionMatch& match : table.globalMatch(QString::fromUtf8(schema.readAll()))) {
+        ++tables;
+        QVERIFY2(manual.contains(QStringLiteral(".B %1\n").arg(match.captured(1))), qPrintable(match.captured(1)));
+    }
+    QVERIFY(tables >= 3);
+    QVERIFY(!manual.contains(QStringLiteral("tres tablas")));
 }
 
 void tst_commandline::mistakeIsSaidInSpanishBeforeTheHelp_data()
