@@ -71,13 +71,14 @@ public:
     {
     }
 
-    void line(const QByteArray& raw)
+    // A line is looked at where it stands: one of a million rows is never copied whole.
+    void line(QByteArrayView raw)
     {
         ++lineNumber_;
-        const QByteArray text = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        const QByteArray trimmed = text.trimmed();
+        const QByteArrayView text = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const QByteArrayView trimmed = text.trimmed();
         if (!trimmed.isEmpty())
-            lastLine = trimmed;
+            lastLine = trimmed.first(std::min<qsizetype>(64, trimmed.size())).toByteArray();
         if (lineNumber_ <= headerLines && (text.startsWith("-- MariaDB dump") || text.startsWith("-- MySQL dump")))
             header = true;
         if (stopped())
@@ -208,7 +209,7 @@ bool DumpCheck::examine(const Sink& sink)
     auto takeLines = [&reader, &pending](bool atEnd) {
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-            reader.line(pending.mid(start, end - start));
+            reader.line(QByteArrayView(pending).sliced(start, end - start));
             start = end + 1;
         }
         pending.remove(0, start);

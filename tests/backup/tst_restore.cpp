@@ -62,6 +62,7 @@ private Q_SLOTS:
     void refusesWhileTheProgramHoldsItsFolder();
     void aCopyOfVersion10BringsBackItsBooksWhole();
     void aCopyOfAnOlderFormIsLoadedByColumnName();
+    void aLongInsertIsLoadedInParts();
     void aCopyWithoutItsSumSaysWhereItMayComeFrom();
     void aRestoreCutOffLeavesNothingBehind();
     void leftoversOfACrashAreDroppedAndNeverBlockACopy();
@@ -647,6 +648,26 @@ void tst_restore::aCopyOfAnOlderFormIsLoadedByColumnName()
     QCOMPARE(db_->rows(QStringLiteral("SELECT CAST(preciovta AS SIGNED) FROM articulos ORDER BY id")).value(0), prices);
     // The program's own statements work on it.
     db_->exec(QStringLiteral("INSERT INTO clientes VALUES (NULL, 'Nuevo', '1', 0.00, 0.00, 'Otros')"));
+}
+
+void tst_restore::aLongInsertIsLoadedInParts()
+{
+    // Thousands of customers in one INSERT on one line: it goes to the server in parts, and
+    // every row arrives once.
+    db_->exec(QStringLiteral("INSERT INTO clientes (nombre, telefono, cargo) SELECT CONCAT('Alumno ', seq), seq, 'Alumnos' "
+                             "FROM seq_1_to_12000"));
+    const QString copy = spoiltCopy(QStringLiteral("larga.sql.gz"), QStringLiteral("cat"));
+    QVERIFY(!copy.isEmpty());
+    vouch(copy);
+    const QString dumped = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), copy});
+    QCOMPARE(dumped.count(QStringLiteral("INSERT INTO `clientes`")), 1);
+    const QStringList atBackup = state();
+    db_->exec(QStringLiteral("DELETE FROM clientes WHERE id > 100"));
+
+    QCOMPARE(restore(copy), 0);
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(QLatin1Char('\n'))));
+    QVERIFY2(said_.last().contains(QStringLiteral("clientes 12003")), qPrintable(said_.last()));
+    QCOMPARE(state(), atBackup);
 }
 
 void tst_restore::aCopyWithoutItsSumSaysWhereItMayComeFrom()

@@ -222,6 +222,8 @@ void tst_upgrade::aTillWithTheReadmeGrantsNamesTheMissingTablesAndTheCommand()
     db->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, LOCK TABLES ON `%1`.* TO %2").arg(db->name(), account));
     db->setSetting(QStringLiteral("database/user"), user);
     db->setSetting(QStringLiteral("database/password"), QStringLiteral("una-clave-larga"));
+    // The file holds a password: the operator's alone, as the README says.
+    QVERIFY(QFile::setPermissions(Settings::filePath(), QFile::ReadOwner | QFile::WriteOwner));
     const auto cleanupUser = qScopeGuard([&] { db->exec(QStringLiteral("DROP USER IF EXISTS ") + account); });
 
     {
