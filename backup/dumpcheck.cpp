@@ -12,6 +12,33 @@ namespace {
 // mariadb-dump's first lines: a sandbox note of newer versions, then its own name.
 constexpr int headerLines = 3;
 
+// What kind of value a column's type holds, as far as the program's values are concerned.
+QString typeKind(const QString& type)
+{
+    static const QMap<QString, QString> kinds = {
+        {QStringLiteral("tinyint"), QStringLiteral("entero")},   {QStringLiteral("smallint"), QStringLiteral("entero")},
+        {QStringLiteral("mediumint"), QStringLiteral("entero")}, {QStringLiteral("int"), QStringLiteral("entero")},
+        {QStringLiteral("integer"), QStringLiteral("entero")},   {QStringLiteral("bigint"), QStringLiteral("entero")},
+        {QStringLiteral("decimal"), QStringLiteral("decimal")},  {QStringLiteral("numeric"), QStringLiteral("decimal")},
+        {QStringLiteral("double"), QStringLiteral("decimal")},   {QStringLiteral("float"), QStringLiteral("decimal")},
+        {QStringLiteral("char"), QStringLiteral("texto")},       {QStringLiteral("varchar"), QStringLiteral("texto")},
+        {QStringLiteral("tinytext"), QStringLiteral("texto")},   {QStringLiteral("text"), QStringLiteral("texto")},
+        {QStringLiteral("mediumtext"), QStringLiteral("texto")}, {QStringLiteral("longtext"), QStringLiteral("texto")},
+        {QStringLiteral("date"), QStringLiteral("fecha")},       {QStringLiteral("datetime"), QStringLiteral("fecha y hora")},
+        {QStringLiteral("timestamp"), QStringLiteral("fecha y hora")},
+    };
+    return kinds.value(type, type);
+}
+
+// Whether a column of the copy's type holds values the program's column takes whole: the same
+// kind, or whole numbers where the program keeps decimals.
+bool fits(const QString& copyType, const QString& programType)
+{
+    const QString copy = typeKind(copyType);
+    const QString program = typeKind(programType);
+    return copy == program || (copy == QLatin1String("entero") && program == QLatin1String("decimal"));
+}
+
 } // namespace
 
 const QStringList DumpCheck::checkedTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
@@ -24,7 +51,7 @@ QMap<QString, DumpCheck::TableForm> DumpCheck::programForms()
         DumpLexer lexer([&found](const DumpStatement& statement) {
             const DumpReading reading = DumpRules::read(statement);
             if (reading.kind == DumpReading::Kind::Table)
-                found.insert(reading.table, TableForm{reading.columns, reading.engine, reading.charset});
+                found.insert(reading.table, TableForm{reading.columns, reading.types, reading.engine, reading.charset});
         });
         for (const QString& statement : Schema::statements()) {
             const QList<QByteArray> lines = (statement + QLatin1Char(';')).toUtf8().split('\n');
@@ -44,13 +71,14 @@ public:
     {
     }
 
-    void line(const QByteArray& raw)
+    // A line is looked at where it stands: one of a million rows is never copied whole.
+    void line(QByteArrayView raw)
     {
         ++lineNumber_;
-        const QByteArray text = raw.endsWith('\r') ? raw.chopped(1) : raw;
-        const QByteArray trimmed = text.trimmed();
+        const QByteArrayView text = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const QByteArrayView trimmed = text.trimmed();
         if (!trimmed.isEmpty())
-            lastLine = trimmed;
+            lastLine = trimmed.first(std::min<qsizetype>(64, trimmed.size())).toByteArray();
         if (lineNumber_ <= headerLines && (text.startsWith("-- MariaDB dump") || text.startsWith("-- MySQL dump")))
             header = true;
         if (stopped())
@@ -152,6 +180,8 @@ bool DumpCheck::refuse(const QString& why)
     problem_ = why;
     rows_.clear();
     changes_.clear();
+    missing_.clear();
+    reshaped_.clear();
     return false;
 }
 
@@ -160,6 +190,8 @@ bool DumpCheck::examine(const Sink& sink)
     problem_.clear();
     rows_.clear();
     changes_.clear();
+    missing_.clear();
+    reshaped_.clear();
     const QFileInfo file(path_);
     if (!file.exists())
         return refuse(QStringLiteral("el archivo no existe"));
@@ -177,7 +209,7 @@ bool DumpCheck::examine(const Sink& sink)
     auto takeLines = [&reader, &pending](bool atEnd) {
         qsizetype start = 0;
         for (qsizetype end = pending.indexOf('\n'); end >= 0; end = pending.indexOf('\n', start)) {
-            reader.line(pending.mid(start, end - start));
+            reader.line(QByteArrayView(pending).sliced(start, end - start));
             start = end + 1;
         }
         pending.remove(0, start);
@@ -229,9 +261,43 @@ bool DumpCheck::examine(const Sink& sink)
             return refuse(QStringLiteral("no es una copia de este programa: le falta la tabla %1").arg(table));
     }
     const QMap<QString, TableForm> forms = programForms();
+    // Every column the program reads and writes must be there, holding what the program keeps
+    // in it, and no other: the program's statements name its columns, and a column it does not
+    // know would have to be filled by every INSERT.
+    QStringList differences;
     for (auto it = reader.tables.cbegin(); it != reader.tables.cend(); ++it) {
         const TableForm form = forms.value(it.key());
         const DumpReading& table = it.value();
+        bool sameOrder = table.columns == form.columns;
+        for (qsizetype i = 0; i < form.columns.size(); ++i) {
+            const qsizetype at = table.columns.indexOf(form.columns.at(i));
+            if (at < 0) {
+                differences.append(QStringLiteral("a la tabla %1 le falta la columna %2").arg(it.key(), form.columns.at(i)));
+                continue;
+            }
+            const QString copyType = table.types.value(at);
+            if (!fits(copyType, form.types.value(i)))
+                differences.append(QStringLiteral("la columna %1.%2 es de tipo %3 y el programa guarda ahí %4 (%5)")
+                                       .arg(it.key(), form.columns.at(i), copyType, typeKind(form.types.value(i)),
+                                            form.types.value(i)));
+            else if (typeKind(copyType) != typeKind(form.types.value(i)))
+                sameOrder = false;
+        }
+        for (const QString& column : table.columns) {
+            if (!form.columns.contains(column))
+                differences.append(QStringLiteral("la tabla %1 tiene la columna %2, que el programa no tiene").arg(it.key(), column));
+        }
+        if (!sameOrder)
+            reshaped_.insert(it.key(), table.columns);
+    }
+    if (!differences.isEmpty())
+        return refuse(QStringLiteral("las tablas de la copia no tienen las columnas del programa: %1")
+                          .arg(differences.join(QStringLiteral("; "))));
+    for (auto it = reader.tables.cbegin(); it != reader.tables.cend(); ++it) {
+        const TableForm form = forms.value(it.key());
+        const DumpReading& table = it.value();
+        if (reshaped_.contains(it.key()))
+            continue;  // made as the program makes it
         QStringList change;
         if (!table.engine.isEmpty() && table.engine.compare(form.engine, Qt::CaseInsensitive) != 0)
             change.append(QStringLiteral("%1 en lugar de %2").arg(table.engine, form.engine));
@@ -239,6 +305,10 @@ bool DumpCheck::examine(const Sink& sink)
             change.append(QStringLiteral("%1 en lugar de %2").arg(table.charset, form.charset));
         if (!change.isEmpty())
             changes_.append(QStringLiteral("%1: %2").arg(it.key(), change.join(QStringLiteral(", "))));
+    }
+    for (const QString& table : DumpRules::programTables()) {
+        if (!reader.tables.contains(table))
+            missing_.append(table);
     }
     rows_ = reader.rows;
     return true;

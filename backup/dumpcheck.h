@@ -40,10 +40,17 @@ public:
     // How the copy's tables differ from those the program makes: one text a table whose engine
     // or character set differs ("clientes: MyISAM en lugar de InnoDB, latin1 en lugar de utf8mb4").
     QStringList changes() const { return changes_; }
+    // The copy's tables whose columns are the program's in another order or of another type that
+    // holds the same values (an older version's form): loaded into the program's own structure,
+    // by column name. Each with the copy's columns in the copy's order.
+    QMap<QString, QStringList> reshaped() const { return reshaped_; }
+    // The program's tables the copy does not hold (a copy of an older version has no journal).
+    QStringList missingTables() const { return missing_; }
 
     // The columns, engine and character set of each table as the program creates it.
     struct TableForm {
         QStringList columns;
+        QStringList types;
         QString engine;
         QString charset;
     };
@@ -58,4 +65,6 @@ private:
     QString problem_;
     QMap<QString, qint64> rows_;
     QStringList changes_;
+    QStringList missing_;
+    QMap<QString, QStringList> reshaped_;
 };

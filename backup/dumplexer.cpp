@@ -51,7 +51,32 @@ void DumpLexer::add(DumpToken::Kind kind, QByteArray text)
 {
     if (current_.tokens.isEmpty())
         current_.line = lineNumber_;
+    if (kind == DumpToken::Kind::Symbol && depth_ == 0 && text == "," && handOnPart())
+        return;
     current_.tokens.append(DumpToken{kind, std::move(text)});
+    const DumpToken& added = current_.tokens.constLast();
+    if (added.isSymbol('('))
+        ++depth_;
+    else if (added.isSymbol(')'))
+        --depth_;
+    else if (depth_ == 0 && valuesAt_ < 0 && added.isWord("VALUES") && current_.tokens.constFirst().isWord("INSERT"))
+        valuesAt_ = current_.tokens.size() - 1;
+}
+
+// Between two rows of an INSERT (a ',' outside any parenthesis after VALUES) the rows so far
+// make a whole statement: INSERT INTO t VALUES (a),(b) reads as INSERT INTO t VALUES (a) and
+// INSERT INTO t VALUES (b). Each part is checked by itself, so whatever follows a row is
+// refused in its part as it would be in the whole.
+bool DumpLexer::handOnPart()
+{
+    if (valuesAt_ < 0 || inVersioned_ || current_.tokens.size() < partTokens)
+        return false;
+    const QList<DumpToken> head = current_.tokens.mid(0, valuesAt_ + 1);
+    const qint64 line = current_.line;
+    sink_(current_);
+    current_.tokens = head;
+    current_.line = line;
+    return true;
 }
 
 void DumpLexer::endStatement()
@@ -59,9 +84,11 @@ void DumpLexer::endStatement()
     if (!current_.tokens.isEmpty())
         sink_(current_);
     current_.tokens.clear();
+    depth_ = 0;
+    valuesAt_ = -1;
 }
 
-void DumpLexer::line(const QByteArray& text)
+void DumpLexer::line(QByteArrayView text)
 {
     ++lineNumber_;
     if (!problem_.isEmpty())
@@ -76,7 +103,7 @@ void DumpLexer::line(const QByteArray& text)
         switch (state_) {
         case State::Text:
             if (c == '\\' && i + 1 < n) {
-                pending_ += text.mid(i, 2);
+                pending_.append(text.sliced(i, 2));
                 i += 2;
             } else if (c == '\'' && i + 1 < n && text.at(i + 1) == '\'') {
                 pending_ += "''";
@@ -145,7 +172,7 @@ void DumpLexer::line(const QByteArray& text)
                     ++at;
                 // No server runs what a comment marked for version 999999 holds (the dump's
                 // note that asks the client for its sandbox mode): it is a comment.
-                if (text.mid(digits, at - digits) == "999999") {
+                if (text.sliced(digits, at - digits) == "999999") {
                     state_ = State::Comment;
                     i = at;
                     continue;
@@ -171,17 +198,17 @@ void DumpLexer::line(const QByteArray& text)
             while (i < n) {
                 const char d = text.at(i);
                 const bool exponentSign = (d == '+' || d == '-') && (text.at(i - 1) == 'e' || text.at(i - 1) == 'E')
-                                          && !text.mid(start, i - start).startsWith("0x");
+                                          && !text.sliced(start, i - start).startsWith("0x");
                 if (!(isWordPart(d) || d == '.' || exponentSign))
                     break;
                 ++i;
             }
-            add(DumpToken::Kind::Number, text.mid(start, i - start));
+            add(DumpToken::Kind::Number, text.sliced(start, i - start).toByteArray());
         } else if (isWordStart(c)) {
             const qsizetype start = i;
             while (i < n && isWordPart(text.at(i)))
                 ++i;
-            add(DumpToken::Kind::Word, text.mid(start, i - start));
+            add(DumpToken::Kind::Word, text.sliced(start, i - start).toByteArray());
         } else if (isSymbol(c)) {
             add(DumpToken::Kind::Symbol, QByteArray(1, c));
             ++i;

@@ -35,7 +35,9 @@ struct DumpStatement {
 // holds, as part of its statement; one the server never runs (version 999999) is a comment.
 // Nothing outside SQL gets through: a backslash outside a text (a client command such as \!),
 // a double-quoted text, a ';' inside a versioned comment or a byte that is no SQL stops the
-// reading with the line it was found on.
+// reading with the line it was found on. A long INSERT (a million rows on one line) is handed on
+// in parts between its rows, each a whole INSERT of the same table with the same head, so
+// that no more than a part is ever held, checked or sent at once.
 class DumpLexer {
 public:
     using Sink = std::function<void(const DumpStatement&)>;
@@ -43,7 +45,10 @@ public:
     explicit DumpLexer(Sink sink);
 
     // One line, without its line break.
-    void line(const QByteArray& text);
+    void line(QByteArrayView text);
+
+    // The tokens after which a long INSERT is handed on, at the end of a row.
+    static constexpr qsizetype partTokens = 60000;
     // The end of the dump: a statement left without its ';' is a fault.
     void finish();
 
@@ -55,6 +60,8 @@ private:
 
     void fail(const QString& why);
     void add(DumpToken::Kind kind, QByteArray text);
+    // Hands on the rows of a long INSERT read so far, keeping its head for the rest.
+    bool handOnPart();
     void endStatement();
 
     Sink sink_;
@@ -62,6 +69,8 @@ private:
     bool inVersioned_ = false;
     qint64 lineNumber_ = 0;
     DumpStatement current_;
+    int depth_ = 0;                 // parentheses open in the statement
+    qsizetype valuesAt_ = -1;       // where an INSERT's VALUES stands: its head ends there
     QByteArray pending_;
     QString problem_;
 };

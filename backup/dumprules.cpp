@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backup/dumprules.h"
 
+#include "db/schema.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -37,6 +39,13 @@ DumpReading refused(const QString& why)
 {
     DumpReading reading;
     reading.why = why;
+    return reading;
+}
+
+DumpReading storedCode()
+{
+    DumpReading reading;
+    reading.kind = DumpReading::Kind::StoredCode;
     return reading;
 }
 
@@ -99,7 +108,7 @@ private:
 // A table name checked against the program's: empty when it is one of them.
 bool programTable(const QString& name)
 {
-    return DumpRules::programTables.contains(name);
+    return DumpRules::programTables().contains(name);
 }
 
 DumpReading otherTable(const QString& name)
@@ -202,6 +211,8 @@ DumpReading readCreateTable(Tokens& t)
     DumpReading reading;
     if (!t.name(reading.table))
         return refused(QStringLiteral("CREATE TABLE sin nombre"));
+    if (DumpRules::restoreLeftover(reading.table))
+        return nothing();
     if (!programTable(reading.table))
         return otherTable(reading.table);
     if (!t.symbol('('))
@@ -214,6 +225,7 @@ DumpReading readCreateTable(Tokens& t)
     };
     int depth = 1;
     bool columnStart = true;
+    bool typeNext = false;
     while (depth > 0) {
         const DumpToken* token = t.take();
         if (!token)
@@ -248,10 +260,16 @@ DumpReading readCreateTable(Tokens& t)
             --depth;
         else if (depth == 1 && token->kind == Kind::Symbol && !token->isSymbol(','))
             return strange(*token);
+        if (typeNext) {
+            reading.types.append(lower(token->text));
+            typeNext = false;
+        }
         if (columnStart && depth == 1 && (token->kind == Kind::Name || token->kind == Kind::Word)
             && !token->isWord("PRIMARY") && !token->isWord("KEY") && !token->isWord("UNIQUE")
-            && !token->isWord("INDEX") && !token->isWord("FULLTEXT") && !token->isWord("SPATIAL")) {
+            && !token->isWord("INDEX") && !token->isWord("FULLTEXT") && !token->isWord("SPATIAL")
+            && !token->isWord("CONSTRAINT")) {
             reading.columns.append(QString::fromUtf8(token->text));
+            typeNext = true;
         }
         columnStart = depth == 1 && token->isSymbol(',');
         appendToken(out, *token);
@@ -296,6 +314,8 @@ DumpReading readInsert(Tokens& t)
     DumpReading reading;
     if (!t.word("INTO") || !t.name(reading.table))
         return refused(QStringLiteral("un INSERT que una copia no tiene"));
+    if (DumpRules::restoreLeftover(reading.table))
+        return nothing();
     if (!programTable(reading.table))
         return otherTable(reading.table);
     QByteArray& out = reading.values;
@@ -359,7 +379,7 @@ DumpReading readTableList(Tokens& t, const char* after)
         QString table;
         if (!t.name(table))
             return refused(QStringLiteral("una orden sobre tablas que una copia no tiene"));
-        if (!programTable(table))
+        if (!programTable(table) && !DumpRules::restoreLeftover(table))
             return otherTable(table);
         if (after && !t.word(after))
             return refused(QStringLiteral("una orden sobre la tabla %1 que una copia no tiene").arg(table));
@@ -369,16 +389,26 @@ DumpReading readTableList(Tokens& t, const char* after)
 
 } // namespace
 
-const QStringList DumpRules::programTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
-                                              QStringLiteral("clientesxarticulos"), QStringLiteral("operaciones"),
-                                              QStringLiteral("diario"), QStringLiteral("diarioitems"),
-                                              QStringLiteral("anulados")};
+QStringList DumpRules::programTables()
+{
+    static const QStringList tables = Schema::tables();
+    return tables;
+}
+
+bool DumpRules::restoreLeftover(const QString& table)
+{
+    for (const QString& program : programTables()) {
+        if (table == Schema::stagingName(program) || table == Schema::replacedName(program))
+            return true;
+    }
+    return false;
+}
 
 DumpReading DumpRules::read(const DumpStatement& statement)
 {
     Tokens t(statement.tokens);
     if (t.word("DELIMITER"))
-        return DumpReading{DumpReading::Kind::StoredCode, {}, {}, {}, {}, 0, {}, {}};
+        return storedCode();
     if (t.word("SET"))
         return readSet(t);
     if (t.word("INSERT"))
@@ -396,7 +426,7 @@ DumpReading DumpRules::read(const DumpStatement& statement)
         }
         for (const char* code : {"TRIGGER", "PROCEDURE", "FUNCTION", "VIEW", "EVENT"}) {
             if (t.contains(code))
-                return DumpReading{DumpReading::Kind::StoredCode, {}, {}, {}, {}, 0, {}, {}};
+                return storedCode();
         }
         return refused(QStringLiteral("un CREATE que una copia no tiene"));
     }
@@ -416,7 +446,7 @@ DumpReading DumpRules::read(const DumpStatement& statement)
         QString table;
         if (!t.word("TABLE") || !t.name(table))
             return refused(QStringLiteral("un ALTER que una copia no tiene"));
-        if (!programTable(table))
+        if (!programTable(table) && !DumpRules::restoreLeftover(table))
             return otherTable(table);
         if ((t.word("DISABLE") || t.word("ENABLE")) && t.word("KEYS") && t.atEnd())
             return nothing();

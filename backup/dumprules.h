@@ -3,6 +3,7 @@
 
 #include "backup/dumplexer.h"
 
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct DumpReading {
     Kind kind = Kind::Refused;
     QString table;
     QStringList columns;
+    QStringList types;  // each column's type word, in lower case (int, varchar, decimal...)
     QString engine;
     QString charset;
     qint64 rows = 0;
@@ -35,8 +37,11 @@ struct DumpReading {
 
 class DumpRules {
 public:
-    // The tables a copy of the program's database may hold.
-    static const QStringList programTables;
+    // The tables a copy of the program's database may hold: those the schema file makes.
+    static QStringList programTables();
+    // A table a restore made beside the program's and a copy may hold when a restore was cut off
+    // as it was made: read, and never loaded.
+    static bool restoreLeftover(const QString& table);
 
     static DumpReading read(const DumpStatement& statement);
 };

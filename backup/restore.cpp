@@ -9,6 +9,7 @@
 #include "backup/dumpload.h"
 #include "server/folderlock.h"
 #include "server/localserver.h"
+#include "db/schema.h"
 #include "db/tilllocks.h"
 
 #include <QFileInfo>
@@ -65,6 +66,16 @@ int Restore::run()
     say(QStringLiteral("La copia %1 está completa (%2 filas).").arg(dumpPath_, check.rowSummary()));
     if (!checksumAllows())
         return 1;
+    if (!check.missingTables().isEmpty())
+        say(QStringLiteral("Atención: la copia no tiene las tablas %1 (la hizo una versión anterior del programa, que no "
+                           "las tenía): después de restaurar quedarán vacías, como en la copia. Lo que tienen ahora "
+                           "queda en la copia de los datos actuales que se guarda antes de restaurar.")
+                .arg(check.missingTables().join(QStringLiteral(", "))));
+    if (!check.reshaped().isEmpty())
+        say(QStringLiteral("Atención: las tablas %1 de la copia tienen las columnas del programa en otro orden o de "
+                           "otro tipo (las hizo una versión anterior): se cargan en tablas como las que crea el "
+                           "programa, columna por columna.")
+                .arg(check.reshaped().keys().join(QStringLiteral(", "))));
     if (!check.changes().isEmpty())
         say(QStringLiteral("Atención: las tablas de la copia no son como las que crea el programa y quedan como "
                            "están en la copia: %1.").arg(check.changes().join(QStringLiteral("; "))));
@@ -97,8 +108,10 @@ bool Restore::checksumAllows()
         say(QStringLiteral("La suma de verificación de la copia coincide con %1.").arg(sums));
         return true;
     case CopyChecksum::Result::Missing:
+        // The version 1.0 wrote its copies with no sum beside them.
         doubt = QStringLiteral("la copia no tiene su suma de verificación (%1), así que no se sabe si cambió "
-                               "desde que se hizo").arg(sums);
+                               "desde que se hizo. Las copias de la versión 1.0 del programa no tienen suma: "
+                               "si es una de ellas y no se tocó desde entonces, es normal").arg(sums);
         break;
     case CopyChecksum::Result::Different:
         doubt = QStringLiteral("la copia cambió desde que se hizo: no coincide con su suma de verificación (%1)").arg(sums);
@@ -125,10 +138,10 @@ int Restore::restoreChecked(const ConnectionSettings& connection, const DumpChec
     int result = 1;
     {
         QSqlDatabase db;
+        ConnectionSettings loading = connection;
         try {
             // One statement of a large copy (its rows, the counts, the swap) may take longer than
             // a till's statement is allowed to wait; no operator waits at a frozen screen here.
-            ConnectionSettings loading = connection;
             loading.readTimeout = std::max(loading.readTimeout, restoreStatementSeconds);
             loading.writeTimeout = std::max(loading.writeTimeout, restoreStatementSeconds);
             db = Class1::prepare(connectionName, loading);
@@ -155,12 +168,16 @@ int Restore::restoreChecked(const ConnectionSettings& connection, const DumpChec
                 result = refuse(QStringLiteral("hay cajas con el programa abierto en la base de datos %1: %2; "
                                                "ciérrelas y vuelva a intentarlo")
                                     .arg(connection.name, tills.join(QStringLiteral(", "))));
-            } else if (asked && saveCurrentData()) {
+            } else if (asked && dropLeftovers(db) && saveCurrentData()) {
                 say(QStringLiteral("Restaurando..."));
                 DumpCheck reading(dumpPath_);
                 DumpLoad load(db);
-                const QString why = load.run(reading, check.rows());
+                const QString why = load.run(reading, check);
                 if (!why.isEmpty()) {
+                    // The connection the load failed on may be gone: what it made is dropped
+                    // on a new one.
+                    db.close();
+                    dropStagingAfresh(loading);
                     result = refuse(why);
                 } else {
                     QStringList summary;
@@ -168,6 +185,10 @@ int Restore::restoreChecked(const ConnectionSettings& connection, const DumpChec
                         summary.append(QStringLiteral("%1 %2").arg(table).arg(load.found().value(table)));
                     say(QStringLiteral("Copia restaurada en la base de datos %1: %2 filas, las mismas que en la copia.")
                             .arg(connection.name, summary.join(QStringLiteral(", "))));
+                    if (!load.emptied().isEmpty())
+                        say(QStringLiteral("Las tablas %1, que la copia no tenía, quedaron vacías; lo que tenían "
+                                           "está en la copia de los datos actuales guardada antes.")
+                                .arg(load.emptied().join(QStringLiteral(", "))));
                     result = 0;
                 }
             }
@@ -176,6 +197,43 @@ int Restore::restoreChecked(const ConnectionSettings& connection, const DumpChec
     }
     QSqlDatabase::removeDatabase(connectionName);
     return result;
+}
+
+// Tables an earlier restore left behind when it was cut off are dropped before the current data
+// are saved, so that the copy made of them holds only the program's tables.
+bool Restore::dropLeftovers(QSqlDatabase db)
+{
+    try {
+        const QStringList dropped = Schema::dropRestoreLeftovers(db);
+        if (!dropped.isEmpty())
+            say(QStringLiteral("Se borraron las tablas que dejó una restauración interrumpida: %1.")
+                    .arg(dropped.join(QStringLiteral(", "))));
+        return true;
+    } catch (const DbError& error) {
+        refuse(QStringLiteral("no se pudieron borrar las tablas que dejó una restauración interrumpida (%1 %2)")
+                   .arg(error.number()).arg(error.text()));
+        return false;
+    }
+}
+
+void Restore::dropStagingAfresh(const ConnectionSettings& connection)
+{
+    const QString name = connectionName + QStringLiteral("-limpieza");
+    {
+        try {
+            QSqlDatabase db = Class1::prepare(name, connection);
+            Class1::open(db);
+            const QString why = DumpLoad::dropStaging(db);
+            if (!why.isEmpty())
+                say(QStringLiteral("Atención: no se pudieron borrar las tablas de la carga (%1); se borran al "
+                                   "próximo arranque o restauración.").arg(why));
+            db.close();
+        } catch (const DbError& error) {
+            say(QStringLiteral("Atención: no se pudieron borrar las tablas de la carga (%1 %2); se borran al "
+                               "próximo arranque o restauración.").arg(error.number()).arg(error.text()));
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 // The current data are saved the way the Back-Up picture saves them, and checked the same way.

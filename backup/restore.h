@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,8 @@ private:
     int restoreChecked(const ConnectionSettings& connection, const DumpCheck& check);
     bool checksumAllows();
     bool saveCurrentData();
+    bool dropLeftovers(QSqlDatabase db);
+    void dropStagingAfresh(const ConnectionSettings& connection);
     int refuse(const QString& why);
     void say(const QString& line);
 

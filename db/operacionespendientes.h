@@ -29,10 +29,15 @@ public:
     static QList<Pendiente> todas();
 
     // Looks every key up and forgets those it finds an answer for; returns, for each, a
-    // Spanish line naming the customer and what was found. Keys the server cannot be asked
-    // about now stay for the next start.
+    // Spanish line saying what was found: for a stored key, the customer, the amount and the
+    // time as the database holds them; for a key it does not know, that nothing was stored, with
+    // the file's own words marked as unconfirmed. Keys the server cannot be asked about now stay
+    // for the next start. The folder and the file are kept readable by this account alone.
     static QStringList resolver();
 
-    // The line for one operation: stored or not.
+    // The line for one operation: stored (read from the database) or not.
     static QString informe(const Pendiente& pendiente, bool guardada);
+
+private:
+    static QString informeGuardada(const Pendiente& pendiente);
 };

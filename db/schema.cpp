@@ -53,15 +53,23 @@ void Schema::load(QSqlDatabase server, const QString& databaseName)
 
 namespace {
 
+const QRegularExpression& createTable()
+{
+    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
+    return tableName;
+}
+
+// The three tables every version had; the program makes the others where they are missing.
+const QStringList firstTables = {QStringLiteral("clientes"), QStringLiteral("articulos"),
+                                 QStringLiteral("clientesxarticulos")};
+
 // The tables the program keeps of its own beside the three, each with the statement that makes it.
 QList<std::pair<QString, QString>> ownTables()
 {
-    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
     QList<std::pair<QString, QString>> tables;
     for (const QString& statement : Schema::statements()) {
-        const QString name = tableName.match(statement).captured(1);
-        if (name == QLatin1String("operaciones") || name == QLatin1String("diario")
-            || name == QLatin1String("diarioitems") || name == QLatin1String("anulados"))
+        const QString name = createTable().match(statement).captured(1);
+        if (!name.isEmpty() && !firstTables.contains(name))
             tables.append({name, statement});
     }
     return tables;
@@ -76,11 +84,10 @@ struct IndexDefinition {
 
 QList<IndexDefinition> schemaIndexes()
 {
-    static const QRegularExpression tableName(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+)"));
     static const QRegularExpression key(QStringLiteral("\\n\\s*KEY (\\w+) \\(([^)]*)\\)"));
     QList<IndexDefinition> indexes;
     for (const QString& statement : Schema::statements()) {
-        const QRegularExpressionMatch table = tableName.match(statement);
+        const QRegularExpressionMatch table = createTable().match(statement);
         if (!table.hasMatch())
             continue;
         for (const QRegularExpressionMatch& found : key.globalMatch(statement))
@@ -111,7 +118,76 @@ void addMissingIndexes(QSqlDatabase db)
     }
 }
 
+// The server's numbers for a right the user does not hold.
+bool noRightTo(const DbError& error)
+{
+    return error.number() == 1044 || error.number() == 1142 || error.number() == 1143 || error.number() == 1227;
+}
+
+constexpr int noRightError = 1142;
+
 } // namespace
+
+QStringList Schema::tables()
+{
+    QStringList names;
+    for (const QString& statement : statements()) {
+        const QString name = createTable().match(statement).captured(1);
+        if (!name.isEmpty())
+            names.append(name);
+    }
+    return names;
+}
+
+QString Schema::createStatement(const QString& table, const QString& as)
+{
+    for (QString statement : statements()) {
+        const QRegularExpressionMatch found = createTable().match(statement);
+        if (found.captured(1) == table)
+            return statement.replace(found.capturedStart(), found.capturedLength(),
+                                     QStringLiteral("CREATE TABLE `") + as + QLatin1Char('`'));
+    }
+    return {};
+}
+
+QString Schema::stagingName(const QString& table)
+{
+    return QStringLiteral("restaurando_") + table;
+}
+
+QString Schema::replacedName(const QString& table)
+{
+    return QStringLiteral("anterior_") + table;
+}
+
+QString Schema::restoreLock()
+{
+    // A lock's name holds at most 64 characters.
+    return QStringLiteral("LEFT(CONCAT('tarquel-restaurando:',DATABASE()),64)");
+}
+
+QStringList Schema::dropRestoreLeftovers(QSqlDatabase db)
+{
+    QSqlQuery free = Sql::ejecutar(db, QStringLiteral("SELECT IS_FREE_LOCK(") + restoreLock() + QLatin1Char(')'));
+    if (!free.next() || free.value(0).toInt() != 1)
+        return {};
+    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
+                                                       "WHERE TABLE_SCHEMA=DATABASE()"));
+    QSet<QString> present;
+    while (found.next())
+        present.insert(found.value(0).toString());
+    QStringList dropped;
+    for (const QString& table : tables()) {
+        for (const QString& name : {stagingName(table), replacedName(table)}) {
+            if (!present.contains(name))
+                continue;
+            // The name is the program's own, made from its schema file.
+            Sql::ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS `") + name + QLatin1Char('`'));
+            dropped.append(name);
+        }
+    }
+    return dropped;
+}
 
 QString Schema::prepararBase(QSqlDatabase db)
 {
@@ -122,9 +198,36 @@ QString Schema::prepararBase(QSqlDatabase db)
     QSet<QString> present;
     while (found.next())
         present.insert(found.value(0).toString());
+    QStringList missing;
     for (const auto& [name, statement] : ownTables()) {
-        if (!present.contains(name))
+        if (present.contains(name))
+            continue;
+        try {
             Sql::ejecutar(db, statement);
+        } catch (const DbError& error) {
+            if (!noRightTo(error))
+                throw;
+            missing.append(name);
+        }
+    }
+    // A till's user on a shared server holds only the rights to work with the rows: the tables
+    // a newer version needs are made once by an administrator.
+    if (!missing.isEmpty())
+        throw DbError::propio(
+            noRightError,
+            QStringLiteral("A la base de datos le faltan tablas que necesita esta versión del programa: %1. "
+                           "El usuario de esta caja no puede crearlas (ni debe poder).\n\n"
+                           "Avise al técnico: una sola vez, en cualquier caja, debe ejecutar\n"
+                           "    tarquel --preparar-base\n"
+                           "con el usuario administrador del servidor (el programa pide su contraseña y no la guarda); "
+                           "luego todas las cajas arrancan normalmente.")
+                .arg(missing.join(QStringLiteral(", "))));
+    try {
+        dropRestoreLeftovers(db);
+    } catch (const DbError& error) {
+        // A till without the right to drop tables leaves them for the next restore.
+        if (!noRightTo(error))
+            throw;
     }
     addMissingIndexes(db);
 

@@ -22,6 +22,23 @@ public:
     // Throws DbError.
     static QString prepararBase(QSqlDatabase db);
 
+    // The tables the schema file makes, in its order: every table of the program's.
+    static QStringList tables();
+    // The statement that makes one of them, under another name (for a restore's staging table);
+    // empty for a table the schema file does not make.
+    static QString createStatement(const QString& table, const QString& as);
+
+    // A restore's tables beside the program's: restaurando_x while it loads, anterior_x while it
+    // swaps. Named for the program's tables only.
+    static QString stagingName(const QString& table);
+    static QString replacedName(const QString& table);
+    // The name of the lock a restore holds on the database while its tables stand beside the
+    // program's, as an expression of the connection's database.
+    static QString restoreLock();
+    // Drops what a restore that was cut off left beside the program's tables, unless a restore
+    // is running now; returns the tables dropped. Throws DbError.
+    static QStringList dropRestoreLeftovers(QSqlDatabase db);
+
     // Those of the three tables whose storage engine has no transactions (MyISAM), by name.
     static QStringList tablasSinTransacciones(QSqlDatabase db);
 };

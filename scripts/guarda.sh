@@ -454,11 +454,19 @@ dump_counted() {
         COUNT_FAILURE=${COUNT_FAILURE:-la sesión de recuento no respondió}
         stop_counter
     fi
+    # Tables a restore that was cut off left beside the program's are no part of the data.
+    local -a leftovers=()
+    local table
+    while IFS= read -r table; do
+        [[ -n $table ]] && leftovers+=("--ignore-table=$name.$table")
+    done < <("$client" --defaults-file="$options" -N -B -e "SELECT TABLE_NAME FROM information_schema.TABLES
+        WHERE TABLE_SCHEMA = DATABASE() AND (TABLE_NAME LIKE 'restaurando\\_%' OR TABLE_NAME LIKE 'anterior\\_%')" \
+        -- "$name" 2>/dev/null)
     mkfifo -m 600 -- "$signal"
     exec {sigfd}<>"$signal"
     (
         "$dump" --defaults-file="$options" --single-transaction --routines --triggers \
-            --databases -- "$name" 2>"$errors" |
+            "${leftovers[@]}" --databases -- "$name" 2>"$errors" |
             LC_ALL=C awk -v signal="$signal" "$SNAPSHOT_AWK" | gzip -c >"$file" 2>>"$errors"
     ) &
     local pid=$!

@@ -55,6 +55,7 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
     bool helpAsked = false;
     bool versionAsked = false;
     bool restoreAsked = false;
+    bool prepareAsked = false;
     Request importAsked = Request::Run;
     const QString customersOption = QStringLiteral("--importar-clientes");
     const QString articlesOption = QStringLiteral("--importar-articulos");
@@ -84,6 +85,10 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
             importAsked = argument == customersOption ? Request::ImportCustomers : Request::ImportArticles;
             if (i + 1 < arguments.size())
                 importFile_ = arguments.at(++i);
+        } else if (argument == QLatin1String("--preparar-base")) {
+            prepareAsked = true;
+        } else if (argument == QLatin1String("--usuario") && i + 1 < arguments.size()) {
+            adminUser_ = arguments.at(++i);
         } else if (argument == QLatin1String("--si")) {
             importConfirmed_ = true;
         } else if (argument == QLatin1String("--actualizar")) {
@@ -106,7 +111,12 @@ CommandLine::CommandLine(const QString& version, const QStringList& arguments)
         request_ = Request::Version;
     else if (!unknown_.isEmpty())
         request_ = Request::Invalid;
-    else if (restoreAsked && importAsked != Request::Run) {
+    else if (prepareAsked && (restoreAsked || importAsked != Request::Run)) {
+        request_ = Request::Invalid;
+        invalidText_ = QStringLiteral("--preparar-base se usa solo.\n");
+    } else if (prepareAsked) {
+        request_ = Request::PrepareDatabase;
+    } else if (restoreAsked && importAsked != Request::Run) {
         request_ = Request::Invalid;
         invalidText_ = QStringLiteral("Una copia se restaura sola: no se puede importar a la vez.\n");
     } else if (restoreAsked) {
@@ -135,6 +145,7 @@ QString CommandLine::answer() const
     case Request::Restore:
     case Request::ImportCustomers:
     case Request::ImportArticles:
+    case Request::PrepareDatabase:
         break;
     }
     return {};
@@ -170,6 +181,10 @@ QString CommandLine::helpText() const
                "  --importar-articulos ARCHIVO [--actualizar] [--si]\n"
                "                   lo mismo con artículos (código de barras, descripción, precio);\n"
                "                   --actualizar cambia nombre y precio de los códigos ya presentes\n"
+               "  --preparar-base [--usuario NOMBRE]\n"
+               "                   crea en un servidor compartido las tablas que necesita esta versión,\n"
+               "                   con una cuenta de administrador (root si no se indica); pide su\n"
+               "                   contraseña y no la guarda; se hace una sola vez, en una caja\n"
                "  -platform NOMBRE la plataforma gráfica de Qt (xcb, wayland...)\n"
                "\n"
                "Configuración: %2\n"

@@ -6,13 +6,14 @@
 
 // The few options the program answers on its own, before any window or server exists:
 // --help and --version print their text and the program ends; --restaurar FILE restores a
-// backup copy without a display; --importar-clientes FILE and --importar-articulos FILE preview
+// backup copy without a display; --preparar-base [--usuario NAME] makes the tables a newer
+// version needs on a shared server, with an administrator's account; --importar-clientes FILE and --importar-articulos FILE preview
 // an import (and write it with --si; --grupo NAME gives every customer a group, --actualizar
 // lets the file change the articles whose codes are present). Qt's own options (such as
 // -platform) are left for the application; any other option is a mistake, answered with the help.
 class CommandLine {
 public:
-    enum class Request { Run, Help, Version, Restore, ImportCustomers, ImportArticles, Invalid };
+    enum class Request { Run, Help, Version, Restore, ImportCustomers, ImportArticles, PrepareDatabase, Invalid };
 
     CommandLine(const QString& version, const QStringList& arguments);
 
@@ -29,6 +30,9 @@ public:
     bool importConfirmed() const { return importConfirmed_; }
     QString importGroup() const { return importGroup_; }
     bool importUpdates() const { return importUpdates_; }
+
+    // The administrator's account for PrepareDatabase (--usuario NAME, root when not given).
+    QString adminUser() const { return adminUser_; }
 
     QString helpText() const;
     QString versionText() const;
@@ -48,4 +52,5 @@ private:
     QString importGroup_;
     bool importUpdates_ = false;
     QString invalidText_;
+    QString adminUser_ = QStringLiteral("root");
 };

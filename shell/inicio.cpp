@@ -15,6 +15,7 @@
 #include "toolkit/navigator.h"
 #include "toolkit/screenloop.h"
 
+#include <QCoreApplication>
 #include <QPushButton>
 
 namespace {
@@ -53,6 +54,10 @@ inicio::inicio(QWidget* over)
     Command2_->setAutoDefault(false);
     Command2_->setFocusPolicy(Qt::TabFocus);
     connect(Command2_, &QPushButton::clicked, this, &inicio::Command2_Click);
+
+    // The picture holds the badge; the version on it is the program's own.
+    addLabel(QStringLiteral("Version"), QCoreApplication::applicationVersion(), 8340, 510, 840, 420,
+             Fonts::named(QStringLiteral("DejaVu Sans"), 12.75, true), Qt::AlignCenter, QColor(0x4a, 0x30, 0x00));
 
     for (const HotZoneRect& zone : hotZones)
         add<HotZone>(QString::fromUtf16(zone.name), zone.left, zone.top, zone.width, zone.height);

@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "shell/commandline.h"
 #include "shell/importcommand.h"
+#include "shell/preparecommand.h"
 #include "shell/screenmakers.h"
 #include "shell/startup.h"
 #include "toolkit/heapreuse.h"
@@ -54,6 +55,12 @@ int main(int argc, char** argv)
                                                                                           : ImportCommand::Kind::Articles;
         ImportCommand command(kind, commandLine.importFile(), commandLine.importConfirmed(),
                               {commandLine.importGroup(), commandLine.importUpdates()}, printLine);
+        return command.run();
+    }
+    case CommandLine::Request::PrepareDatabase: {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
+        PrepareCommand command(commandLine.adminUser(), printLine);
         return command.run();
     }
     case CommandLine::Request::Run:

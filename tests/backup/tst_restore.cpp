@@ -1,6 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/class1.h"
+#include "db/module1.h"
+#include "db/operacion.h"
+#include "db/schema.h"
 #include "backup/copychecksum.h"
+#include "store/anulacion.h"
+#include "store/deshacerpago.h"
+#include "store/historyrecords.h"
+#include "store/pago.h"
+#include "store/salelinerecords.h"
 #include "server/folderlock.h"
 #include "backup/restore.h"
 #include "core/settings.h"
@@ -52,8 +60,17 @@ private Q_SLOTS:
     void refusesWhileAnotherTillIsOpen();
     void refusesWhenTheCurrentDataCannotBeSaved();
     void refusesWhileTheProgramHoldsItsFolder();
+    void aCopyOfVersion10BringsBackItsBooksWhole();
+    void aCopyOfAnOlderFormIsLoadedByColumnName();
+    void aLongInsertIsLoadedInParts();
+    void aCopyWithoutItsSumSaysWhereItMayComeFrom();
+    void aRestoreCutOffLeavesNothingBehind();
+    void leftoversOfACrashAreDroppedAndNeverBlockACopy();
 
 private:
+    // A copy as version 1.0 made it: the tables it had, without the journal's.
+    QString copyOfVersion10();
+    QStringList tableNames();
     void seed();
     // Everything about the data a restore must bring back, one text a row.
     QStringList state(const QString& database = {});
@@ -214,7 +231,7 @@ void tst_restore::restoresTheRowsOfTheBackup()
     db_->exec(QStringLiteral("DELETE FROM clientes WHERE id = 1"));
     db_->exec(QStringLiteral("UPDATE clientesxarticulos SET fechapago = '2024-4-1' WHERE fechapago = '0000-00-00'"));
     db_->exec(QStringLiteral("INSERT INTO articulos VALUES (NULL, '999', 'Nuevo', 10)"));
-    db_->exec(QStringLiteral("ALTER TABLE clientes ADD COLUMN sobra INT"));
+    db_->exec(QStringLiteral("ALTER TABLE clientes DROP INDEX clientes_telefono"));
     const QStringList changed = state();
     QVERIFY(changed != atBackup);
 
@@ -313,6 +330,13 @@ void tst_restore::refusesWhatIsNoWholeCopy_data()
     QTest::newRow("a column's name as a value") << "sed \"s/'7790001'/1codigo/\"" << true
                                                 << "una orden que una copia del programa no tiene";
     QTest::newRow("a double-quoted text") << "sed \"s/'7790001'/\\\"7790001\\\"/\"" << true << "comillas dobles";
+    // Tables the program could not use: its statements name their columns.
+    QTest::newRow("a column missing") << "sed '/^  `telefono` varchar/d'" << true
+                                      << "a la tabla clientes le falta la columna telefono";
+    QTest::newRow("a column more") << "sed \"s/^  .cargo. varchar(100) NOT NULL DEFAULT ''/&,\\n  \\`sobra\\` int(11) DEFAULT NULL/\"" << true
+                                   << "la tabla clientes tiene la columna sobra, que el programa no tiene";
+    QTest::newRow("a price held as text") << "sed 's/^  .preciovta. decimal(14,2)/  `preciovta` varchar(20)/'" << true
+                                          << "la columna articulos.preciovta es de tipo varchar y el programa guarda ahí decimal";
     QTest::newRow("a text in another character set") << "sed 's/SET NAMES utf8mb4/SET NAMES latin1/'" << true << "UTF-8";
 }
 
@@ -509,6 +533,247 @@ void tst_restore::refusesWhileTheProgramHoldsItsFolder()
     // No server was started for it and no copy made.
     QVERIFY(!QFileInfo::exists(Settings::dataHome() + QStringLiteral("/mariadb")));
     QCOMPARE(copies().size(), 1);
+}
+
+QString tst_restore::copyOfVersion10()
+{
+    QString ignored;
+    for (const QString& table : Schema::tables()) {
+        if (table != QLatin1String("clientes") && table != QLatin1String("articulos")
+            && table != QLatin1String("clientesxarticulos") && table != QLatin1String("operaciones"))
+            ignored += QStringLiteral(" --ignore-table=%1.%2").arg(db_->name(), table);
+    }
+    const QString path = home_->path() + QStringLiteral("/tarquel-1.0.sql.gz");
+    const QString command = QStringLiteral("mariadb-dump --no-defaults -uroot -S \"$1\" --single-transaction%1 "
+                                           "--databases \"$2\" | gzip -c > \"$3\"").arg(ignored);
+    QProcess shell;
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"), command,
+                                         QStringLiteral("dump"), TestDatabase::serverSocket(), db_->name(), path});
+    return finishedInTime(shell) && shell.exitCode() == 0 ? path : QString();
+}
+
+QStringList tst_restore::tableNames()
+{
+    QStringList names;
+    for (const QStringList& row : db_->rows(QStringLiteral("SHOW TABLES")))
+        names.append(row.value(0));
+    return names;
+}
+
+void tst_restore::aCopyOfVersion10BringsBackItsBooksWhole()
+{
+    // Peña owes line 3; José owes line 1.
+    const QString copy = copyOfVersion10();
+    QVERIFY(!copy.isEmpty());
+    const QStringList atBackup = state();
+    const QString pena = QStringLiteral("2");
+    const QString jose = QStringLiteral("1");
+
+    // Afterwards, on this version: line 3 annulled, José's line paid and the payment undone, a
+    // new line sold and annulled (the highest key the journal names).
+    Module1::AbrirConexion();
+    QCOMPARE(Anulacion::anular(pena, {3}, QStringLiteral("error"), QDate(2026, 12, 13), Operacion::nuevaClave()).desenlace,
+             Anulacion::Desenlace::Anulado);
+    Pago::registrar(jose, *Money::fromText(u"1000"), QDate(2026, 12, 13));
+    const qint64 pago = db_->value(QStringLiteral("SELECT MAX(id) FROM diario WHERE tipo = 'pago'")).toLongLong();
+    QCOMPARE(DeshacerPago::deshacer(pago, QStringLiteral("otra cuenta"), QDate(2026, 12, 13), Operacion::nuevaClave()).desenlace,
+             DeshacerPago::Desenlace::Deshecho);
+    const int sold = db_->addLinea(pena.toInt(), 1, QStringLiteral("2026-12-13"), QStringLiteral("1"));
+    QCOMPARE(Anulacion::anular(pena, {sold}, QStringLiteral("error"), QDate(2026, 12, 13), Operacion::nuevaClave()).desenlace,
+             Anulacion::Desenlace::Anulado);
+    Module1::CerrarConexion();
+    const qint64 highestNamed = db_->value(QStringLiteral("SELECT MAX(id) FROM anulados")).toLongLong();
+    QCOMPARE(highestNamed, qint64(sold));
+
+    forced_ = true;
+    QCOMPARE(restore(copy), 0);
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(QLatin1Char('\n'))));
+    const QString all = said_.join(QLatin1Char('\n'));
+    QVERIFY2(all.contains(QStringLiteral("la copia no tiene las tablas diario, diarioitems, anulados")), qPrintable(all));
+    QVERIFY2(all.contains(QStringLiteral("quedaron vacías")), qPrintable(all));
+
+    // The copy's books and nothing else: the three tables as they were, the journal empty.
+    QCOMPARE(state(), atBackup);
+    for (const QString& table : {QStringLiteral("diario"), QStringLiteral("diarioitems"), QStringLiteral("anulados")})
+        QCOMPARE(db_->value(QStringLiteral("SELECT COUNT(*) FROM ") + table), QStringLiteral("0"));
+    // Every table of the program is there, and nothing of the restore beside them.
+    QStringList expected = Schema::tables();
+    QStringList present = tableNames();
+    expected.sort();
+    present.sort();
+    QCOMPARE(present, expected);
+
+    Module1::AbrirConexion();
+    // The history lists line 3 once, unpaid; the account owes it; it can be annulled again.
+    QStringList states;
+    for (const Movimiento& row : HistoryRecords::historial(pena)) {
+        if (row.clase == Movimiento::Clase::Item)
+            states.append(row.estado);
+    }
+    QCOMPARE(states, QStringList({HistoryRecords::estadoImpago()}));
+    QCOMPARE(SaleLineRecords::impagos(pena).size(), 1);
+    QCOMPARE(Anulacion::anular(pena, {3}, QStringLiteral("error"), QDate(2026, 12, 14), Operacion::nuevaClave()).desenlace,
+             Anulacion::Desenlace::Anulado);
+    Module1::CerrarConexion();
+    // A new line never takes a number the journal saved before the restore names.
+    QVERIFY(db_->addLinea(pena.toInt(), 1, QStringLiteral("2026-12-14"), QStringLiteral("1")) > highestNamed);
+}
+
+void tst_restore::aCopyOfAnOlderFormIsLoadedByColumnName()
+{
+    const QStringList atStart = state();
+    // Columns in another order and a whole number where the program keeps decimals.
+    db_->exec(QStringLiteral("ALTER TABLE clientes MODIFY cargo VARCHAR(100) NOT NULL DEFAULT '' AFTER nombre"));
+    db_->exec(QStringLiteral("ALTER TABLE articulos MODIFY preciovta INT NOT NULL DEFAULT 0"));
+    const QString copy = spoiltCopy(QStringLiteral("antigua.sql.gz"), QStringLiteral("cat"));
+    QVERIFY(!copy.isEmpty());
+    vouch(copy);
+    const QStringList prices = db_->rows(QStringLiteral("SELECT preciovta FROM articulos ORDER BY id")).value(0);
+    db_->exec(QStringLiteral("DROP TABLE clientes"));
+    db_->exec(QStringLiteral("DROP TABLE articulos"));
+    db_->exec(Schema::createStatement(QStringLiteral("clientes"), QStringLiteral("clientes")));
+    db_->exec(Schema::createStatement(QStringLiteral("articulos"), QStringLiteral("articulos")));
+
+    QCOMPARE(restore(copy), 0);
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(QLatin1Char('\n'))));
+    QVERIFY2(!said_.filter(QStringLiteral("las tablas articulos, clientes de la copia tienen las columnas del programa en otro orden")).isEmpty(),
+             qPrintable(said_.join(QLatin1Char('\n'))));
+    // The program's structure, and each value in its own column.
+    const QStringList now = state();
+    QCOMPARE(now.filter(QStringLiteral("CREATE TABLE `clientes`")), atStart.filter(QStringLiteral("CREATE TABLE `clientes`")));
+    QCOMPARE(now.filter(QRegularExpression(QStringLiteral("^clientes\\|"))), atStart.filter(QRegularExpression(QStringLiteral("^clientes\\|"))));
+    QCOMPARE(db_->value(QStringLiteral("SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                                       "AND TABLE_NAME = 'articulos' AND COLUMN_NAME = 'preciovta'")),
+             QStringLiteral("decimal"));
+    QCOMPARE(db_->rows(QStringLiteral("SELECT CAST(preciovta AS SIGNED) FROM articulos ORDER BY id")).value(0), prices);
+    // The program's own statements work on it.
+    db_->exec(QStringLiteral("INSERT INTO clientes VALUES (NULL, 'Nuevo', '1', 0.00, 0.00, 'Otros')"));
+}
+
+void tst_restore::aLongInsertIsLoadedInParts()
+{
+    // Thousands of customers in one INSERT on one line: it goes to the server in parts, and
+    // every row arrives once.
+    db_->exec(QStringLiteral("INSERT INTO clientes (nombre, telefono, cargo) SELECT CONCAT('Alumno ', seq), seq, 'Alumnos' "
+                             "FROM seq_1_to_12000"));
+    const QString copy = spoiltCopy(QStringLiteral("larga.sql.gz"), QStringLiteral("cat"));
+    QVERIFY(!copy.isEmpty());
+    vouch(copy);
+    const QString dumped = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), copy});
+    QCOMPARE(dumped.count(QStringLiteral("INSERT INTO `clientes`")), 1);
+    const QStringList atBackup = state();
+    db_->exec(QStringLiteral("DELETE FROM clientes WHERE id > 100"));
+
+    QCOMPARE(restore(copy), 0);
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(QLatin1Char('\n'))));
+    QVERIFY2(said_.last().contains(QStringLiteral("clientes 12003")), qPrintable(said_.last()));
+    QCOMPARE(state(), atBackup);
+}
+
+void tst_restore::aCopyWithoutItsSumSaysWhereItMayComeFrom()
+{
+    const QString copy = copyOfVersion10();
+    QVERIFY(!copy.isEmpty());
+    const QStringList before = state();
+    QCOMPARE(restore(copy), 1);
+    QCOMPARE(failures_.size(), 1);
+    QVERIFY2(failures_.first().contains(QStringLiteral("Las copias de la versión 1.0 del programa no tienen suma")),
+             qPrintable(failures_.first()));
+    QVERIFY2(failures_.first().contains(QStringLiteral("tarquel --restaurar --forzar ") + copy), qPrintable(failures_.first()));
+    QCOMPARE(state(), before);
+}
+
+void tst_restore::aRestoreCutOffLeavesNothingBehind()
+{
+    const QString copy = backup();
+    QVERIFY(!copy.isEmpty());
+    db_->exec(QStringLiteral("DELETE FROM clientesxarticulos WHERE id = 1"));
+    const QStringList before = state();
+    const QStringList tablesBefore = tableNames();
+
+    // Another session reads clientes in a transaction it keeps open: the restore's swap waits
+    // for it, and is cut off there, its staging tables made and full.
+    QSqlDatabase reader = db_->otherConnection(QStringLiteral("lector"));
+    QSqlQuery hold(reader);
+    QVERIFY(hold.exec(QStringLiteral("START TRANSACTION")));
+    QVERIFY(hold.exec(QStringLiteral("SELECT COUNT(*) FROM clientes")));
+    QProcess killer;
+    const QString watch = QStringLiteral(
+        "for i in $(seq 1 1200); do "
+        "id=$(mariadb --no-defaults -uroot -S \"$1\" -N -e \"SELECT ID FROM information_schema.PROCESSLIST "
+        "WHERE DB='$2' AND INFO LIKE 'RENAME TABLE%'\"); "
+        "if [ -n \"$id\" ]; then mariadb --no-defaults -uroot -S \"$1\" -e \"KILL CONNECTION $id\"; exit 0; fi; "
+        "sleep 0.1; done; exit 1");
+    killer.start(QStringLiteral("bash"), {QStringLiteral("-c"), watch, QStringLiteral("cortar"), TestDatabase::serverSocket(),
+                                          db_->name()});
+    QVERIFY(killer.waitForStarted());
+
+    QCOMPARE(restore(copy), 1);
+    QVERIFY(finishedInTime(killer));
+    QCOMPARE(killer.exitCode(), 0);
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+    QCOMPARE(failures_.size(), 1);
+    QVERIFY2(failures_.first().endsWith(QStringLiteral("Los datos no se tocaron.")), qPrintable(failures_.first()));
+    // Nothing of the load is left, though the connection it ran on was gone.
+    QCOMPARE(state(), before);
+    QCOMPARE(tableNames(), tablesBefore);
+
+    // A backup made now restores, and so does the copy saved before the cut-off restore.
+    const QString after = backup();
+    QVERIFY(!after.isEmpty());
+    failures_.clear();
+    QCOMPARE(restore(after), 0);
+    QCOMPARE(state(), before);
+}
+
+void tst_restore::leftoversOfACrashAreDroppedAndNeverBlockACopy()
+{
+    const QStringList tablesBefore = tableNames();
+    const QStringList before = state();
+    // What a restore killed with its process leaves: staging tables, full, and a replaced one.
+    const auto crash = [this] {
+        db_->exec(QStringLiteral("CREATE TABLE restaurando_anulados LIKE anulados"));
+        db_->exec(QStringLiteral("CREATE TABLE restaurando_clientes LIKE clientes"));
+        db_->exec(QStringLiteral("INSERT INTO restaurando_clientes SELECT * FROM clientes"));
+        db_->exec(QStringLiteral("CREATE TABLE anterior_articulos LIKE articulos"));
+    };
+    crash();
+    // A copy that holds them (dumped by hand, as every table of the database) still restores,
+    // and they are not loaded.
+    const QString withLeftovers = spoiltCopy(QStringLiteral("con-restos.sql.gz"), QStringLiteral("cat"));
+    QVERIFY(!withLeftovers.isEmpty());
+    vouch(withLeftovers);
+    QCOMPARE(restore(withLeftovers), 0);
+    QVERIFY2(failures_.isEmpty(), qPrintable(failures_.join(QLatin1Char('\n'))));
+    QCOMPARE(tableNames(), tablesBefore);
+    QCOMPARE(state(), before);
+
+    // A backup made with them in place holds none of them, and restores.
+    crash();
+    const QString copy = backup();
+    QVERIFY(!copy.isEmpty());
+    const QString dumped = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), copy});
+    QVERIFY(dumped.contains(QStringLiteral("CREATE TABLE `clientes`")));
+    QVERIFY(!dumped.contains(QStringLiteral("restaurando_")));
+    QVERIFY(!dumped.contains(QStringLiteral("anterior_")));
+
+    // The next start drops them; one that a restore running now holds is left be.
+    Module1::AbrirConexion();
+    Schema::prepararBase(Module1::conexion().db());
+    QCOMPARE(tableNames(), tablesBefore);
+    crash();
+    QSqlDatabase restoring = db_->otherConnection(QStringLiteral("restaurando"));
+    QSqlQuery lock(restoring);
+    QVERIFY(lock.exec(QStringLiteral("SELECT GET_LOCK(") + Schema::restoreLock() + QStringLiteral(", 0)")));
+    Schema::prepararBase(Module1::conexion().db());
+    QVERIFY(tableNames().contains(QStringLiteral("restaurando_clientes")));
+    QVERIFY(lock.exec(QStringLiteral("DO RELEASE_LOCK(") + Schema::restoreLock() + QLatin1Char(')')));
+    Schema::prepararBase(Module1::conexion().db());
+    Module1::CerrarConexion();
+    QCOMPARE(tableNames(), tablesBefore);
+    failures_.clear();
+    QCOMPARE(restore(copy), 0);
+    QCOMPARE(state(), before);
 }
 
 QTEST_GUILESS_MAIN(tst_restore)

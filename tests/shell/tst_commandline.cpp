@@ -87,6 +87,12 @@ void tst_commandline::request_data()
     QTest::newRow("help wins over an import") << QStringList{"tarquel", "--importar-clientes", "a.csv", "--help"} << help;
     QTest::newRow("a restore and an import at once")
         << QStringList{"tarquel", "--restaurar", "c.gz", "--importar-clientes", "a.csv"} << invalid;
+    const int prepare = int(CommandLine::Request::PrepareDatabase);
+    QTest::newRow("--preparar-base") << QStringList{"tarquel", "--preparar-base"} << prepare;
+    QTest::newRow("--preparar-base --usuario NAME") << QStringList{"tarquel", "--preparar-base", "--usuario", "admin"} << prepare;
+    QTest::newRow("help wins over --preparar-base") << QStringList{"tarquel", "--preparar-base", "-h"} << help;
+    QTest::newRow("--preparar-base and a restore at once")
+        << QStringList{"tarquel", "--preparar-base", "--restaurar", "c.gz"} << invalid;
 }
 
 void tst_commandline::request()
@@ -98,7 +104,11 @@ void tst_commandline::request()
     QCOMPARE(commandLine.answer().isEmpty(),
              expected == int(CommandLine::Request::Run) || expected == int(CommandLine::Request::Restore)
                  || expected == int(CommandLine::Request::ImportCustomers)
-                 || expected == int(CommandLine::Request::ImportArticles));
+                 || expected == int(CommandLine::Request::ImportArticles)
+                 || expected == int(CommandLine::Request::PrepareDatabase));
+    if (expected == int(CommandLine::Request::PrepareDatabase))
+        QCOMPARE(commandLine.adminUser(), arguments.contains(QStringLiteral("--usuario")) ? QStringLiteral("admin")
+                                                                                           : QStringLiteral("root"));
 }
 
 void tst_commandline::importTakesTheFileAndItsChoices_data()

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 
 // Start-up, the main menu and the backup command.
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void salirClosesTheConnectionAndEndsWithZero();
     void connectionFailureEndsWithTheReport();
     void menuLayout();
+    void theVersionOnTheBadgesIsTheProgramsOwn();
     void hotZonesShowTheHandOnlyAfterAMove();
     void backupScriptIsInstalledBesideTheProgram();
     void backupRunsWhileTheOperatorWorksAndTellsTheOutcome();
@@ -495,6 +497,23 @@ void tst_shell::privateServerFromStartToEnd()
     start->menu()->Command1_Click();
     QCOMPARE(finished.count(), 1);
     QVERIFY(!LocalServer::answers(socket));
+}
+
+void tst_shell::theVersionOnTheBadgesIsTheProgramsOwn()
+{
+    // Written at run time over the pictures' badges, never drawn into them.
+    const QString saved = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(QStringLiteral("7.3"));
+    frmSplash splash;
+    inicio menu;
+    QCoreApplication::setApplicationVersion(saved);
+    for (QWidget* screen : {static_cast<QWidget*>(&splash), static_cast<QWidget*>(&menu)}) {
+        auto* badge = screen->findChild<QLabel*>(QStringLiteral("Version"));
+        QVERIFY(badge);
+        QCOMPARE(badge->text(), QStringLiteral("7.3"));
+        // It fits its badge.
+        QVERIFY(badge->fontMetrics().horizontalAdvance(badge->text()) <= badge->width());
+    }
 }
 
 QTEST_MAIN(tst_shell)

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "db/module1.h"
 #include "db/schema.h"
+#include "core/settings.h"
 #include "shell/inicio.h"
+#include "shell/preparecommand.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/testdatabase.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSqlDatabase>
@@ -26,6 +29,7 @@ private Q_SLOTS:
     void cleanup();
     void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow_data();
     void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow();
+    void aTillWithTheReadmeGrantsNamesTheMissingTablesAndTheCommand();
 
 private:
     using Rows = QList<QStringList>;
@@ -206,6 +210,60 @@ void tst_upgrade::openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow()
             columnsOf10Tables << column;
     }
     QCOMPARE(columnsOf10Tables, columnsBefore);
+}
+
+void tst_upgrade::aTillWithTheReadmeGrantsNamesTheMissingTablesAndTheCommand()
+{
+    // A shared server upgraded under the tills: their user holds exactly the README's grants.
+    const QString user = QStringLiteral("caja_%1").arg(QCoreApplication::applicationPid());
+    const QString account = QStringLiteral("'%1'@'localhost'").arg(user);
+    db->exec(QStringLiteral("DROP USER IF EXISTS ") + account);
+    db->exec(QStringLiteral("CREATE USER %1 IDENTIFIED BY 'una-clave-larga'").arg(account));
+    db->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE, LOCK TABLES ON `%1`.* TO %2").arg(db->name(), account));
+    db->setSetting(QStringLiteral("database/user"), user);
+    db->setSetting(QStringLiteral("database/password"), QStringLiteral("una-clave-larga"));
+    // The file holds a password: the operator's alone, as the README says.
+    QVERIFY(QFile::setPermissions(Settings::filePath(), QFile::ReadOwner | QFile::WriteOwner));
+    const auto cleanupUser = qScopeGuard([&] { db->exec(QStringLiteral("DROP USER IF EXISTS ") + account); });
+
+    {
+        MessageRecorder boxes;
+        inicio menu;
+        QVERIFY(!menu.Form_Load());
+        Module1::CerrarConexion();
+        QCOMPARE(boxes.calls().size(), 1);
+        const QString said = boxes.calls().first().text;
+        QVERIFY2(said.contains(QStringLiteral("le faltan tablas que necesita esta versión del programa: diario, diarioitems, anulados")),
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("tarquel --preparar-base")), qPrintable(said));
+        // Rights the user holds are never named as the fix.
+        QVERIFY2(!said.contains(QStringLiteral("SELECT, INSERT")), qPrintable(said));
+    }
+
+    // The technician runs the command once with the administrator's account; the password is
+    // asked for and used for that one connection.
+    const auto settingsFile = [] {
+        QFile file(Settings::filePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray settingsBefore = settingsFile();
+    QStringList lines;
+    QStringList prompts;
+    PrepareCommand prepare(
+        QStringLiteral("root"), [&lines](const QString& line, bool) { lines.append(line); },
+        [&prompts](const QString& prompt) -> std::optional<QString> {
+            prompts.append(prompt);
+            return QString();
+        });
+    QCOMPARE(prepare.run(), 0);
+    QCOMPARE(prompts.size(), 1);
+    QVERIFY2(lines.join(QLatin1Char('\n')).contains(QStringLiteral("se crearon las tablas")), qPrintable(lines.join(QLatin1Char('\n'))));
+    QCOMPARE(settingsFile(), settingsBefore);
+
+    // Then the till starts with its own user.
+    MessageRecorder boxes;
+    openAsAtStart(boxes);
+    QCOMPARE(tables(db->name()), tables(fresh));
 }
 
 QTEST_MAIN(tst_upgrade)
