@@ -2,8 +2,10 @@
 #include "db/schema.h"
 
 #include "db/dberror.h"
+#include "db/linepricefill.h"
 #include "db/sql.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -61,7 +63,8 @@ QList<std::pair<QString, QString>> ownTables()
     for (const QString& statement : Schema::statements()) {
         const QString name = tableName.match(statement).captured(1);
         if (name == QLatin1String("operaciones") || name == QLatin1String("diario")
-            || name == QLatin1String("diarioitems") || name == QLatin1String("anulados"))
+            || name == QLatin1String("diarioitems") || name == QLatin1String("anulados")
+            || name == QLatin1String("preciosventa"))
             tables.append({name, statement});
     }
     return tables;
@@ -127,6 +130,12 @@ QString Schema::prepararBase(QSqlDatabase db)
             Sql::ejecutar(db, statement);
     }
     addMissingIndexes(db);
+    try {
+        LinePriceFill::atStart(db, QDate::currentDate());
+    } catch (const DbError&) {
+        // A user who may not write the prices leaves them to the next till that may: until then
+        // a line without one reads its article's price.
+    }
 
     const QStringList sinTransacciones = tablasSinTransacciones(db);
     if (sinTransacciones.isEmpty())
