@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+
 #include <utility>
 
 namespace {

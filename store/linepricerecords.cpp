@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <algorithm>
+
 namespace {
 
 // Lines go in a few statements of many each, not one statement per line.

@@ -59,9 +59,10 @@ QString TakingsRecords::soldStatement()
     // line stored by a till that keeps no journal, as the first repricing noted it before, or
     // else at the price it keeps. A repricing of unpaid items later never changes a past day.
     static const QString text =
-        QStringLiteral("SELECT COALESCE((SELECT diarioitems.importe FROM diarioitems JOIN diario "
+        QStringLiteral("SELECT COALESCE((SELECT sold.importe FROM diarioitems sold WHERE sold.id_item=clientesxarticulos.id "
+                       "AND sold.id_diario=(SELECT MIN(diarioitems.id_diario) FROM diarioitems JOIN diario "
                        "ON diario.id=diarioitems.id_diario WHERE diarioitems.id_item=clientesxarticulos.id "
-                       "AND diario.tipo IN ('venta','precio') ORDER BY diarioitems.id_diario LIMIT 1),(")
+                       "AND diario.tipo IN ('venta','precio'))),(")
         + LinePriceRecords::price()
         + QStringLiteral(" *clientesxarticulos.cantidad))AS total "
                          "FROM clientesxarticulos JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")

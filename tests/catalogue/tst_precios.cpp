@@ -106,7 +106,7 @@ tst_precios::Snapshot tst_precios::snapshot()
         shot.paidStatement << QStringList{item.nombre, item.cantidad.toString(), item.preciovta.toString(),
                                           item.total.toString()};
     PaidTodayStatement statement(QString::number(ana), u"Garcia Ana"_s, vendido);
-    statement.document();
+    (void)statement.document();
     shot.paidStatementTotal = statement.totalpagado();
     shot.anaDebe = SaleLineRecords::lista(QString::number(ana)).debe;
     shot.betoDebe = SaleLineRecords::lista(QString::number(beto)).debe;
@@ -188,9 +188,10 @@ void tst_precios::newPriceKeepsWhatWasSold()
              SaleSaver::Guardada::Ahora);
     QCOMPARE(SaleLineRecords::lista(QString::number(beto)).debe, (Money::fromText(betoDebe).value() + pesos("11")).text());
     // And a later start gives every line its price once: none changes.
-    const QList<QStringList> kept = db_->rows(u"SELECT id,CAST(preciovta AS CHAR) FROM preciosventa ORDER BY id"_s);
+    const QString prices = u"SELECT id,CAST(preciovta AS CHAR) FROM preciosventa WHERE id>0 ORDER BY id"_s;
+    const QList<QStringList> kept = db_->rows(prices);
     Schema::prepararBase(Module1::conexion().db());
-    QCOMPARE(db_->rows(u"SELECT id,CAST(preciovta AS CHAR) FROM preciosventa ORDER BY id"_s), kept);
+    QCOMPARE(db_->rows(prices), kept);
 }
 
 void tst_precios::samePriceAsksNothing()

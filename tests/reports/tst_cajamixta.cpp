@@ -6,6 +6,7 @@
 #include "tests/support/othertill.h"
 #include "tests/support/testdatabase.h"
 
+#include <QMap>
 #include <QTest>
 
 #include <memory>
@@ -82,8 +83,8 @@ Money tst_cajamixta::step(const QString& what)
                  {items.value(item)});
         return prices.value(item);
     }
-    const QString who = QString::number(words.at(2) == u"beto" ? beto : ana);
     if (words.at(1) == u"paga") {
+        const QString who = QString::number(words.at(2) == u"beto" ? beto : ana);
         const Money amount = pesos(words.at(3));
         if (till == u"esta") {
             const Pago::Resultado paid = Pago::registrar(who, amount, dia, Operacion::nuevaClave());

@@ -235,7 +235,7 @@ void tst_upgrade::everyOldLineGetsItsPriceOnce()
     openAsAtStart(boxes);
     QCOMPARE(boxes.calls().size(), 0);
     Rows now = priced;
-    now.append({newLine, u"400.00"_s});
+    now.append(QStringList{newLine, u"400.00"_s});
     QCOMPARE(db->rows(kept), now);
 }
 
