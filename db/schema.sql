@@ -112,6 +112,7 @@ CREATE TABLE IF NOT EXISTS anulados (
 -- unpaid line changes only when the operator reprices it. A line with no row here (written by a
 -- till of an earlier version) reads its article's current price until a program gives it one.
 -- The row of id 0 is no line: it says that every line older than this table has its price.
+-- Made at start where it is missing, like the program's other tables above.
 CREATE TABLE IF NOT EXISTS preciosventa (
   id INT NOT NULL,
   preciovta DECIMAL(14,2) NOT NULL DEFAULT 0.00,

@@ -3,6 +3,7 @@
 #include "catalogue/articulos.h"
 #include "catalogue/pricequestion.h"
 #include "core/osaccount.h"
+#include "db/class1.h"
 #include "db/module1.h"
 #include "db/schema.h"
 #include "printing/paidtodaystatement.h"
