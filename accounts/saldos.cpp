@@ -160,6 +160,7 @@ void saldos::recargar()
     Grid1_->reload({1300, 6800, 900, 950, 950}, std::move(items.filas));
     debe_->setText(items.debe);
     mostrados_ = std::move(items.ids);
+    totalesMostrados_ = std::move(items.totales);
 }
 
 void saldos::Command1_Click()
@@ -197,7 +198,8 @@ void saldos::Command2_Click()
         clavePago_ = Operacion::nuevaClave();
     Pago::Resultado pago;
     try {
-        pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &mostrados_);
+        const ItemsMostrados shown{mostrados_, totalesMostrados_};
+        pago = Pago::registrar(customer_.id, monto, QDate::currentDate(), clavePago_, &shown);
     } catch (const ResultadoIncierto& error) {
         outcomeUnknown(error, monto);
         return;
@@ -223,8 +225,9 @@ void saldos::Command2_Click()
     clavePago_.clear();
     if (pago.desenlace == Pago::Desenlace::CuentaCambiada) {
         actualizar();
-        MsgBox::show(QStringLiteral("La cuenta del cliente cambió mientras se ingresaba el pago (otra caja cobró o "
-                                    "vendió). No se cobró nada: revise la lista y vuelva a ingresar el monto."),
+        MsgBox::show(QStringLiteral("La cuenta del cliente cambió mientras se ingresaba el pago (otra caja cobró, "
+                                    "vendió o cambió un precio). No se cobró nada: revise la lista y vuelva a "
+                                    "ingresar el monto."),
                      MsgBox::OkOnly, {}, this);
         return;
     }

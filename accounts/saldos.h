@@ -71,6 +71,8 @@ private:
     std::optional<SaleLineRecords::Lista> firstItems_;
     // The ids of the unpaid items as listed, for the payment to check it pays what was seen.
     QVariantList mostrados_;
+    // What each of them came to as listed: a payment settles nothing when one changed since.
+    QList<Money> totalesMostrados_;
     // The operation key of the payment about to be taken; a new one after every payment whose
     // outcome is known. Pressed again under it, a payment stands for the earlier press only with
     // the same amount and the same items listed.

@@ -14,6 +14,7 @@
 #include "db/module1.h"
 #include "core/moneysum.h"
 #include "db/operacion.h"
+#include "store/linepricerecords.h"
 #include "store/salelinerecords.h"
 #include "db/sql.h"
 #include "store/salesaver.h"
@@ -129,6 +130,7 @@ void EntryCases::undoSales() const
 {
     Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM clientesxarticulos WHERE id>?"),
                   {BenchData::lines});
+    Sql::ejecutar(Module1::conexion().db(), QStringLiteral("DELETE FROM preciosventa WHERE id>?"), {BenchData::lines});
     clearJournal();
     waitForPurge();
 }
@@ -370,8 +372,11 @@ CaseResult EntryCases::journalOnSale()
                  Operacion::ejecutar(Operacion::nuevaClave(), [&] {
                      CustomerRecords::holdExisting(customer);
                      ArticleRecords::holdExisting(articles);
+                     QList<qint64> stored;
                      for (const SaleLine& line : lines)
-                         SaleLineRecords::agregarLinea(customer, line.articulo, day, line.cantidad);
+                         stored << SaleLineRecords::agregarLinea(customer, line.articulo, day, line.cantidad);
+                     // Each line's price, kept with it, belongs to the sale, not to its journal.
+                     LinePriceRecords::keepNew(stored);
                      return QString();
                  });
              });

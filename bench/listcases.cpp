@@ -278,7 +278,7 @@ CaseResult ListCases::takings()
         {[&] {
             return Measure::time([&] {
                 paidItems = context_.floors.select(TakingsRecords::paidStatement(),
-                                                   {DateText::paymentDate(day), journalDay, journalDay},
+                                                   {DateText::paymentDate(day), journalDay},
                                                    {QStringLiteral("id_cliente"), QStringLiteral("nombre"),
                                                     QStringLiteral("cargo"), QStringLiteral("items"), QStringLiteral("total")});
                 context_.floors.select(TakingsRecords::journalStatement(), {journalDay}, {QStringLiteral("importe")});

@@ -2,6 +2,7 @@
 #include "catalogue/articulos.h"
 
 #include "catalogue/cataloguemessages.h"
+#include "catalogue/pricequestion.h"
 #include "catalogue/listexchange.h"
 #include "exchange/articleimport.h"
 #include "store/articlerecords.h"
@@ -198,10 +199,16 @@ void articulos::Command2_Click()
     const QString& price = *stored;
     ErrorReport::guard(
         [&] {
+            const PriceQuestion::Answer answer =
+                PriceQuestion::ask(Module1::id_seleccionado(), descripcion_->text(), price, this);
+            if (!answer.save) {
+                precio_->setFocus();
+                return;
+            }
             // A code another article has would make one scan charge both: refused, and what was
             // typed stays to be mended.
             const std::optional<Article> taken = ArticleRecords::saveUnlessCodeTaken(
-                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price);
+                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price, answer.cobrarImpagosAlNuevo);
             if (taken) {
                 MsgBox::show(CatalogueMessages::codeTaken(codigo_->text(), *taken), MsgBox::OkOnly, {}, this);
                 codigo_->setFocus();

@@ -2,8 +2,10 @@
 #include "db/schema.h"
 
 #include "db/dberror.h"
+#include "db/linepricefill.h"
 #include "db/sql.h"
 
+#include <QDate>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -230,6 +232,12 @@ QString Schema::prepararBase(QSqlDatabase db)
             throw;
     }
     addMissingIndexes(db);
+    try {
+        LinePriceFill::atStart(db, QDate::currentDate());
+    } catch (const DbError&) {
+        // A user who may not write the prices leaves them to the next till that may: until then
+        // a line without one reads its article's price.
+    }
 
     const QStringList sinTransacciones = tablasSinTransacciones(db);
     if (sinTransacciones.isEmpty())

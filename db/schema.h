@@ -17,7 +17,8 @@ public:
 
     // Readies the database the connection uses: creates the table of operation keys and the
     // journal's tables where they are missing (the only tables the program ever creates there), and the indexes of the schema
-    // file where they are missing (an index that cannot be made is done without). Returns a notice for the
+    // file where they are missing (an index that cannot be made is done without), and gives sale
+    // lines without a kept price theirs (LinePriceFill). Returns a notice for the
     // operator when some of the three tables cannot hold a transaction, otherwise nothing.
     // Throws DbError.
     static QString prepararBase(QSqlDatabase db);

@@ -106,3 +106,15 @@ CREATE TABLE IF NOT EXISTS anulados (
   PRIMARY KEY (id),
   KEY anulados_cliente (id_cliente, id)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The unit price each sale line was sold at, kept by the line's id in clientesxarticulos (an
+-- annulled line keeps its row): what was paid never changes with the article's price, and an
+-- unpaid line changes only when the operator reprices it. A line with no row here (written by a
+-- till of an earlier version) reads its article's current price until a program gives it one.
+-- The row of id 0 is no line: it says that every line older than this table has its price.
+-- Made at start where it is missing, like the program's other tables above.
+CREATE TABLE IF NOT EXISTS preciosventa (
+  id INT NOT NULL,
+  preciovta DECIMAL(14,2) NOT NULL DEFAULT 0.00,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;

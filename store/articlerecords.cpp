@@ -2,6 +2,7 @@
 #include "store/articlerecords.h"
 
 #include "store/articlerules.h"
+#include "store/cambiodeprecio.h"
 #include "core/money.h"
 #include "db/queryrows.h"
 #include "store/salelinerecords.h"
@@ -112,7 +113,8 @@ std::optional<Article> holderOf(const QString& codigo, const QString& id)
 } // namespace
 
 std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, const QString& codigo,
-                                                           const QString& nombre, const QString& price)
+                                                           const QString& nombre, const QString& price,
+                                                           bool cobrarImpagosAlNuevo)
 {
     std::optional<Article> taken;
     Transaccion::ejecutar([&] {
@@ -125,8 +127,10 @@ std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, co
         if (id.isEmpty())
             Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES ") + newRowPattern() + QLatin1Char(';'),
                         {codigo, nombre, price});
-        else
-            change(id, codigo, nombre, price);
+        else {
+            CambioDePrecio::aplicar(id, price, cobrarImpagosAlNuevo);
+            changeRow(id, codigo, nombre, price);
+        }
     });
     return taken;
 }
@@ -202,6 +206,13 @@ SheetTable ArticleRecords::sheet()
 }
 
 void ArticleRecords::change(const QString& id, const QString& codigo, const QString& nombre, const QString& price)
+{
+    // What was sold keeps its price; an unpaid item is repriced only by the operator's choice.
+    CambioDePrecio::aplicar(id, price, false);
+    changeRow(id, codigo, nombre, price);
+}
+
+void ArticleRecords::changeRow(const QString& id, const QString& codigo, const QString& nombre, const QString& price)
 {
     Sql::cambio(QStringLiteral("UPDATE articulos SET  codigo=?, nombre=?, preciovta=? WHERE id=?;"),
                 {codigo, nombre, price, id});

@@ -51,9 +51,11 @@ public:
     // another article already has the bar code as the sale looks it up (case and trailing blanks
     // aside): then nothing is stored and that article is returned. An empty bar code is anyone's;
     // a change that keeps the article's own stored code is stored, so that an article sharing its
-    // code from an older install can still be changed. Check and change are one transaction.
+    // code from an older install can still be changed. Check and change are one transaction. A
+    // changed price leaves what was sold at the price it was sold at (CambioDePrecio); the unpaid
+    // items take the new one only with `cobrarImpagosAlNuevo`.
     static std::optional<Article> saveUnlessCodeTaken(const QString& id, const QString& codigo, const QString& nombre,
-                                                      const QString& price);
+                                                      const QString& price, bool cobrarImpagosAlNuevo = false);
 
     // Deletes the article unless a sale line names it: then nothing is deleted and the result
     // says which lines. Unpaid items would be forgiven, and paid ones would drop out of the
@@ -74,7 +76,7 @@ public:
     static TabRows repeated();
 
     // Changes the article whose id is the text id, bar code included (the import's update of an
-    // article found by its code).
+    // article found by its code). What was sold keeps its price, unpaid items included.
     static void change(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
     // The values of one new article in an INSERT: codigo, nombre and the price bound.
     static QString newRowPattern();
@@ -82,4 +84,7 @@ public:
     // Every article for a spreadsheet, by bar code: the code as text, the description and the
     // price as an amount.
     static SheetTable sheet();
+
+private:
+    static void changeRow(const QString& id, const QString& codigo, const QString& nombre, const QString& price);
 };

@@ -4,6 +4,7 @@
 #include "core/datetext.h"
 #include "core/numbertext.h"
 #include "db/sql.h"
+#include "store/linepricerecords.h"
 #include "core/moneysum.h"
 
 #include <QDate>
@@ -74,11 +75,14 @@ QString DebtorRecords::itemsStatement()
 {
     // The same items as the account screen's list: unpaid, with an existing article, each
     // customer's in the order they were sold.
-    return QStringLiteral(
-        "SELECT clientesxarticulos.id_cliente,clientesxarticulos.fecha, "
-        "(articulos.preciovta *clientesxarticulos.cantidad)AS total FROM clientesxarticulos,articulos "
-        "WHERE clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
-        "ORDER BY clientesxarticulos.id_cliente,clientesxarticulos.id;");
+    static const QString text =
+        QStringLiteral("SELECT clientesxarticulos.id_cliente,clientesxarticulos.fecha, (") + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad)AS total "
+                         "FROM clientesxarticulos JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join()
+        + QStringLiteral("WHERE clientesxarticulos.fechapago='0000-00-00' "
+                         "ORDER BY clientesxarticulos.id_cliente,clientesxarticulos.id;");
+    return text;
 }
 
 QString DebtorRecords::customersStatement(bool oneGroup)

@@ -4,6 +4,7 @@
 #include "core/osaccount.h"
 #include "core/settings.h"
 #include "db/sql.h"
+#include "store/linepricerecords.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -71,11 +72,13 @@ void Diario::anotarLineasVendidas(qint64 idAsiento, const QList<qint64>& lineas)
         values.reserve(count + 1);
         for (qsizetype i = from; i < from + count; ++i)
             values << lineas[i];
-        // A line of an article that no longer exists comes to nothing.
+        // At the price each line keeps; a line of an article that no longer exists comes to nothing.
         Sql::cambio(QStringLiteral("INSERT INTO diarioitems (id_diario,id_item,importe) "
-                                   "SELECT ?,clientesxarticulos.id,COALESCE(articulos.preciovta*clientesxarticulos.cantidad,0) "
-                                   "FROM clientesxarticulos LEFT JOIN articulos ON articulos.id=clientesxarticulos.id_articulo "
-                                   "WHERE clientesxarticulos.id IN (")
+                                   "SELECT ?,clientesxarticulos.id,COALESCE(")
+                        + LinePriceRecords::price()
+                        + QStringLiteral("*clientesxarticulos.cantidad,0) "
+                                         "FROM clientesxarticulos LEFT JOIN articulos ON articulos.id=clientesxarticulos.id_articulo")
+                        + LinePriceRecords::join() + QStringLiteral("WHERE clientesxarticulos.id IN (")
                         + placeholders(count, QStringLiteral("?")) + QStringLiteral(")"),
                     values);
     }

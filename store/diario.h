@@ -12,7 +12,7 @@
 
 // One entry of the journal about to be written.
 struct Asiento {
-    QString tipo;       // Diario::venta(), pago(), anulacion() or reverso()
+    QString tipo;       // Diario::venta(), pago(), anulacion(), reverso() or precio()
     QString idCliente;
     QDate dia;          // the day it counts for in the day's takings
     Money importe;
@@ -31,6 +31,8 @@ public:
     static QString pago() { return QStringLiteral("pago"); }
     static QString anulacion() { return QStringLiteral("anulacion"); }
     static QString reverso() { return QStringLiteral("reverso"); }
+    // Unpaid items of an article charged at its new price; of no one customer (id 0).
+    static QString precio() { return QStringLiteral("precio"); }
 
     // Writes the entry; returns its id.
     static qint64 anotar(const QString& clave, const Asiento& asiento);
@@ -38,7 +40,7 @@ public:
     // The items the entry touched, each with what it came to.
     static void anotarItems(qint64 idAsiento, const QList<std::pair<qint64, Money>>& items);
 
-    // The lines a sale stored, at their articles' prices now; the entry's amount becomes their sum.
+    // The lines a sale stored, at the prices they keep; the entry's amount becomes their sum.
     static void anotarLineasVendidas(qint64 idAsiento, const QList<qint64>& lineas);
 
     static QString insertStatement();

@@ -5,6 +5,7 @@
 #include "core/datetext.h"
 #include "core/numbertext.h"
 #include "db/sql.h"
+#include "store/linepricerecords.h"
 
 #include <QHash>
 #include <QMap>
@@ -71,21 +72,27 @@ QString HistoryRecords::anuladoEl(const QDate& dia)
 
 QString HistoryRecords::itemsStatement()
 {
-    return QStringLiteral(
-        "SELECT clientesxarticulos.id,clientesxarticulos.fecha,clientesxarticulos.cantidad,articulos.nombre,"
-        "articulos.preciovta,(articulos.preciovta *clientesxarticulos.cantidad)AS total,clientesxarticulos.fechapago "
-        "FROM clientesxarticulos LEFT JOIN articulos ON clientesxarticulos.id_articulo=articulos.id "
-        "WHERE clientesxarticulos.id_cliente=? ORDER BY clientesxarticulos.id;");
+    // Every item at the price it was sold at: what was paid reads as it was paid, for ever.
+    static const QString text =
+        QStringLiteral("SELECT clientesxarticulos.id,clientesxarticulos.fecha,clientesxarticulos.cantidad,articulos.nombre,")
+        + LinePriceRecords::price() + QStringLiteral(" AS preciovta,(") + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad)AS total,clientesxarticulos.fechapago "
+                         "FROM clientesxarticulos LEFT JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join() + QStringLiteral("WHERE clientesxarticulos.id_cliente=? ORDER BY clientesxarticulos.id;");
+    return text;
 }
 
 QString HistoryRecords::anuladosStatement()
 {
+    // An annulled line keeps its price under its id too.
     return QStringLiteral(
-        "SELECT anulados.id,anulados.fecha,anulados.cantidad,articulos.nombre,articulos.preciovta,"
+        "SELECT anulados.id,anulados.fecha,anulados.cantidad,articulos.nombre,"
+        "COALESCE(preciosventa.preciovta,articulos.preciovta) AS preciovta,"
         "diarioitems.importe AS total,diario.dia AS anulado "
         "FROM anulados JOIN diario ON diario.id=anulados.id_diario "
         "LEFT JOIN diarioitems ON diarioitems.id_diario=anulados.id_diario AND diarioitems.id_item=anulados.id "
         "LEFT JOIN articulos ON anulados.id_articulo=articulos.id "
+        "LEFT JOIN preciosventa ON preciosventa.id=anulados.id "
         "WHERE anulados.id_cliente=? ORDER BY anulados.id;");
 }
 
@@ -101,8 +108,11 @@ QString HistoryRecords::diarioStatement()
 
 QString HistoryRecords::pagadosEnDiarioStatement()
 {
+    // Only a payment that stands: an item it settled that was paid again after the payment was
+    // undone, by a till that keeps no journal, was paid with no entry of its own.
     return QStringLiteral("SELECT diarioitems.id_item FROM diario JOIN diarioitems ON diarioitems.id_diario=diario.id "
-                          "WHERE diario.id_cliente=? AND diario.tipo='pago';");
+                          "WHERE diario.id_cliente=? AND diario.tipo='pago' "
+                          "AND NOT EXISTS (SELECT 1 FROM diario r WHERE r.id_origen=diario.id);");
 }
 
 QList<Movimiento> HistoryRecords::historial(const QString& idCliente)

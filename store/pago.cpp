@@ -16,21 +16,13 @@ namespace {
 // Thrown inside the payment's transaction to undo it when the account is not as expected.
 struct AccountChanged {};
 
-QVariantList idsOf(const QList<ItemImpago>& items)
+// Whether the items read are those shown, in the same order and each at the amount shown.
+bool sameItems(const QList<ItemImpago>& read, const QList<Money>& totales, const ItemsMostrados& shown)
 {
-    QVariantList ids;
-    ids.reserve(items.size());
-    for (const ItemImpago& item : items)
-        ids.append(item.id);
-    return ids;
-}
-
-bool sameItems(const QVariantList& read, const QVariantList& shown)
-{
-    if (read.size() != shown.size())
+    if (read.size() != shown.ids.size() || read.size() != shown.totales.size())
         return false;
     for (qsizetype i = 0; i < read.size(); ++i) {
-        if (read[i].toLongLong() != shown[i].toLongLong())
+        if (read[i].id.toLongLong() != shown.ids[i].toLongLong() || totales[i] != shown.totales[i])
             return false;
     }
     return true;
@@ -52,14 +44,16 @@ Guardado guardadoDe(const QString& dato)
 
 } // namespace
 
-QString Pago::huella(Money monto, const QVariantList* mostrados)
+QString Pago::huella(Money monto, const ItemsMostrados* mostrados)
 {
     QCryptographicHash hash(QCryptographicHash::Sha1);
     hash.addData(monto.text().toLatin1());
     if (mostrados) {
-        for (const QVariant& id : *mostrados) {
+        for (qsizetype i = 0; i < mostrados->ids.size(); ++i) {
             hash.addData(QByteArrayView("\n"));
-            hash.addData(QByteArray::number(id.toLongLong()));
+            hash.addData(QByteArray::number(mostrados->ids[i].toLongLong()));
+            hash.addData(QByteArrayView(" "));
+            hash.addData(i < mostrados->totales.size() ? mostrados->totales[i].text().toLatin1() : QByteArray());
         }
     }
     // Twelve characters stand for 72 bits, and leave room for the change within the 40 the
@@ -68,19 +62,21 @@ QString Pago::huella(Money monto, const QVariantList* mostrados)
 }
 
 Pago::Resultado Pago::registrar(const QString& idCliente, Money monto, const QDate& dia, const QString& clave,
-                                const QVariantList* mostrados)
+                                const ItemsMostrados* mostrados)
 {
     const QString fechaPago = DateText::paymentDate(dia);
     const QString esta = huella(monto, mostrados);
     try {
         const Operacion::Resultado hecho = Operacion::ejecutar(clave, [&]() -> QString {
             const QList<ItemImpago> items = SaleLineRecords::impagosBloqueados(idCliente);
-            if (mostrados && !sameItems(idsOf(items), *mostrados))
-                throw AccountChanged{};
             QList<Money> totales;
             totales.reserve(items.size());
             for (const ItemImpago& item : items)
                 totales.append(CalculoDePago::total(item.total));
+            // Only what the screen showed is settled: another till's sale, payment or repricing
+            // since then leaves everything as it is.
+            if (mostrados && !sameItems(items, totales, *mostrados))
+                throw AccountChanged{};
 
             const CalculoDePago::Resultado resultado = CalculoDePago::repartir(totales, monto);
             for (const int i : resultado.pagados) {

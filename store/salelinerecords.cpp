@@ -6,6 +6,7 @@
 #include "core/numbertext.h"
 #include "db/sql.h"
 #include "core/moneysum.h"
+#include "store/linepricerecords.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -65,9 +66,11 @@ QList<ItemImpago> SaleLineRecords::impagos(const QString& idCliente)
 {
     QSqlQuery query = unpaidItems(idCliente);
     const UnpaidColumns at(query.record());
+    const int sinPrecio = query.record().indexOf(QStringLiteral("sinprecio"));
     QList<ItemImpago> items;
     while (query.next()) {
-        items.append({query.value(at.id), query.value(at.total)});
+        items.append({query.value(at.id), query.value(at.total), query.value(at.preciovta),
+                      query.value(sinPrecio).toInt() == 1});
     }
     return items;
 }
@@ -75,9 +78,17 @@ QList<ItemImpago> SaleLineRecords::impagos(const QString& idCliente)
 QList<ItemImpago> SaleLineRecords::impagosBloqueados(const QString& idCliente)
 {
     // Locking first means the read that follows, the transaction's first plain one, sees every
-    // payment committed before the lock was granted.
+    // payment committed before the lock was granted. An item stored by a till of an earlier
+    // version keeps from now on the price it is listed and settled at.
     Sql::consulta(lockStatement(), {idCliente});
-    return impagos(idCliente);
+    const QList<ItemImpago> items = impagos(idCliente);
+    QList<std::pair<qint64, QVariant>> unpriced;
+    for (const ItemImpago& item : items) {
+        if (item.sinPrecio)
+            unpriced.append({item.id.toLongLong(), item.preciovta});
+    }
+    LinePriceRecords::keep(unpriced);
+    return items;
 }
 
 SaleLineRecords::Lista SaleLineRecords::lista(const QString& idCliente)
@@ -118,12 +129,15 @@ SaleLineRecords::Lista SaleLineRecords::listaOf(ClientQuery& query)
         lista.filas.addNumber(query.text(cantidad));
         lista.filas.addNumber(query.text(preciovta));
         const QStringView amount = query.text(total);
+        const Money before = debe.total();
         if (const std::optional<QStringView> plain = NumberText::plainDecimal(amount); plain && !amount.isNull()) {
             debe.add(*plain);
             lista.filas.addCell(*plain);
         } else {
             lista.filas.addCell(debe.addValue(amount.isNull() ? QVariant() : QVariant(amount.toString()), spare));
         }
+        // What the item adds is what the row shows.
+        lista.totales.append(debe.total() - before);
     }
     lista.debe = debe.text();
     return lista;
@@ -131,12 +145,17 @@ SaleLineRecords::Lista SaleLineRecords::listaOf(ClientQuery& query)
 
 QString SaleLineRecords::statement()
 {
-    return QStringLiteral(
-        "SELECT clientesxarticulos.id,clientesxarticulos.fecha,clientesxarticulos.cantidad,"
-        "articulos.nombre,articulos.preciovta, (articulos.preciovta *clientesxarticulos.cantidad)AS total "
-        "FROM clientesxarticulos,articulos WHERE clientesxarticulos.id_cliente=? "
-        "AND clientesxarticulos.fechapago='0000-00-00' AND clientesxarticulos.id_articulo=articulos.id "
-        "ORDER BY clientesxarticulos.id;");
+    // Each item at the price it was sold at (or repriced to), not the article's price today.
+    static const QString text =
+        QStringLiteral("SELECT clientesxarticulos.id,clientesxarticulos.fecha,clientesxarticulos.cantidad,"
+                       "articulos.nombre,")
+        + LinePriceRecords::price() + QStringLiteral(" AS preciovta, (") + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad)AS total,preciosventa.id IS NULL AS sinprecio "
+                         "FROM clientesxarticulos JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join()
+        + QStringLiteral("WHERE clientesxarticulos.id_cliente=? AND clientesxarticulos.fechapago='0000-00-00' "
+                         "ORDER BY clientesxarticulos.id;");
+    return text;
 }
 
 QString SaleLineRecords::lockStatement()
@@ -197,12 +216,15 @@ QList<ItemPagado> SaleLineRecords::pagadosEl(const QString& idCliente, const QDa
 
 QString SaleLineRecords::paidOnStatement()
 {
-    return QStringLiteral(
-        "SELECT clientesxarticulos.fecha,clientesxarticulos.cantidad,articulos.nombre,"
-        "articulos.preciovta,(articulos.preciovta *clientesxarticulos.cantidad)AS total, "
-        "clientesxarticulos.fechapago FROM clientesxarticulos,articulos "
-        "WHERE clientesxarticulos.id_cliente=? AND clientesxarticulos.fechapago=? "
-        "AND clientesxarticulos.id_articulo=articulos.id;");
+    static const QString text =
+        QStringLiteral("SELECT clientesxarticulos.fecha,clientesxarticulos.cantidad,articulos.nombre,")
+        + LinePriceRecords::price() + QStringLiteral(" AS preciovta,(") + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad)AS total, clientesxarticulos.fechapago "
+                         "FROM clientesxarticulos JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join()
+        + QStringLiteral("WHERE clientesxarticulos.id_cliente=? AND clientesxarticulos.fechapago=? "
+                         "ORDER BY clientesxarticulos.id;");
+    return text;
 }
 
 bool SaleLineRecords::holdArticleLines(const QString& idArticulo)
@@ -222,10 +244,12 @@ Borrado SaleLineRecords::articleLines(const QString& idArticulo)
         lines.lineas = all.value(0).toInt();
     // Owed as the accounts and the debtors' list owe them: by customers that exist.
     QSqlQuery owed = Sql::consulta(
-        QStringLiteral("SELECT clientesxarticulos.id_cliente,(articulos.preciovta *clientesxarticulos.cantidad)AS total "
-                       "FROM clientesxarticulos INNER JOIN articulos ON clientesxarticulos.id_articulo=articulos.id "
-                       "INNER JOIN clientes ON clientesxarticulos.id_cliente=clientes.id "
-                       "WHERE clientesxarticulos.id_articulo=? AND clientesxarticulos.fechapago='0000-00-00';"),
+        QStringLiteral("SELECT clientesxarticulos.id_cliente,(") + LinePriceRecords::price()
+            + QStringLiteral(" *clientesxarticulos.cantidad)AS total "
+                             "FROM clientesxarticulos INNER JOIN articulos ON clientesxarticulos.id_articulo=articulos.id "
+                             "INNER JOIN clientes ON clientesxarticulos.id_cliente=clientes.id")
+            + LinePriceRecords::join()
+            + QStringLiteral("WHERE clientesxarticulos.id_articulo=? AND clientesxarticulos.fechapago='0000-00-00';"),
         {idArticulo});
     QSet<QString> customers;
     MoneySum importe;

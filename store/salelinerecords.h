@@ -3,6 +3,7 @@
 
 #include "store/borrado.h"
 #include "db/earlyread.h"
+#include "core/money.h"
 #include "core/tabrows.h"
 
 #include <QDate>
@@ -17,10 +18,13 @@
 class ClientQuery;
 
 // One sold item the customer has not paid yet, as a payment needs it: its id and what it costs
-// (unit price times quantity), as the database gives them.
+// (the unit price it was sold at times the quantity), as the database gives them.
 struct ItemImpago {
     QVariant id;
     QVariant total;
+    QVariant preciovta;
+    // Stored by a till that keeps no price per line: it reads its article's current price.
+    bool sinPrecio = false;
 };
 
 // One item paid on a day, as the paid-today listing prints it, with the values as the database
@@ -37,15 +41,16 @@ struct ItemPagado {
 // The statements of the clientesxarticulos table: what a customer owes, taking a payment,
 // storing a sale, and what was paid on a day. Every value is bound; failures throw DbError.
 //
-// The unpaid items come in the order they were sold. An item whose article no longer exists is
-// left out, and so is not owed.
+// The unpaid items come in the order they were sold, each at the unit price it was sold at
+// (LinePriceRecords). An item whose article no longer exists is left out, and so is not owed.
 class SaleLineRecords {
 public:
     static QList<ItemImpago> impagos(const QString& idCliente);
 
     // The same, inside a payment's transaction: the customer's unpaid items are locked first
     // (only they, not the articles, which other tills' payments read too), then read. Another
-    // till's payment or sale for this customer waits until the transaction ends.
+    // till's payment or sale for this customer waits until the transaction ends. An item with
+    // no price of its own keeps from now on the one it was read at.
     static QList<ItemImpago> impagosBloqueados(const QString& idCliente);
 
     // The unpaid items as the account screen lists them, one grid row each: the day of the sale,
@@ -55,6 +60,7 @@ public:
         TabRows filas;
         QString debe;
         QVariantList ids;  // the items' ids, row by row
+        QList<Money> totales;  // what each item comes to as its row shows it, row by row
     };
     static Lista lista(const QString& idCliente);
     // The same list's statement sent ahead (see EarlyRead), read with listaOf.
@@ -63,7 +69,7 @@ public:
     static Lista listaOf(ClientQuery& query);
 
     // The statement both read, bound to the customer's id: id, fecha, cantidad, nombre,
-    // preciovta and total of every unpaid item.
+    // preciovta, total and sinprecio (1 for an item with no price of its own) of every unpaid item.
     static QString statement();
     // The columns of it the account list shows, and those a payment reads.
     static QStringList listColumns();

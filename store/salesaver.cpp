@@ -5,6 +5,7 @@
 #include "store/customerrecords.h"
 #include "core/datetext.h"
 #include "store/diario.h"
+#include "store/linepricerecords.h"
 #include "store/salelinerecords.h"
 
 #include <QCryptographicHash>
@@ -19,6 +20,9 @@ SaleSaver::Guardada SaleSaver::save(const QString& cliente, const QList<SaleLine
         stored.reserve(lines.size());
         for (const SaleLine& line : lines)
             stored.append(SaleLineRecords::agregarLinea(cliente, line.articulo, fecha, line.cantidad));
+        // Each line keeps the price it is sold at, read under the articles' hold: a price
+        // change on another till comes wholly before the sale or after it.
+        LinePriceRecords::keepNew(stored);
         if (!stored.isEmpty()) {
             Asiento asiento;
             asiento.tipo = Diario::venta();

@@ -35,7 +35,8 @@ public:
     };
 
     // Writes one row of clientesxarticulos per line, in the order given, dated `day` and
-    // unpaid, under the sale's operation key: a key already stored stores nothing again. All
+    // unpaid, each with the unit price its article has now kept beside it (preciosventa), under
+    // the sale's operation key: a key already stored stores nothing again. All
     // lines are stored or none: a failing statement throws DbError and leaves nothing of the
     // sale behind. The customer and the articles are held while the lines are written, so that
     // no till deletes them meanwhile; one already gone throws Rechazada, and nothing is stored.

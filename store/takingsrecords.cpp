@@ -4,28 +4,37 @@
 #include "core/datetext.h"
 #include "db/sql.h"
 #include "core/moneysum.h"
+#include "store/linepricerecords.h"
 
 #include <QSqlRecord>
 
 QString TakingsRecords::paidStatement()
 {
-    // A customer deleted after paying still paid: the money is in the drawer. Items paid before
-    // the journal was kept count one by one; a payment of the journal counts whole.
-    return QStringLiteral(
-        "SELECT id_cliente,nombre,cargo,items,total FROM ("
-        "SELECT clientesxarticulos.id_cliente,clientes.nombre,clientes.cargo,1 AS items, "
-        "(articulos.preciovta *clientesxarticulos.cantidad)AS total,clientesxarticulos.id AS orden "
-        "FROM clientesxarticulos INNER JOIN articulos ON clientesxarticulos.id_articulo=articulos.id "
-        "LEFT JOIN clientes ON clientesxarticulos.id_cliente=clientes.id "
-        "WHERE clientesxarticulos.fechapago=? AND NOT EXISTS (SELECT 1 FROM diarioitems "
-        "JOIN diario ON diario.id=diarioitems.id_diario WHERE diarioitems.id_item=clientesxarticulos.id "
-        "AND diario.tipo='pago' AND diario.dia=?) "
-        "UNION ALL "
-        "SELECT diario.id_cliente,clientes.nombre,clientes.cargo,"
-        "(SELECT COUNT(*) FROM diarioitems WHERE diarioitems.id_diario=diario.id),diario.importe,diario.id "
-        "FROM diario LEFT JOIN clientes ON diario.id_cliente=clientes.id "
-        "WHERE diario.dia=? AND diario.tipo='pago') cobros "
-        "ORDER BY nombre,id_cliente,orden;");
+    // A customer deleted after paying still paid: the money is in the drawer. A payment of the
+    // journal counts whole, on its day, as it was taken; one undone since counts all the same,
+    // and its undo counts against the day of the undo. An item paid on the day that no payment
+    // of the journal standing now settled was paid by a till that keeps no journal (or before
+    // the journal was kept): it counts on its own, at the price it was sold at, even where a
+    // payment undone before had settled it too. So every item counts once for every time its
+    // money went into the drawer.
+    static const QString text =
+        QStringLiteral("SELECT id_cliente,nombre,cargo,items,total FROM ("
+                       "SELECT clientesxarticulos.id_cliente,clientes.nombre,clientes.cargo,1 AS items, (")
+        + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad)AS total,clientesxarticulos.id AS orden "
+                         "FROM clientesxarticulos INNER JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join()
+        + QStringLiteral("LEFT JOIN clientes ON clientesxarticulos.id_cliente=clientes.id "
+                         "WHERE clientesxarticulos.fechapago=? AND NOT EXISTS (SELECT 1 FROM diarioitems "
+                         "JOIN diario ON diario.id=diarioitems.id_diario WHERE diarioitems.id_item=clientesxarticulos.id "
+                         "AND diario.tipo='pago' AND NOT EXISTS (SELECT 1 FROM diario r WHERE r.id_origen=diario.id)) "
+                         "UNION ALL "
+                         "SELECT diario.id_cliente,clientes.nombre,clientes.cargo,"
+                         "(SELECT COUNT(*) FROM diarioitems WHERE diarioitems.id_diario=diario.id),diario.importe,diario.id "
+                         "FROM diario LEFT JOIN clientes ON diario.id_cliente=clientes.id "
+                         "WHERE diario.dia=? AND diario.tipo='pago') cobros "
+                         "ORDER BY nombre,id_cliente,orden;");
+    return text;
 }
 
 QString TakingsRecords::journalStatement()
@@ -46,10 +55,20 @@ QString TakingsRecords::annulledStatement()
 
 QString TakingsRecords::soldStatement()
 {
-    return QStringLiteral(
-        "SELECT (articulos.preciovta *clientesxarticulos.cantidad)AS total FROM clientesxarticulos,articulos "
-        "WHERE clientesxarticulos.fecha=? AND clientesxarticulos.id_articulo=articulos.id "
-        "ORDER BY clientesxarticulos.id;");
+    // What each line came to when it was sold: as the sale's journal entry wrote it, or, for a
+    // line stored by a till that keeps no journal, as the first repricing noted it before, or
+    // else at the price it keeps. A repricing of unpaid items later never changes a past day.
+    static const QString text =
+        QStringLiteral("SELECT COALESCE((SELECT sold.importe FROM diarioitems sold WHERE sold.id_item=clientesxarticulos.id "
+                       "AND sold.id_diario=(SELECT MIN(diarioitems.id_diario) FROM diarioitems JOIN diario "
+                       "ON diario.id=diarioitems.id_diario WHERE diarioitems.id_item=clientesxarticulos.id "
+                       "AND diario.tipo IN ('venta','precio'))),(")
+        + LinePriceRecords::price()
+        + QStringLiteral(" *clientesxarticulos.cantidad))AS total "
+                         "FROM clientesxarticulos JOIN articulos ON clientesxarticulos.id_articulo=articulos.id")
+        + LinePriceRecords::join()
+        + QStringLiteral("WHERE clientesxarticulos.fecha=? ORDER BY clientesxarticulos.id;");
+    return text;
 }
 
 QString TakingsRecords::deletedCustomerText(const QString& id)
@@ -70,7 +89,7 @@ Caja TakingsRecords::delDia(const QDate& dia)
     const QString journalDay = dia.toString(Qt::ISODate);
 
     // Payments write the day without leading zeros; it is looked up the same way.
-    QSqlQuery paid = Sql::consulta(paidStatement(), {DateText::paymentDate(dia), journalDay, journalDay});
+    QSqlQuery paid = Sql::consulta(paidStatement(), {DateText::paymentDate(dia), journalDay});
     const QSqlRecord columns = paid.record();
     const int idCliente = columns.indexOf(QStringLiteral("id_cliente"));
     const int nombre = columns.indexOf(QStringLiteral("nombre"));

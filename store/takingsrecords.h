@@ -33,17 +33,19 @@ struct Caja {
 
 // The statements of the day's takings. A payment, an undone payment and an annulment of the
 // journal count as the journal wrote them, so the day's figures never change afterwards. Items
-// paid before the journal was kept are added up item after item, the way the account screen
-// and the paid-today listing add them up, at their article's current price (an item whose
-// article no longer exists has no price and is left out, as everywhere else in the program).
+// paid with no payment of the journal standing for them (before the journal was kept, or by a
+// till of an earlier version) are added up item after item, the way the account screen and the
+// paid-today listing add them up, at the price each was sold at (an item whose article no
+// longer exists is left out, as everywhere else in the program). The total collected is the
+// money the day put into the drawer, whatever mix of tills took it.
 // Failures throw DbError.
 class TakingsRecords {
 public:
     static Caja delDia(const QDate& dia);
 
     // What was paid on the day, customer by customer: the journal's payments, and the items paid
-    // with no payment of the journal; bound to the day as a payment writes it, then twice to
-    // the day as the journal writes it.
+    // with no payment of the journal standing for them; bound to the day as a payment writes it,
+    // then to the day as the journal writes it.
     static QString paidStatement();
     // The journal's payments undone on the day, bound to the day.
     static QString journalStatement();

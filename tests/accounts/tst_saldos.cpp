@@ -3,6 +3,7 @@
 #include "db/module1.h"
 #include "db/sql.h"
 #include "sales/traecliente.h"
+#include "store/salesaver.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
@@ -28,7 +29,7 @@ private Q_SLOTS:
     void listsOnlyUnpaidItemsWithExistingArticles();
     void amountOwed_data();
     void amountOwed();
-    void totalsFollowTheCurrentPrice();
+    void itemsKeepTheirSalePrice();
     void opensAfterTheConnectionWasDropped();
     void payment_data();
     void payment();
@@ -233,19 +234,26 @@ void tst_saldos::amountOwed()
     QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), debe);
 }
 
-void tst_saldos::totalsFollowTheCurrentPrice()
+void tst_saldos::itemsKeepTheirSalePrice()
 {
     const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
     const int alfajor = db->addArticulo(QStringLiteral("2"), QStringLiteral("Alfajor"), QStringLiteral("12.50"));
+    QCOMPARE(SaleSaver::save(QString::number(cliente), {{QString::number(alfajor), QStringLiteral("1")}},
+                             QDate(2026, 12, 1)),
+             SaleSaver::Guardada::Ahora);
+    // A line stored by a till of the earlier version, which keeps no price of its own.
     db->addLinea(cliente, alfajor, QStringLiteral("2026-12-01"), QStringLiteral("2"));
     auto screen = abrir(cliente);
-    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("25"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("37.5"));
 
+    // The price changed behind the program's back (on a till of the earlier version): the sale
+    // keeps its price; the line without one reads the article's until a till gives it one.
     db->exec(QStringLiteral("UPDATE articulos SET preciovta='15.25' WHERE id=?"), {alfajor});
     screen->actualizar();
 
-    QCOMPARE(grilla(*screen).value(0).mid(3), (QStringList{QStringLiteral("15.25"), QStringLiteral("30.5")}));
-    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("30.5"));
+    QCOMPARE(grilla(*screen).value(0).mid(3), (QStringList{QStringLiteral("12.5"), QStringLiteral("12.5")}));
+    QCOMPARE(grilla(*screen).value(1).mid(3), (QStringList{QStringLiteral("15.25"), QStringLiteral("30.5")}));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("43"));
 }
 
 // The account is asked for while the screen is made; on a connection the server has dropped

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void saleChangedAfterAnUncheckedSaveIsNamed();
     void connectionLostBeforeCommitStoresNothing();
     void paymentAgainstAnotherList();
+    void fingerprintCoversTheAmountsShown();
     void olderDatabaseKeepsWorking();
     void startTellsOfTablesWithoutTransactions();
 
@@ -355,7 +356,7 @@ void tst_variascajas::connectionLostBeforeCommitStoresNothing()
 void tst_variascajas::paymentAgainstAnotherList()
 {
     const QList<int> ids = sell({u"30"_s, u"40"_s, u"10"_s});
-    QVariantList shown{ids[0], ids[1], ids[2]};
+    ItemsMostrados shown{{ids[0], ids[1], ids[2]}, {pesos("30"), pesos("40"), pesos("10")}};
     db->exec(u"UPDATE clientesxarticulos SET fechapago='2026-3-6' WHERE id=?"_s, {ids[0]});
 
     const Pago::Resultado pago = Pago::registrar(QString::number(cliente), pesos("50"), dia, Operacion::nuevaClave(), &shown);
@@ -363,9 +364,28 @@ void tst_variascajas::paymentAgainstAnotherList()
     QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, impago, impago}));
     QCOMPARE(db->value(u"SELECT COUNT(*) FROM operaciones"_s), u"0"_s);
 
-    shown = {ids[1], ids[2]};
-    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("50"), dia, Operacion::nuevaClave(), &shown).vuelto.text(), u"0"_s);
+    // The same items, but one repriced on another till since they were listed: nothing is
+    // settled at an amount the operator never saw.
+    shown = {{ids[1], ids[2]}, {pesos("40"), pesos("10")}};
+    db->exec(u"INSERT INTO preciosventa VALUES (?,45) ON DUPLICATE KEY UPDATE preciovta=45"_s, {ids[1]});
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("50"), dia, Operacion::nuevaClave(), &shown).desenlace,
+             Pago::Desenlace::CuentaCambiada);
+    QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, impago, impago}));
+
+    shown = {{ids[1], ids[2]}, {pesos("45"), pesos("10")}};
+    QCOMPARE(Pago::registrar(QString::number(cliente), pesos("55"), dia, Operacion::nuevaClave(), &shown).vuelto.text(), u"0"_s);
     QCOMPARE(paymentDates(), QStringList({u"2026-03-06"_s, pagado, pagado}));
+}
+
+void tst_variascajas::fingerprintCoversTheAmountsShown()
+{
+    const ItemsMostrados a{{1, 2}, {pesos("30"), pesos("40")}};
+    const ItemsMostrados otherAmount{{1, 2}, {pesos("30"), pesos("41")}};
+    const ItemsMostrados otherItems{{1, 3}, {pesos("30"), pesos("40")}};
+    QCOMPARE(Pago::huella(pesos("70"), &a), Pago::huella(pesos("70"), &a));
+    QVERIFY(Pago::huella(pesos("70"), &a) != Pago::huella(pesos("70"), &otherAmount));
+    QVERIFY(Pago::huella(pesos("70"), &a) != Pago::huella(pesos("70"), &otherItems));
+    QVERIFY(Pago::huella(pesos("70"), &a) != Pago::huella(pesos("71"), &a));
 }
 
 void tst_variascajas::olderDatabaseKeepsWorking()

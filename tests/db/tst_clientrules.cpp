@@ -120,6 +120,7 @@ void tst_clientrules::anotherClientLibraryReadsThroughTheDriver()
     QCOMPARE(throughDriver.debe, items.debe);
     QCOMPARE(throughDriver.debe, QStringLiteral("31.25"));
     QCOMPARE(throughDriver.ids, items.ids);
+    QCOMPARE(throughDriver.totales, items.totales);
     EarlyRead early(customers, {QStringLiteral("%")});
     QVERIFY(!early.take([](ClientQuery&) {}));
     QCOMPARE(QueryRows::read(customers, {QStringLiteral("%")}, columns).text(), list.text());

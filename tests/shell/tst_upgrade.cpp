@@ -18,6 +18,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 // A database made by version 1.0 (the tables of its schema, filled with rows, kept as a file),
 // opened by this version as the program opens a database at start: it gets every table, column
 // and index that a database made now has, loses no row, and its tables keep their columns as
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow_data();
     void openingA10DatabaseAddsWhatIsNewAndKeepsEveryRow();
     void aTillWithTheReadmeGrantsNamesTheMissingTablesAndTheCommand();
+    void everyOldLineGetsItsPriceOnce();
 
 private:
     using Rows = QList<QStringList>;
@@ -264,6 +267,34 @@ void tst_upgrade::aTillWithTheReadmeGrantsNamesTheMissingTablesAndTheCommand()
     MessageRecorder boxes;
     openAsAtStart(boxes);
     QCOMPARE(tables(db->name()), tables(fresh));
+}
+
+void tst_upgrade::everyOldLineGetsItsPriceOnce()
+{
+    MessageRecorder boxes;
+    openAsAtStart(boxes);
+    // Each line of 1.0 keeps the price its article had as the upgrade first ran; line 4 names an
+    // article that no longer exists and has none. The row of id 0 says it is done.
+    const Rows priced{{u"0"_s, u"0.00"_s},         {u"1"_s, u"350.50"_s}, {u"2"_s, u"420.00"_s},
+                      {u"3"_s, u"0.05"_s},         {u"5"_s, u"350.50"_s}, {u"9"_s, u"999999999999.99"_s}};
+    const QString kept = u"SELECT id,CAST(preciovta AS CHAR) FROM preciosventa ORDER BY id"_s;
+    QCOMPARE(db->rows(kept), priced);
+
+    // The price changes on a till of 1.0, which also stores a sale the way it does, by position
+    // and with no price of its own: until a start gives it one, the line reads its article's price.
+    db->exec(u"UPDATE articulos SET preciovta=400 WHERE id=1"_s);
+    db->exec(u"INSERT INTO clientesxarticulos VALUES (NULL,'3','1',?,'1','0000-00-00')"_s,
+             {QDate::currentDate().toString(Qt::ISODate)});
+    const QString newLine = db->value(u"SELECT MAX(id) FROM clientesxarticulos"_s);
+    QCOMPARE(db->value(u"SELECT COUNT(*) FROM preciosventa WHERE id=?"_s, {newLine}), u"0"_s);
+
+    // The next start prices the new line at the article's price now, and no other line again.
+    openAsAtStart(boxes);
+    openAsAtStart(boxes);
+    QCOMPARE(boxes.calls().size(), 0);
+    Rows now = priced;
+    now.append(QStringList{newLine, u"400.00"_s});
+    QCOMPARE(db->rows(kept), now);
 }
 
 QTEST_MAIN(tst_upgrade)
