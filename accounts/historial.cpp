@@ -197,19 +197,7 @@ void historial::Command3_Click()
 
 bool historial::exportTo(const QString& path)
 {
-    using Kind = SheetColumn::Kind;
-    const QStringList headings = HistoryRecords::encabezados();
-    const QList<Kind> kinds{Kind::Date, Kind::Text, Kind::Amount, Kind::Amount, Kind::Amount, Kind::Text};
-    SheetTable table{QStringLiteral("Historial"), {}, {}};
-    for (qsizetype i = 0; i < headings.size(); ++i)
-        table.columns.append({headings[i], kinds.value(i, Kind::Text)});
-    table.rows.reserve(enVista_.size());
-    for (const Movimiento& movimiento : std::as_const(enVista_)) {
-        QStringList cells = HistoryRecords::celdas(movimiento);
-        cells[0] = movimiento.dia.toString(Qt::ISODate);
-        cells[1] = cells[1].trimmed();
-        table.rows.append(cells);
-    }
+    const SheetTable table = HistoryRecords::sheet(enVista_);
     QString error;
     const bool written = SpreadsheetFile::write(path, table, &error);
     if (!written)

@@ -18,6 +18,7 @@
 #include "db/dberror.h"
 #include "server/localserver.h"
 #include "db/module1.h"
+#include "core/numericlocale.h"
 #include "core/osaccount.h"
 #include "db/schema.h"
 #include "core/settings.h"
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    NumericLocale::keepPlain();
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
     ScreenMakers::install();
     const ServerWaitNote serverWaitNote;

@@ -31,7 +31,8 @@ QString CsvText::line(const QStringList& fields)
 QString CsvText::cell(const QString& value, SheetColumn::Kind kind)
 {
     switch (kind) {
-    case SheetColumn::Kind::Amount: {
+    case SheetColumn::Kind::Amount:
+    case SheetColumn::Kind::Number: {
         // Only a plain decimal number changes; the point is its one non-digit besides the sign.
         bool number = false;
         value.toDouble(&number);
@@ -52,16 +53,32 @@ QString CsvText::cell(const QString& value, SheetColumn::Kind kind)
     return value;
 }
 
+namespace {
+
+// The heading and the rows, each line behind the given number of empty fields.
+QString lines(const SheetTable& table, qsizetype skipped)
+{
+    const QStringList before(skipped, QString());
+    QString text = CsvText::line(before + table.headings());
+    for (const QStringList& row : table.rows) {
+        QStringList cells = before;
+        cells.reserve(skipped + row.size());
+        for (qsizetype i = 0; i < row.size(); ++i)
+            cells.append(i < table.columns.size() ? CsvText::cell(row.at(i), table.columns.at(i).kind) : row.at(i));
+        text += CsvText::line(cells);
+    }
+    return text;
+}
+
+} // namespace
+
 QByteArray CsvText::document(const SheetTable& table)
 {
-    QString text = line(table.headings());
-    for (const QStringList& row : table.rows) {
-        QStringList cells;
-        cells.reserve(row.size());
-        for (qsizetype i = 0; i < row.size(); ++i)
-            cells.append(i < table.columns.size() ? cell(row.at(i), table.columns.at(i).kind) : row.at(i));
-        text += line(cells);
-    }
+    QString text = lines(table, 0);
+    // The totals come after an empty line, in columns right of the rows' own, so that a sum
+    // over a column of the rows never takes them in.
+    if (!table.totals.isEmpty())
+        text += QStringLiteral("\r\n") + lines(table.summary(), table.columns.size());
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "exchange/xlsxbook.h"
 
+#include "core/numericlocale.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -39,6 +41,7 @@ lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
         return LXW_NO_ERROR;
     switch (kind) {
     case SheetColumn::Kind::Whole:
+    case SheetColumn::Kind::Number:
     case SheetColumn::Kind::Amount: {
         bool number = false;
         const double figure = value.toDouble(&number);
@@ -59,6 +62,42 @@ lxw_error writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t column, const
         break;
     }
     return worksheet_write_string(sheet, row, column, value.toUtf8().constData(), nullptr);
+}
+
+struct Formats {
+    lxw_format* bold;
+    lxw_format* amount;
+    lxw_format* date;
+};
+
+// One sheet of the table's name: the bold heading row kept in view, then the rows.
+bool writeSheet(lxw_workbook* book, const SheetTable& table, const Formats& formats, QString* error)
+{
+    const QByteArray sheetName = table.name.left(31).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetName.isEmpty() ? nullptr : sheetName.constData());
+    if (!sheet)
+        return fail(error, QStringLiteral("no se pudo crear la hoja"));
+
+    lxw_error written = LXW_NO_ERROR;
+    for (int column = 0; column < table.columns.size() && written == LXW_NO_ERROR; ++column) {
+        written = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column),
+                                         table.columns.at(column).heading.toUtf8().constData(), formats.bold);
+        if (written == LXW_NO_ERROR)
+            written = worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
+                                           XlsxBook::columnWidth(table, column), nullptr);
+    }
+    for (qsizetype r = 0; r < table.rows.size() && written == LXW_NO_ERROR; ++r) {
+        const QStringList& row = table.rows.at(r);
+        for (qsizetype c = 0; c < row.size() && written == LXW_NO_ERROR; ++c) {
+            const SheetColumn::Kind kind = c < table.columns.size() ? table.columns.at(c).kind : SheetColumn::Kind::Text;
+            written = writeCell(sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c), kind,
+                                formats.amount, formats.date);
+        }
+    }
+    if (written != LXW_NO_ERROR)
+        return fail(error, libraryError(written));
+    worksheet_freeze_panes(sheet, 1, 0);
+    return true;
 }
 
 } // namespace
@@ -95,36 +134,24 @@ bool XlsxBook::write(const QString& path, const SheetTable& table, QString* erro
     if (!book)
         return fail(error, QStringLiteral("no se pudo crear el libro"));
 
-    const QByteArray sheetName = table.name.left(31).toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book.get(), sheetName.isEmpty() ? nullptr : sheetName.constData());
     lxw_format* bold = workbook_add_format(book.get());
     format_set_bold(bold);
     lxw_format* amount = workbook_add_format(book.get());
     format_set_num_format(amount, "#,##0.00");
     lxw_format* date = workbook_add_format(book.get());
     format_set_num_format(date, "dd/mm/yyyy");
-    if (!sheet || !bold || !amount || !date)
+    if (!bold || !amount || !date)
         return fail(error, QStringLiteral("no se pudo crear la hoja"));
+    const Formats formats{bold, amount, date};
 
-    lxw_error written = LXW_NO_ERROR;
-    for (int column = 0; column < table.columns.size() && written == LXW_NO_ERROR; ++column) {
-        written = worksheet_write_string(sheet, 0, static_cast<lxw_col_t>(column),
-                                         table.columns.at(column).heading.toUtf8().constData(), bold);
-        if (written == LXW_NO_ERROR)
-            written = worksheet_set_column(sheet, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column),
-                                           columnWidth(table, column), nullptr);
-    }
-    for (qsizetype r = 0; r < table.rows.size() && written == LXW_NO_ERROR; ++r) {
-        const QStringList& row = table.rows.at(r);
-        for (qsizetype c = 0; c < row.size() && written == LXW_NO_ERROR; ++c) {
-            const SheetColumn::Kind kind = c < table.columns.size() ? table.columns.at(c).kind : SheetColumn::Kind::Text;
-            written = writeCell(sheet, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row.at(c), kind, amount,
-                                date);
-        }
-    }
-    if (written != LXW_NO_ERROR)
-        return fail(error, libraryError(written));
-    worksheet_freeze_panes(sheet, 1, 0);
+    // The library writes every number with the C library's printf: with a decimal comma the
+    // workbook would hold "1,5", which a spreadsheet reads as 1 or as text.
+    NumericLocale::keepPlain();
+    QString why;
+    if (!writeSheet(book.get(), table, formats, &why))
+        return fail(error, why);
+    if (!table.totals.isEmpty() && !writeSheet(book.get(), table.summary(), formats, &why))
+        return fail(error, why);
     const lxw_error closed = workbook_close(book.release());
     if (closed != LXW_NO_ERROR)
         return fail(error, libraryError(closed));

@@ -12,7 +12,7 @@ DebtorsListing::DebtorsListing(const ListaDeudores& lista, const QString& grupo,
 
 QString DebtorsListing::subtotalText(const QString& cargo)
 {
-    return QStringLiteral("Subtotal ") + cargo;
+    return DebtorRecords::subtotalText(cargo);
 }
 
 PrintDocument DebtorsListing::document() const

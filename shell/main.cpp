@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "backup/restore.h"
+#include "core/numericlocale.h"
 #include "core/settings.h"
 #include "shell/commandline.h"
 #include "shell/importcommand.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     case CommandLine::Request::Restore: {
         // A restore runs from a terminal, without a display.
         QCoreApplication app(argc, argv);
+        NumericLocale::keepPlain();
         QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
         Restore restore(commandLine.restoreFile(), Settings::backupScript(), printLine, commandLine.forced());
         return restore.run();
@@ -50,6 +52,7 @@ int main(int argc, char** argv)
     case CommandLine::Request::ImportArticles: {
         // An import runs from a terminal, without a display.
         QCoreApplication app(argc, argv);
+        NumericLocale::keepPlain();
         QCoreApplication::setApplicationName(QStringLiteral("Tarquel"));
         const auto kind = commandLine.request() == CommandLine::Request::ImportCustomers ? ImportCommand::Kind::Customers
                                                                                           : ImportCommand::Kind::Articles;
@@ -69,6 +72,8 @@ int main(int argc, char** argv)
 
     HeapReuse::keepFreedMemory();
     QApplication app(argc, argv);
+    // Qt has just taken the system's locale for the C library: numbers go back to "C".
+    NumericLocale::keepPlain();
     QApplication::setApplicationName(QStringLiteral("Tarquel"));
     QApplication::setApplicationVersion(QStringLiteral(TARQUEL_VERSION));
     // Lets the desktop match the windows to the installed launcher (Wayland's app id).

@@ -198,6 +198,7 @@ SheetTable ArticleRecords::sheet()
                      {{ArticleRules::codigoName(), Kind::Text},
                       {ArticleRules::nombreName(), Kind::Text},
                       {ArticleRules::precioName(), Kind::Amount}},
+                     {},
                      {}};
     QSqlQuery query = Sql::consulta(QStringLiteral("SELECT codigo, nombre, preciovta FROM articulos ORDER BY codigo, id;"));
     while (query.next())

@@ -96,6 +96,7 @@ SheetTable CustomerRecords::sheet()
                       {CustomerRules::nombreName(), Kind::Text},
                       {CustomerRules::telefonoName(), Kind::Text},
                       {CustomerRules::cargoName(), Kind::Text}},
+                     {},
                      {}};
     QSqlQuery query = Sql::consulta(QStringLiteral("SELECT id, nombre, telefono, cargo FROM clientes ORDER BY nombre, id;"));
     while (query.next()) {

@@ -141,6 +141,16 @@ QStringList DebtorRecords::grupos()
     return grupos;
 }
 
+QString DebtorRecords::subtotalText(const QString& cargo)
+{
+    return QStringLiteral("Subtotal ") + cargo;
+}
+
+QString DebtorRecords::totalText()
+{
+    return QStringLiteral("Total");
+}
+
 SheetTable DebtorRecords::sheet(const ListaDeudores& lista)
 {
     using Kind = SheetColumn::Kind;
@@ -152,6 +162,7 @@ SheetTable DebtorRecords::sheet(const ListaDeudores& lista)
                       {QStringLiteral("Artículos"), Kind::Whole},
                       {QStringLiteral("Debe"), Kind::Amount},
                       {QStringLiteral("Desde"), Kind::Date}},
+                     {},
                      {}};
     for (const GrupoDeudor& grupo : lista.grupos) {
         for (const Deudor& deudor : grupo.deudores) {
@@ -159,6 +170,8 @@ SheetTable DebtorRecords::sheet(const ListaDeudores& lista)
             table.rows.append({deudor.id, deudor.nombre, deudor.cargo, deudor.telefono, QString::number(deudor.items),
                                deudor.debe, desde.isValid() ? desde.toString(Qt::ISODate) : deudor.desde.toString()});
         }
+        table.totals.append({subtotalText(grupo.cargo), QString::number(grupo.deudores.size()), grupo.subtotal});
     }
+    table.totals.append({totalText(), QString::number(lista.cantidad()), lista.total});
     return table;
 }

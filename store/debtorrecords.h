@@ -54,6 +54,8 @@ public:
     static QString customersStatement(bool oneGroup);
 
     // The list for a spreadsheet: one row per debtor, the amount owed as an amount and the
-    // oldest day as a date.
+    // oldest day as a date; each group's subtotal and the total, with how many owe, as its totals.
     static SheetTable sheet(const ListaDeudores& lista);
+    static QString subtotalText(const QString& cargo);
+    static QString totalText();
 };

@@ -231,12 +231,16 @@ QList<Movimiento> HistoryRecords::historial(const QString& idCliente)
                 entry.idPago = entry.orden;
                 entry.detalle = QStringLiteral("Pago: ") + articulos(count);
                 entry.total = amount;
-                entry.estado = QStringLiteral("Vuelto $ ") + plain(query.text(vuelto));
-                if (const QStringView undone = query.text(deshecho); !undone.isNull())
-                    entry.estado += QStringLiteral(", deshecho el ") + shortDate(dayOf(undone));
+                entry.vuelto = plain(query.text(vuelto));
+                entry.estado = QStringLiteral("Vuelto $ ") + entry.vuelto;
+                if (const QStringView undone = query.text(deshecho); !undone.isNull()) {
+                    entry.deshecho = dayOf(undone);
+                    entry.estado += QStringLiteral(", deshecho el ") + shortDate(entry.deshecho);
+                }
             } else {
                 entry.clase = Movimiento::Clase::Correccion;
                 const bool anulacion = kind == u"anulacion";
+                entry.deshaceUnPago = !anulacion;
                 const QString what = anulacion ? QString(QStringLiteral("Anulación de ") + articulos(count))
                                                : QString(QStringLiteral("Pago del ") + shortDate(dayOf(query.text(diaOrigen)))
                                                          + QStringLiteral(" deshecho"));
@@ -298,4 +302,64 @@ TabRows HistoryRecords::filas(const QList<Movimiento>& movimientos)
         rows.addCell(movimiento.estado);
     }
     return rows;
+}
+
+QString HistoryRecords::claseText(const Movimiento& movimiento)
+{
+    switch (movimiento.clase) {
+    case Movimiento::Clase::Item:
+        return QStringLiteral("Artículo");
+    case Movimiento::Clase::Pago:
+        return QStringLiteral("Pago");
+    case Movimiento::Clase::Correccion:
+        break;
+    }
+    return movimiento.deshaceUnPago ? QStringLiteral("Pago deshecho") : QStringLiteral("Anulación");
+}
+
+SheetTable HistoryRecords::sheet(const QList<Movimiento>& movimientos)
+{
+    using Kind = SheetColumn::Kind;
+    enum Column { importe = 5, pagado, vuelto, anulado, deshecho, estado };
+    SheetTable table{QStringLiteral("Historial"),
+                     {{QStringLiteral("Fecha"), Kind::Date},
+                      {QStringLiteral("Tipo"), Kind::Text},
+                      {QStringLiteral("Detalle"), Kind::Text},
+                      {QStringLiteral("Cant."), Kind::Number},
+                      {QStringLiteral("Px Un"), Kind::Amount},
+                      {QStringLiteral("Importe"), Kind::Amount},
+                      {QStringLiteral("Pagado"), Kind::Amount},
+                      {QStringLiteral("Vuelto"), Kind::Amount},
+                      {QStringLiteral("Anulado"), Kind::Amount},
+                      {QStringLiteral("Pago deshecho"), Kind::Amount},
+                      {QStringLiteral("Estado"), Kind::Text}},
+                     {},
+                     {}};
+    table.rows.reserve(movimientos.size());
+    for (const Movimiento& movimiento : movimientos) {
+        QStringList cells{movimiento.dia.toString(Qt::ISODate), claseText(movimiento), movimiento.detalle.trimmed(),
+                          movimiento.cantidad, movimiento.precio};
+        cells.resize(estado + 1);
+        cells[estado] = movimiento.estado;
+        switch (movimiento.clase) {
+        case Movimiento::Clase::Item:
+            cells[importe] = movimiento.total;
+            break;
+        case Movimiento::Clase::Pago:
+            cells[pagado] = movimiento.total;
+            cells[vuelto] = movimiento.vuelto;
+            // The change has a column of its own; what stays is whether the payment was undone.
+            if (!movimiento.anteriorAlRegistro)
+                cells[estado] = movimiento.deshecho.isValid() ? QStringLiteral("Deshecho el ") + shortDate(movimiento.deshecho)
+                                                              : QString();
+            break;
+        case Movimiento::Clase::Correccion:
+            // The screen shows a correction negative; here its column says which way it goes.
+            cells[movimiento.deshaceUnPago ? deshecho : anulado] =
+                (-Money::fromText(movimiento.total).value_or(Money())).text();
+            break;
+        }
+        table.rows.append(cells);
+    }
+    return table;
 }

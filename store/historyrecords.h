@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "core/sheettable.h"
 #include "core/tabrows.h"
 
 #include <QDate>
@@ -21,6 +22,9 @@ struct Movimiento {
     QString precio;       // items only
     QString total;        // plain decimal text; a correction's is negative
     QString estado;
+    QString vuelto;       // a payment of the journal: its change, plain decimal text
+    QDate deshecho;       // a payment undone since: the day it was undone
+    bool deshaceUnPago = false;  // a correction that undoes a payment, not an annulment
     qint64 idPago = 0;    // a payment of the journal, which can be undone; 0 otherwise
     bool anteriorAlRegistro = false;  // a payment made before the journal was kept
     qint64 orden = 0;     // keeps rows of one day in the order they were made
@@ -41,6 +45,14 @@ public:
     static QStringList encabezados();
     static TabRows filas(const QList<Movimiento>& movimientos);
     static QStringList celdas(const Movimiento& movimiento);
+
+    // The rows for a spreadsheet, one column for each kind of value: the kind of each row, the
+    // quantity, the price, then what an item came to, what a payment took and gave back as
+    // change, what an annulment took off and what an undone payment gave back, each in a column
+    // of its own and as a positive amount. What is owed is Importe - Pagado - Anulado + Pago
+    // deshecho.
+    static SheetTable sheet(const QList<Movimiento>& movimientos);
+    static QString claseText(const Movimiento& movimiento);
 
     // The statements, each bound to the customer's id.
     static QString itemsStatement();

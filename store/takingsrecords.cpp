@@ -183,11 +183,12 @@ SheetTable TakingsRecords::sheet(const Caja& caja)
                       {QStringLiteral("Grupo"), Kind::Text},
                       {QStringLiteral("Artículos"), Kind::Whole},
                       {QStringLiteral("Importe"), Kind::Amount}},
+                     {},
                      {}};
     for (const Cobro& cobro : caja.cobros)
         table.rows.append({cobro.idCliente, cobro.nombre, cobro.cargo, QString::number(cobro.items), cobro.importe});
-    table.rows.append({QString(), totalCobradoText(), QString(), QString::number(caja.itemsCobrados), caja.totalCobrado});
-    table.rows.append({QString(), ventasDelDiaText(), QString(), QString::number(caja.lineasVendidas), caja.totalVendido});
-    table.rows.append({QString(), anuladasDelDiaText(), QString(), QString::number(caja.lineasAnuladas), caja.totalAnulado});
+    table.totals = {{totalCobradoText(), QString::number(caja.itemsCobrados), caja.totalCobrado},
+                    {ventasDelDiaText(), QString::number(caja.lineasVendidas), caja.totalVendido},
+                    {anuladasDelDiaText(), QString::number(caja.lineasAnuladas), caja.totalAnulado}};
     return table;
 }

@@ -54,11 +54,11 @@ public:
     // The lines sold on the day; bound to the day as a sale writes it.
     static QString soldStatement();
 
-    // The takings for a spreadsheet: one row per customer, then the total settled and the
-    // day's sales.
+    // The takings for a spreadsheet: one row per customer; the total settled, the day's sales and
+    // what was annulled as its totals.
     static SheetTable sheet(const Caja& caja);
 
-    // The texts of the two closing rows.
+    // The texts of the three totals.
     static QString totalCobradoText();
     static QString ventasDelDiaText();
     static QString anuladasDelDiaText();

@@ -11,9 +11,9 @@ TARQUEL_RUN_PACKAGES=(mariadb-server-core mariadb-client fonts-dejavu-core fonts
 # Xvfb, openbox and x11-utils: the pop-up test runs under a real X server with a window manager
 # and asks the server where the windows are. librsvg2-bin: the scale test renders a picture's
 # vector source to compare the program's picture with. python3-openpyxl: the export tests read the
-# written workbooks back as a spreadsheet would.
+# written workbooks back as a spreadsheet would. locales: the tests run in Spanish (es_ES.UTF-8).
 TARQUEL_TEST_PACKAGES=(poppler-utils cups cups-client cups-bsd printer-driver-cups-pdf cups-ipp-utils
-    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin python3-openpyxl)
+    fonts-wqy-microhei fonts-symbola xvfb openbox x11-utils librsvg2-bin python3-openpyxl locales)
 # Making the Debian package (scripts/package) and checking it (a test in scripts/test):
 # cpack's dependency lookup (dpkg-shlibdeps, file), the icon sizes, the two validators.
 # lintian: the package test checks the package as Debian would.
@@ -39,6 +39,36 @@ tarquel_ensure_packages() {
     else
         echo "Faltan paquetes. Ejecute como administrador:" >&2
         echo "  sudo apt-get install -y ${missing[*]}" >&2
+        return 1
+    fi
+}
+
+# Whether the given locale (es_ES.UTF-8) is there to be used: one with a decimal comma gives it.
+tarquel_has_locale() {
+    [ "$(LC_ALL=$1 locale decimal_point 2>/dev/null)" = "${2:-,}" ]
+}
+
+# Makes the given locale available (es_ES.UTF-8): as root through /etc/locale.gen and locale-gen
+# (localedef where there is no locale.gen), otherwise prints the commands to run. Fails with a
+# message when it is not there afterwards.
+tarquel_ensure_locale() {
+    local name=$1 language=${1%%.*} codeset=${1#*.}
+    tarquel_has_locale "$name" && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Preparando la configuración regional $name"
+        if [ -f /etc/locale.gen ] && command -v locale-gen >/dev/null; then
+            if grep -q "^# *$name $codeset\$" /etc/locale.gen; then
+                sed -i "s/^# *$name $codeset\$/$name $codeset/" /etc/locale.gen
+            elif ! grep -q "^$name $codeset\$" /etc/locale.gen; then
+                echo "$name $codeset" >>/etc/locale.gen
+            fi
+            locale-gen >/dev/null || true
+        fi
+        tarquel_has_locale "$name" || localedef -i "$language" -f "$codeset" "$name" >/dev/null 2>&1 || true
+    fi
+    if ! tarquel_has_locale "$name"; then
+        echo "Error: falta la configuración regional $name, con la que corren las pruebas." >&2
+        echo "  Ejecute como administrador: apt-get install locales && localedef -i $language -f $codeset $name" >&2
         return 1
     fi
 }

@@ -11,8 +11,11 @@
 #include "printing/historylisting.h"
 #include "reports/informes.h"
 #include "store/salesaver.h"
+#include "store/debtorrecords.h"
+#include "store/takingsrecords.h"
 #include "tests/support/messagerecorder.h"
 #include "tests/support/screendriver.h"
+#include "tests/support/sheetreadback.h"
 #include "tests/support/testdatabase.h"
 #include "toolkit/flexgrid.h"
 
@@ -50,6 +53,8 @@ private Q_SLOTS:
     void historyRows();
     void historyNarrowsToAPeriod();
     void historyPrintsAndExportsTheRowsOnView();
+    void historyExportOneKindPerColumn_data();
+    void historyExportOneKindPerColumn();
     void journalKeepsSalesAndPayments();
     void takingsBeforeAndAfterAnUndoOnALaterDay();
     void olderDatabaseGetsTheJournal();
@@ -191,9 +196,75 @@ void tst_historial::historyPrintsAndExportsTheRowsOnView()
     const QByteArray bytes = file.readAll();
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
-    QCOMPARE(lines.size(), 3);
-    QCOMPARE(lines[0], u"Fecha;Detalle;Cant.;Px Un;Total;Estado"_s);
-    QVERIFY2(lines[2].startsWith(u"07/03/2026;Pago del 06/03/2026 deshecho: cuenta equivocada;;;-9;"_s), qPrintable(lines[2]));
+    QCOMPARE(lines, QStringList({u"Fecha;Tipo;Detalle;Cant.;Px Un;Importe;Pagado;Vuelto;Anulado;Pago deshecho;Estado"_s,
+                                 u"06/03/2026;Pago;Pago: 1 artículo;;;;9;0;;;Deshecho el 07/03/2026"_s,
+                                 u"07/03/2026;Pago deshecho;Pago del 06/03/2026 deshecho: cuenta equivocada;;;;;;;9;"_s
+                                     + quien}));
+}
+
+void tst_historial::historyExportOneKindPerColumn_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("workbook") << u"historial.xlsx"_s;
+    QTest::newRow("CSV") << u"historial.csv"_s;
+}
+
+// The whole history as a Spanish office reads it back: each row's kind in a column, every amount
+// a number to the cent in the column of its kind, the change a number, and the columns' sums
+// giving what the customer owes.
+void tst_historial::historyExportOneKindPerColumn()
+{
+    QFETCH(QString, file);
+    makeHistory();
+    const QString id = QString::number(cliente);
+    sell(u"F"_s, u"1.50"_s, u"2026-03-08"_s);
+    sell(u"G"_s, u"0.20"_s, u"2026-03-08"_s);
+    db->addLinea(cliente, db->addArticulo(u"H"_s, u"Art H"_s, u"1.10"_s), u"2026-03-08"_s, u"0.5"_s);
+    // The item reopened by the undone payment and the new ones, 9 + 12.50 + 1.50 + 0.20 + 0.55,
+    // paid with 25.10.
+    QCOMPARE(Pago::registrar(id, pesos("25.10"), QDate(2026, 3, 9)).text(), u"1.35"_s);
+    sell(u"E2"_s, u"9"_s, u"2026-03-10"_s);
+    auto screen = abrirHistorial();
+    QTemporaryDir home;
+    const QString path = home.filePath(file);
+    QVERIFY(screen->exportTo(path));
+
+    const QList<QStringList> rows = SheetReadBack::rows(path);
+    QCOMPARE(rows.value(0), QStringList({u"s:Fecha"_s, u"s:Tipo"_s, u"s:Detalle"_s, u"s:Cant."_s, u"s:Px Un"_s, u"s:Importe"_s,
+                                         u"s:Pagado"_s, u"s:Vuelto"_s, u"s:Anulado"_s, u"s:Pago deshecho"_s, u"s:Estado"_s}));
+    const auto rowOf = [&](const QString& detalle) {
+        for (const QStringList& row : rows) {
+            if (row.value(2) == u"s:"_s + detalle)
+                return row;
+        }
+        return QStringList();
+    };
+    QCOMPARE(rowOf(u"Art F"_s), QStringList({u"d:2026-03-08"_s, u"s:Artículo"_s, u"s:Art F"_s, u"n:1"_s, u"n:1.5"_s, u"n:1.5"_s,
+                                             QString(), QString(), QString(), QString(), u"s:Pagado el 09/03/2026"_s}));
+    QCOMPARE(rowOf(u"Art G"_s).mid(3, 3), QStringList({u"n:1"_s, u"n:0.2"_s, u"n:0.2"_s}));
+    QCOMPARE(rowOf(u"Art H"_s).mid(3, 3), QStringList({u"n:0.5"_s, u"n:1.1"_s, u"n:0.55"_s}));
+    QCOMPARE(rowOf(u"Pago: 5 artículos"_s), QStringList({u"d:2026-03-09"_s, u"s:Pago"_s, u"s:Pago: 5 artículos"_s, QString(),
+                                                         QString(), QString(), u"n:23.75"_s, u"n:1.35"_s, QString(),
+                                                         QString(), QString()}));
+    QCOMPARE(rowOf(u"Anulación de 1 artículo: escaneado dos veces"_s).mid(1, 10),
+             QStringList({u"s:Anulación"_s, u"s:Anulación de 1 artículo: escaneado dos veces"_s, QString(), QString(),
+                          QString(), QString(), QString(), u"n:5"_s, QString(), u"s:"_s + quien}));
+    QCOMPARE(rowOf(u"Pago: 1 artículo"_s).mid(6, 2), QStringList({u"n:7"_s, QString()}));  // before the journal
+
+    // Sold 7 + 20 + 5 + 9 + 12.50 + 1.50 + 0.20 + 0.55 + 9; paid 7 + 20 + 9 + 23.75 with 5 + 0 + 1.35
+    // back; 5 annulled; 9 given back by the undone payment.
+    QStringList notNumbers;
+    const auto sum = [&](int column) { return SheetReadBack::columnSumInCents(rows, column, &notNumbers); };
+    QCOMPARE(sum(5), 6475);
+    QCOMPARE(sum(6), 5975);
+    QCOMPARE(sum(7), 635);
+    QCOMPARE(sum(8), 500);
+    QCOMPARE(sum(9), 900);
+    QVERIFY2(notNumbers.isEmpty(), qPrintable(notNumbers.join(u'|')));
+    // What is owed, as the debtors' list shows it: the last item.
+    const ListaDeudores deudores = DebtorRecords::deudores();
+    QCOMPARE(deudores.total, u"9"_s);
+    QCOMPARE(sum(5) - sum(6) - sum(8) + sum(9), 900);
 }
 
 void tst_historial::journalKeepsSalesAndPayments()
@@ -273,8 +344,11 @@ void tst_historial::takingsBeforeAndAfterAnUndoOnALaterDay()
     // The annulled line is not among the day's sales, and shows apart.
     QCOMPARE(control<QLabel>(screen.get(), "Label9")->text(), u"Ventas del día: 0 líneas, $ 0"_s);
     QCOMPARE(control<QLabel>(screen.get(), "Label10")->text(), u"Anulado en el día: 1 línea, $ 2"_s);
-    QCOMPARE(TakingsRecords::sheet(screen->caja()).rows.last(),
-             QStringList({QString(), u"Anulado en el día"_s, QString(), u"1"_s, u"2"_s}));
+    const SheetTable sheet = TakingsRecords::sheet(screen->caja());
+    QCOMPARE(sheet.rows.size(), 1);
+    QCOMPARE(sheet.totals.last().concepto, u"Anulado en el día"_s);
+    QCOMPARE(sheet.totals.last().cantidad, u"1"_s);
+    QCOMPARE(sheet.totals.last().importe, u"2"_s);
 }
 
 void tst_historial::olderDatabaseGetsTheJournal()

@@ -368,15 +368,20 @@ void tst_importacion::articleScreenUpdatesPresentCodesWhenAsked()
 
 void tst_importacion::listsExportFromTheirScreens()
 {
-    db_->addArticulo(QStringLiteral("0012"), QStringLiteral("=Chicle"), QStringLiteral("3.75"));
+    db_->addArticulo(QStringLiteral("0012"), QStringLiteral("=Chicle"), QStringLiteral("1.50"));
+    db_->addArticulo(QStringLiteral("0013"), QStringLiteral("Caramelo"), QStringLiteral("0.20"));
     db_->addCliente(QStringLiteral("Núñez Ángel"), QStringLiteral("011 4001"), QStringLiteral("Alumnos"));
     {
         auto& screen = openScreen<articulos>();
-        const QString path = files.filePath(QStringLiteral("articulos.xlsx"));
-        QVERIFY(screen.exportTo(path));
-        // The bar code keeps its leading zeros as a text; the price is a number.
-        QCOMPARE(SheetReadBack::rows(path),
-                 (QList<QStringList>{{"s:Código de Barras", "s:Descripción", "s:Precio"}, {"s:0012", "s:=Chicle", "n:3.75"}}));
+        // The bar code keeps its leading zeros as a text; the price is a number, to the cent, in
+        // the workbook and in the CSV file as a Spanish spreadsheet reads it.
+        for (const QString& name : {QStringLiteral("articulos.xlsx"), QStringLiteral("articulos.csv")}) {
+            const QString path = files.filePath(name);
+            QVERIFY(screen.exportTo(path));
+            QCOMPARE(SheetReadBack::rows(path), (QList<QStringList>{{"s:Código de Barras", "s:Descripción", "s:Precio"},
+                                                                    {"s:0012", "s:=Chicle", "n:1.5"},
+                                                                    {"s:0013", "s:Caramelo", "n:0.2"}}));
+        }
         QVERIFY(articulos::proposedExportPath().endsWith(QStringLiteral(".xlsx")));
     }
     auto& screen = openScreen<clientes>();

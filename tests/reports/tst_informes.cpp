@@ -3,6 +3,8 @@
 #include "db/class1.h"
 #include "exchange/csvtext.h"
 #include "core/datetext.h"
+#include "core/money.h"
+#include "core/numericlocale.h"
 #include "store/debtorrecords.h"
 #include "exchange/exportplace.h"
 #include "db/module1.h"
@@ -26,6 +28,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +39,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
 #include <functional>
 #include <memory>
 
@@ -46,6 +51,7 @@ using namespace ScreenDriver;
 class tst_informes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -63,6 +69,9 @@ private Q_SLOTS:
     void csvReadAsASpanishSpreadsheet();
     void workbookHoldsNumbersDatesAndTexts_data();
     void workbookHoldsNumbersDatesAndTexts();
+    void exportsAddUpAsTheScreen_data();
+    void exportsAddUpAsTheScreen();
+    void workbookRightUnderADecimalComma();
     void exportPlace_data();
     void exportPlace();
     void missingIndexesAreAdded();
@@ -84,6 +93,9 @@ private:
     // Two groups; paid and unpaid items, an item of a deleted article, a customer who owes
     // nothing and one whose items cost nothing.
     void seedTwoGroups();
+    // Amounts in cents that a decimal comma would spoil: prices of 1.50 and 0.20, and both the
+    // debts and the takings of 2026-03-09 coming to 14.75.
+    void seedCents();
     // Runs the check on the next modal window that comes up, within a few seconds; the window
     // is closed if the check never ran, so that a failing case does not hang.
     void onNextModal(std::function<void(QWidget*)> check);
@@ -99,6 +111,13 @@ private:
     int perez = 0, alvarez = 0, gomez = 0;
     const QString impago = QStringLiteral("0000-00-00");
 };
+
+void tst_informes::initTestCase()
+{
+    // The suite runs under a Spanish locale: Qt took it for the C library at start, and the
+    // start-up of the test programs, as the program's own, set the numbers back to "C".
+    QVERIFY(NumericLocale::isPlain());
+}
 
 void tst_informes::init()
 {
@@ -360,10 +379,15 @@ void tst_informes::csvWrittenAndReadBack()
                         QString::number(alvarez) + ";Alvarez Juan;Docentes;4002;1;3;05/03/2026",
                         QString::number(perez) + ";Perez Ana;Docentes;4001;2;27;27/02/2026",
                         "",
+                        ";;;;;;;Concepto;Cantidad;Importe",
+                        ";;;;;;;Subtotal Alumnos;1;0,3",
+                        ";;;;;;;Subtotal Docentes;2;30",
+                        ";;;;;;;Total;3;30,3",
+                        "",
                     }));
 
     // A folder that cannot be written: the reason comes back and nothing is claimed written.
-    QVERIFY(!CsvText::write(home.filePath(QStringLiteral("no/such/folder/x.csv")), {QStringLiteral("x"), {{"a"}}, {}},
+    QVERIFY(!CsvText::write(home.filePath(QStringLiteral("no/such/folder/x.csv")), {QStringLiteral("x"), {{"a"}}, {}, {}},
                             &error));
     QVERIFY(!error.isEmpty());
 }
@@ -380,18 +404,23 @@ void tst_informes::csvReadAsASpanishSpreadsheet()
 
     const QStringList read = SheetReadBack::lines(path);
     QCOMPARE(read.first(), QStringLiteral("#bom"));
-    const QList<QStringList> rows = SheetReadBack::rows(path);
-    QCOMPARE(rows.size(), 4);
+    const QList<QStringList> all = SheetReadBack::rows(path);
+    // The debtors, an empty row, then the totals right of the debtors' columns.
+    const qsizetype blank = all.indexOf(QStringList{QString()});
+    QCOMPARE(blank, 4);
+    const QList<QStringList> rows = all.mid(0, blank);
     QCOMPARE(rows.at(0).at(5), QStringLiteral("s:Debe"));
     // Every amount a number, every day a date, and the amounts add up to the list's total.
-    double sum = 0;
     for (int r = 1; r < rows.size(); ++r) {
         QVERIFY2(rows.at(r).at(5).startsWith(QStringLiteral("n:")), qPrintable(rows.at(r).join(QLatin1Char('|'))));
         QVERIFY2(rows.at(r).at(6).startsWith(QStringLiteral("d:")), qPrintable(rows.at(r).join(QLatin1Char('|'))));
-        sum += rows.at(r).at(5).mid(2).toDouble();
     }
-    QCOMPARE(sum, lista.total.toDouble());
     QCOMPARE(lista.total, QStringLiteral("30.3"));
+    QCOMPARE(SheetReadBack::columnSumInCents(all, 5), 3030);
+    QCOMPARE(all.mid(blank + 1), (QList<QStringList>{{"", "", "", "", "", "", "", "s:Concepto", "s:Cantidad", "s:Importe"},
+                                                     {"", "", "", "", "", "", "", "s:Subtotal Alumnos", "n:1", "n:0.3"},
+                                                     {"", "", "", "", "", "", "", "s:Subtotal Docentes", "n:2", "n:30"},
+                                                     {"", "", "", "", "", "", "", "s:Total", "n:3", "n:30.3"}}));
     // The renamed group sorts last.
     QCOMPARE(rows.at(3).at(1), QStringLiteral("s:=1+2"));
     QCOMPARE(rows.at(3).at(2), QStringLiteral("s:Hijos de; Otros"));
@@ -440,12 +469,138 @@ void tst_informes::workbookHoldsNumbersDatesAndTexts()
                 itemsWidth = line.mid(9).toDouble();
         }
         QVERIFY2(nameWidth > itemsWidth && itemsWidth > 0, qPrintable(read.join(QLatin1Char('\n'))));
+        QCOMPARE(SheetReadBack::sheets(path), (QStringList{"Deudores", "Resumen"}));
     } else {
-        QCOMPARE(rows.at(0), (QStringList{"s:Código", "s:Cliente", "s:Grupo", "s:Artículos", "s:Importe"}));
-        QCOMPARE(rows.at(1), (QStringList{"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "n:1",
-                                          "n:1234.5"}));
-        QCOMPARE(rows.last().at(4), QStringLiteral("n:0"));
+        QCOMPARE(rows, (QList<QStringList>{{"s:Código", "s:Cliente", "s:Grupo", "s:Artículos", "s:Importe"},
+                                           {"n:" + QString::number(perez), "s:=HYPERLINK(\"x\")", "s:Docentes", "n:1",
+                                            "n:1234.5"}}));
+        QCOMPARE(SheetReadBack::sheets(path), (QStringList{"Caja", "Resumen"}));
+        const QList<QStringList> resumen = SheetReadBack::rows(path, QStringLiteral("Resumen"));
+        QCOMPARE(resumen.size(), 4);
+        QCOMPARE(resumen.at(0), (QStringList{"s:Concepto", "s:Cantidad", "s:Importe"}));
+        QCOMPARE(resumen.at(1), (QStringList{"s:Total cobrado", "n:1", "n:1234.5"}));
     }
+}
+
+void tst_informes::seedCents()
+{
+    const int alfajor = db->addArticulo(QStringLiteral("10"), QStringLiteral("Alfajor"), QStringLiteral("1.50"));
+    const int caramelo = db->addArticulo(QStringLiteral("11"), QStringLiteral("Caramelo"), QStringLiteral("0.20"));
+    const int menu = db->addArticulo(QStringLiteral("12"), QStringLiteral("Menú"), QStringLiteral("9.85"));
+    const int ana = db->addCliente(QStringLiteral("Núñez Ana"), QStringLiteral("4001"), QStringLiteral("Docentes"));
+    const int luis = db->addCliente(QStringLiteral("Gómez Luis"), QStringLiteral("4002"), QStringLiteral("Alumnos"));
+    const int marta = db->addCliente(QStringLiteral("Paz Marta"), QStringLiteral("4003"), QStringLiteral("Alumnos"));
+    // Paid on the day: 4.70 + 0.20 + 9.85.
+    db->addLinea(ana, alfajor, QStringLiteral("2026-03-02"), QStringLiteral("3"), QStringLiteral("2026-3-9"));
+    db->addLinea(ana, caramelo, QStringLiteral("2026-03-02"), QStringLiteral("1"), QStringLiteral("2026-3-9"));
+    db->addLinea(luis, caramelo, QStringLiteral("2026-03-03"), QStringLiteral("1"), QStringLiteral("2026-3-9"));
+    db->addLinea(marta, menu, QStringLiteral("2026-03-09"), QStringLiteral("1"), QStringLiteral("2026-3-9"));
+    // Owed: 1.70 + 0.20 + 12.85.
+    db->addLinea(ana, alfajor, QStringLiteral("2026-03-09"), QStringLiteral("1"));
+    db->addLinea(ana, caramelo, QStringLiteral("2026-03-09"), QStringLiteral("1"));
+    db->addLinea(luis, caramelo, QStringLiteral("2026-03-09"), QStringLiteral("1"));
+    db->addLinea(marta, menu, QStringLiteral("2026-03-09"), QStringLiteral("1"));
+    db->addLinea(marta, alfajor, QStringLiteral("2026-03-09"), QStringLiteral("2"));
+}
+
+void tst_informes::exportsAddUpAsTheScreen_data()
+{
+    QTest::addColumn<bool>("takings");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("amounts");  // each row's name and amount, as read back
+    QTest::addColumn<QList<QStringList>>("totals");   // the totals, as read back
+    const QList<QStringList> debts{{"s:Gómez Luis", "n:0.2"}, {"s:Paz Marta", "n:12.85"}, {"s:Núñez Ana", "n:1.7"}};
+    const QList<QStringList> debtTotals{{"s:Subtotal Alumnos", "n:2", "n:13.05"},
+                                        {"s:Subtotal Docentes", "n:1", "n:1.7"},
+                                        {"s:Total", "n:3", "n:14.75"}};
+    const QList<QStringList> paid{{"s:Gómez Luis", "n:0.2"}, {"s:Núñez Ana", "n:4.7"}, {"s:Paz Marta", "n:9.85"}};
+    const QList<QStringList> paidTotals{{"s:Total cobrado", "n:4", "n:14.75"},
+                                        {"s:Ventas del día", "n:6", "n:24.6"},
+                                        {"s:Anulado en el día", "n:0", "n:0"}};
+    QTest::newRow("debtors, workbook") << false << "deudores.xlsx" << debts << debtTotals;
+    QTest::newRow("debtors, CSV") << false << "deudores.csv" << debts << debtTotals;
+    QTest::newRow("takings, workbook") << true << "caja.xlsx" << paid << paidTotals;
+    QTest::newRow("takings, CSV") << true << "caja.csv" << paid << paidTotals;
+}
+
+// What a Spanish office does with an export: opens it and adds up the amount column. Each amount
+// reads back to the cent, the column's sum is the screen's total, and the totals stand where
+// the sum cannot take them in (a sheet of their own, or columns of their own in a CSV file).
+void tst_informes::exportsAddUpAsTheScreen()
+{
+    QFETCH(bool, takings);
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, amounts);
+    QFETCH(QList<QStringList>, totals);
+    seedCents();
+    auto screen = openReports();
+    if (takings) {
+        press(screen.get(), "Command2");
+        control<QDateEdit>(screen.get(), "fecha")->setDate(QDate(2026, 3, 9));
+        settle();
+    }
+    const QString shown = control<QLineEdit>(screen.get(), "total")->text();
+    QCOMPARE(shown, QStringLiteral("14.75"));
+    const QString path = home.filePath(file);
+    QVERIFY(screen->exportTo(path));
+
+    const bool workbook = file.endsWith(QStringLiteral(".xlsx"));
+    const int nameColumn = 1;
+    const int amountColumn = takings ? 4 : 5;
+    const int countColumn = takings ? 3 : 4;
+    const QList<QStringList> all = SheetReadBack::rows(path);
+    QList<QStringList> rows = all;
+    QList<QStringList> summary;
+    if (workbook) {
+        summary = SheetReadBack::rows(path, QStringLiteral("Resumen"));
+    } else {
+        const qsizetype blank = all.indexOf(QStringList{QString()});
+        QVERIFY2(blank > 0, qPrintable(QString::number(all.size())));
+        rows = all.mid(0, blank);
+        const int width = static_cast<int>(rows.at(0).size());
+        for (const QStringList& row : all.mid(blank + 1)) {
+            // Nothing of the totals in the rows' own columns.
+            QCOMPARE(row.mid(0, width), QStringList(width, QString()));
+            summary.append(row.mid(width));
+        }
+    }
+    QCOMPARE(rows.size(), amounts.size() + 1);
+    for (qsizetype r = 0; r < amounts.size(); ++r)
+        QCOMPARE((QStringList{rows.at(r + 1).at(nameColumn), rows.at(r + 1).at(amountColumn)}), amounts.at(r));
+
+    // A sum over the whole amount column, as a spreadsheet takes it, gives the screen's total.
+    QStringList notNumbers;
+    const qint64 cents = SheetReadBack::columnSumInCents(all, amountColumn, &notNumbers);
+    QVERIFY2(notNumbers.isEmpty(), qPrintable(notNumbers.join(QLatin1Char('|'))));
+    QCOMPARE(cents, Money::fromText(shown)->units() / (Money::unitsPerWhole / 100));
+    QCOMPARE(SheetReadBack::columnSumInCents(all, countColumn), takings ? 400 : 500);
+
+    QCOMPARE(summary.value(0), (QStringList{"s:Concepto", "s:Cantidad", "s:Importe"}));
+    QCOMPARE(summary.mid(1), totals);
+}
+
+// A library that formats with the C library's printf writes the system's decimal comma: the
+// workbook is made right even when something has set the numbers to Spanish meanwhile.
+void tst_informes::workbookRightUnderADecimalComma()
+{
+    if (!std::setlocale(LC_NUMERIC, "es_ES.UTF-8"))
+        QFAIL("the es_ES.UTF-8 locale is missing (scripts/test makes it)");
+    const auto plainAgain = qScopeGuard([] { NumericLocale::keepPlain(); });
+    QVERIFY(!NumericLocale::isPlain());
+    seedCents();
+    auto screen = openReports();
+    const QString path = home.filePath(QStringLiteral("deudores.xlsx"));
+    QVERIFY(screen->exportTo(path));
+    QVERIFY(NumericLocale::isPlain());
+
+    const QStringList read = SheetReadBack::lines(path);
+    // Column widths are numbers too: the name column's is its longest name and a margin.
+    const qsizetype width = read.indexOf(QRegularExpression(QStringLiteral("^#width:B=.*")));
+    QVERIFY2(width >= 0, qPrintable(read.join(QLatin1Char('\n'))));
+    QVERIFY2(read.at(width).mid(9).toDouble() > 12, qPrintable(read.at(width)));
+    const QList<QStringList> rows = SheetReadBack::rows(path);
+    QCOMPARE(rows.at(2).mid(1, 5), (QStringList{"s:Paz Marta", "s:Alumnos", "s:4003", "n:2", "n:12.85"}));
+    QCOMPARE(SheetReadBack::rows(path, QStringLiteral("Resumen")).last(), (QStringList{"s:Total", "n:3", "n:14.75"}));
 }
 
 void tst_informes::exportPlace_data()

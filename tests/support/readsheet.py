@@ -2,10 +2,12 @@
 """Reads a written list back as a spreadsheet would and prints each row, cells by tabs.
 
 A cell is printed as kind:value: n: a number, d: a date (ISO), s: a text, and nothing for an
-empty cell. An .xlsx file is read with openpyxl, as stored. A .csv file is read as a spreadsheet
-with a Spanish locale opens it: UTF-8 (a byte-order mark is noted on the first line as #bom),
-";" between fields, "1234,5" a number, "dd/mm/yyyy" a date, anything else text. After the rows
-of a workbook come #bold:A1 (whether the heading is bold) and #width:LETTER=width per column.
+empty cell. An .xlsx file is read with openpyxl, as stored: each sheet begins with #sheet:NAME;
+after the rows of the first come #bold:A1 (whether the heading is bold) and #width:LETTER=width
+per column. A .csv file is read as a spreadsheet with a Spanish locale opens it: UTF-8 (a
+byte-order mark is noted on the first line as #bom), ";" between fields, "1234,5" a number and
+so is "1.234" or "1.234,5" (the point groups thousands), "dd/mm/yyyy" a date, anything else
+text ("14.75" among them).
 """
 import csv
 import datetime
@@ -23,7 +25,16 @@ def workbook(path):
     import openpyxl
 
     book = openpyxl.load_workbook(path)
-    sheet = book.active
+    for index, sheet in enumerate(book.worksheets):
+        print("#sheet:" + sheet.title)
+        rows(sheet)
+        if index == 0:
+            print("#bold:" + str(bool(sheet["A1"].font.b)))
+            for letter, dimension in sorted(sheet.column_dimensions.items()):
+                print("#width:%s=%s" % (letter, dimension.width))
+
+
+def rows(sheet):
     for row in sheet.iter_rows():
         cells = []
         for cell in row:
@@ -39,9 +50,6 @@ def workbook(path):
             else:
                 cells.append("s:" + str(value))
         print("\t".join(cells))
-    print("#bold:" + str(bool(sheet["A1"].font.b)))
-    for letter, dimension in sorted(sheet.column_dimensions.items()):
-        print("#width:%s=%s" % (letter, dimension.width))
 
 
 def spanish_csv(path):
@@ -55,7 +63,8 @@ def spanish_csv(path):
         for field in row:
             if field == "":
                 cells.append("")
-            elif re.fullmatch(r"-?\d+(,\d+)?", field):
+            elif re.fullmatch(r"-?(\d+|\d{1,3}(\.\d{3})+)(,\d+)?", field):
+                field = field.replace(".", "")
                 cells.append(number(float(field.replace(",", "."))) if "," in field else "n:" + str(int(field)))
             elif re.fullmatch(r"\d\d/\d\d/\d{4}", field):
                 day, month, year = field.split("/")

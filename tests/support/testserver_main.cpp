@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starts or stops the private MariaDB server that serves a whole test run.
+#include "core/numericlocale.h"
 #include "server/localserver.h"
 
 #include <QSqlDatabase>
@@ -12,6 +13,7 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    NumericLocale::keepPlain();
     const QStringList args = app.arguments();
     QTextStream err(stderr);
     // start-private: the server exactly as the program keeps it, for tests that run it as
