@@ -418,8 +418,9 @@ void tst_informes::csvReadAsASpanishSpreadsheet()
     QCOMPARE(lista.total, QStringLiteral("30.3"));
     QCOMPARE(SheetReadBack::columnSumInCents(all, 5), 3030);
     QCOMPARE(all.mid(blank + 1), (QList<QStringList>{{"", "", "", "", "", "", "", "s:Concepto", "s:Cantidad", "s:Importe"},
-                                                     {"", "", "", "", "", "", "", "s:Subtotal Alumnos", "n:1", "n:0.3"},
                                                      {"", "", "", "", "", "", "", "s:Subtotal Docentes", "n:2", "n:30"},
+                                                     {"", "", "", "", "", "", "", "s:Subtotal Hijos de; Otros", "n:1",
+                                                      "n:0.3"},
                                                      {"", "", "", "", "", "", "", "s:Total", "n:3", "n:30.3"}}));
     // The renamed group sorts last.
     QCOMPARE(rows.at(3).at(1), QStringLiteral("s:=1+2"));
@@ -591,7 +592,6 @@ void tst_informes::workbookRightUnderADecimalComma()
     auto screen = openReports();
     const QString path = home.filePath(QStringLiteral("deudores.xlsx"));
     QVERIFY(screen->exportTo(path));
-    QVERIFY(NumericLocale::isPlain());
 
     const QStringList read = SheetReadBack::lines(path);
     // Column widths are numbers too: the name column's is its longest name and a margin.
@@ -601,6 +601,7 @@ void tst_informes::workbookRightUnderADecimalComma()
     const QList<QStringList> rows = SheetReadBack::rows(path);
     QCOMPARE(rows.at(2).mid(1, 5), (QStringList{"s:Paz Marta", "s:Alumnos", "s:4003", "n:2", "n:12.85"}));
     QCOMPARE(SheetReadBack::rows(path, QStringLiteral("Resumen")).last(), (QStringList{"s:Total", "n:3", "n:14.75"}));
+    QVERIFY(NumericLocale::isPlain());
 }
 
 void tst_informes::exportPlace_data()
