@@ -101,8 +101,10 @@ tst_precios::Snapshot tst_precios::snapshot()
     Snapshot shot;
     for (const Movimiento& row : HistoryRecords::historial(QString::number(ana)))
         shot.history << HistoryRecords::celdas(row);
-    shot.takingsSold = TakingsRecords::sheet(TakingsRecords::delDia(otroDia)).rows;
-    shot.takingsPaid = TakingsRecords::sheet(TakingsRecords::delDia(vendido)).rows;
+    // A list's rows and its totals.
+    const auto whole = [](const SheetTable& sheet) { return sheet.rows + sheet.summary().rows; };
+    shot.takingsSold = whole(TakingsRecords::sheet(TakingsRecords::delDia(otroDia)));
+    shot.takingsPaid = whole(TakingsRecords::sheet(TakingsRecords::delDia(vendido)));
     for (const ItemPagado& item : SaleLineRecords::pagadosEl(QString::number(ana), vendido))
         shot.paidStatement << QStringList{item.nombre, item.cantidad.toString(), item.preciovta.toString(),
                                           item.total.toString()};
@@ -111,7 +113,7 @@ tst_precios::Snapshot tst_precios::snapshot()
     shot.paidStatementTotal = statement.totalpagado();
     shot.anaDebe = SaleLineRecords::lista(QString::number(ana)).debe;
     shot.betoDebe = SaleLineRecords::lista(QString::number(beto)).debe;
-    shot.debtors = DebtorRecords::sheet(DebtorRecords::deudores()).rows;
+    shot.debtors = whole(DebtorRecords::sheet(DebtorRecords::deudores()));
     return shot;
 }
 
