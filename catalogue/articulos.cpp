@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/articulos.h"
 
+#include "catalogue/allergenchecks.h"
 #include "catalogue/cataloguemessages.h"
 #include "catalogue/pricequestion.h"
 #include "catalogue/listexchange.h"
 #include "exchange/articleimport.h"
+#include "store/articleallergens.h"
 #include "store/articlerecords.h"
 #include "store/articlerules.h"
 #include "exchange/exportplace.h"
@@ -25,6 +27,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -98,8 +101,13 @@ void articulos::buildControls()
 
     // The search field holds the focus when the screen opens; the entry fields come after the
     // buttons, backwards, then "Imprimir Lista" and "Códigos Repetidos".
+    // What the article contains, beside the list.
+    addLabel(QStringLiteral("alergenoslabel"), QStringLiteral("Alérgenos que contiene"), 7320, 1200, 1695, 255,
+             Fonts::verdana(8.25));
+    alergenos_ = AllergenChecks::add(*this, QStringLiteral("alergenos"), 7320, 1440, 1695, 1920);
+
     setTabOrderOf({list_->Combo1(), list_->buscar1(), Grid1_, Command1_, Command2_, Command3_, Command4_, precio_, descripcion_,
-                   codigo_, Command5_, Command6_, importar_, exportar_});
+                   codigo_, alergenos_, Command5_, Command6_, importar_, exportar_});
     list_->Combo1()->setFocus();
 }
 
@@ -141,6 +149,7 @@ void articulos::borracampos()
     codigo_->clear();
     descripcion_->clear();
     precio_->clear();
+    AllergenChecks::show(alergenos_, 0);
 }
 
 void articulos::Form_Load()
@@ -173,6 +182,8 @@ void articulos::Grid1_DblClick()
     TypedText::show(descripcion_, Grid1_->TextMatrix(row, 2));
     TypedText::show(precio_, Grid1_->TextMatrix(row, 3));
     Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    ErrorReport::guard([&] { AllergenChecks::show(alergenos_, ArticleAllergenRecords::read(Grid1_->TextMatrix(row, 0))); },
+                       this);
 }
 
 void articulos::Command1_Click()
@@ -208,7 +219,8 @@ void articulos::Command2_Click()
             // A code another article has would make one scan charge both: refused, and what was
             // typed stays to be mended.
             const std::optional<Article> taken = ArticleRecords::saveUnlessCodeTaken(
-                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price, answer.cobrarImpagosAlNuevo);
+                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price, answer.cobrarImpagosAlNuevo,
+                AllergenChecks::checked(alergenos_));
             if (taken) {
                 MsgBox::show(CatalogueMessages::codeTaken(codigo_->text(), *taken), MsgBox::OkOnly, {}, this);
                 codigo_->setFocus();

@@ -6,6 +6,7 @@
 class FlexGrid;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class SearchList;
 
@@ -72,6 +73,8 @@ private:
     QPushButton* Command1_ = nullptr;
     QPushButton* Command6_ = nullptr;
     bool repetidos_ = false;
+    // What the article contains, of the fixed list of allergens.
+    QListWidget* alergenos_ = nullptr;
     QPushButton* importar_ = nullptr;
     QPushButton* exportar_ = nullptr;
 };

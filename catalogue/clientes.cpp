@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalogue/clientes.h"
 
+#include "catalogue/allergenchecks.h"
 #include "catalogue/cataloguemessages.h"
 #include "catalogue/listexchange.h"
 #include "exchange/customerimport.h"
+#include "store/customerdetails.h"
 #include "store/customerrecords.h"
 #include "store/customerrules.h"
 #include "exchange/exportplace.h"
@@ -22,6 +24,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 namespace {
@@ -113,11 +116,37 @@ void clientes::buildControls()
     importar_ = addButton(QStringLiteral("importar"), QStringLiteral("Importar..."), 8040, 4920, 1215, 375, button);
     exportar_ = addButton(QStringLiteral("exportar"), QStringLiteral("Exportar..."), 8040, 5400, 1215, 375, button);
 
+    buildDetails();
+
     // The grid comes first, so it holds the focus when the screen opens; the group box comes
-    // after the buttons.
+    // after the buttons, the details after it.
     setTabOrderOf({Grid1_, list_->buscar1(), list_->Combo1(), codigo_, apellido_, telefono_, Command4_, Command3_, Command2_,
-                   Command1_, cargobox_, importar_, exportar_});
+                   Command1_, cargobox_, curso_, limite_, avisos_, alergenos_, importar_, exportar_});
     Grid1_->setFocus();
+}
+
+void clientes::buildDetails()
+{
+    const QFont caption = Fonts::verdana(9.75);
+    const QFont small = Fonts::verdana(8.25);
+    // The class beside the group; the limit, the notices and the allergens beside the list.
+    addLabel(QStringLiteral("cursolabel"), QStringLiteral("Curso"), 7680, 6120, 1500, 315, caption, centred);
+    curso_ = add<QLineEdit>(QStringLiteral("curso"), 7680, 6360, 1455, 285);
+    curso_->setFont(caption);
+    TypedText::guard(curso_, CustomerDetailsRecords::cursoLength);
+    addLabel(QStringLiteral("limitelabel"), QStringLiteral("Límite $"), 8040, 1920, 1260, 255, small);
+    limite_ = add<QLineEdit>(QStringLiteral("limite"), 8040, 2160, 1260, 285);
+    limite_->setFont(caption);
+    limite_->setAlignment(Qt::AlignRight);
+    limite_->setToolTip(QStringLiteral("Lo más que puede deber el cliente; vacío: sin límite"));
+    TypedText::guard(limite_, 20);
+    addLabel(QStringLiteral("avisoslabel"), QStringLiteral("Avisos"), 8040, 2520, 1260, 255, small);
+    avisos_ = add<QLineEdit>(QStringLiteral("avisos"), 8040, 2760, 1260, 285);
+    avisos_->setFont(caption);
+    avisos_->setToolTip(QStringLiteral("Lo que la caja debe ver al vender, como \"celíaco\""));
+    TypedText::guard(avisos_, CustomerDetailsRecords::avisosLength);
+    addLabel(QStringLiteral("alergenoslabel"), QStringLiteral("Alérgenos"), 8040, 3120, 1260, 255, small);
+    alergenos_ = AllergenChecks::add(*this, QStringLiteral("alergenos"), 8040, 3360, 1260, 1440);
 }
 
 void clientes::connectHandlers()
@@ -148,6 +177,10 @@ void clientes::borracampos()
     codigo_->clear();
     apellido_->clear();
     telefono_->clear();
+    curso_->clear();
+    limite_->clear();
+    avisos_->clear();
+    AllergenChecks::show(alergenos_, 0);
 }
 
 void clientes::Form_Load()
@@ -177,6 +210,15 @@ void clientes::Grid1_Click()
     TypedText::show(telefono_, Grid1_->TextMatrix(row, 2));
     TypedText::show(cargobox_, Grid1_->TextMatrix(row, 3));
     Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    ErrorReport::guard(
+        [&] {
+            const DetallesCliente detalles = CustomerDetailsRecords::read(codigo_->text());
+            TypedText::show(curso_, detalles.curso);
+            TypedText::show(avisos_, detalles.avisos);
+            limite_->setText(CustomerDetailsRecords::limitText(detalles.limite));
+            AllergenChecks::show(alergenos_, detalles.alergenos);
+        },
+        this);
 }
 
 void clientes::Command1_Click()
@@ -188,13 +230,26 @@ void clientes::Command2_Click()
 {
     if (!CustomerRules::hasName(apellido_->text()))
         return;
+    DetallesCliente detalles{curso_->text(), avisos_->text(), AllergenChecks::checked(alergenos_), std::nullopt};
+    if (!CustomerDetailsRecords::readLimit(limite_->text(), detalles.limite)) {
+        MsgBox::show(QStringLiteral("El límite debe ser un importe de 0 o más, como 1500 o 1500,50, o quedar vacío "
+                                    "para no tener límite."),
+                     MsgBox::OkOnly, {}, this);
+        limite_->setFocus();
+        return;
+    }
     ErrorReport::guard(
         [&] {
-            // The customer to change is the one whose id the codigo box shows.
-            if (!Module1::id_seleccionado().isEmpty())
-                CustomerRecords::change(codigo_->text(), apellido_->text(), telefono_->text(), cargobox_->currentText());
-            else
-                CustomerRecords::add(apellido_->text(), telefono_->text(), cargobox_->currentText());
+            // The customer to change is the one whose id the codigo box shows; its details are
+            // stored with it.
+            const QString id = Module1::id_seleccionado().isEmpty() ? QString() : codigo_->text();
+            if (!Module1::id_seleccionado().isEmpty() && id.isEmpty()) {
+                // No customer is shown: the change finds no one, as the row is gone.
+                CustomerRecords::change(id, apellido_->text(), telefono_->text(), cargobox_->currentText());
+            } else {
+                CustomerDetailsRecords::saveWithCustomer(id, apellido_->text(), telefono_->text(),
+                                                         cargobox_->currentText(), detalles);
+            }
             actualizar();
         },
         this);

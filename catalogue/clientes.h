@@ -7,6 +7,7 @@ class FlexGrid;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class SearchList;
 
@@ -21,7 +22,8 @@ public:
     // Refills the list for the search field and prefix, clears the entry fields and returns to
     // entering a new customer.
     void actualizar();
-    // Empties codigo, apellido and telefono; the group and the chosen customer stay.
+    // Empties codigo, apellido and telefono, and the details (class, limit, notices,
+    // allergens); the group and the chosen customer stay.
     void borracampos();
 
     void Form_Load();
@@ -47,6 +49,7 @@ public:
 
 private:
     void buildControls();
+    void buildDetails();
     void connectHandlers();
 
     SearchList* list_ = nullptr;
@@ -63,6 +66,11 @@ private:
     QPushButton* Command3_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command1_ = nullptr;
+    // The details the school keeps beside the customer.
+    QLineEdit* curso_ = nullptr;
+    QLineEdit* limite_ = nullptr;
+    QLineEdit* avisos_ = nullptr;
+    QListWidget* alergenos_ = nullptr;
     QPushButton* importar_ = nullptr;
     QPushButton* exportar_ = nullptr;
 };

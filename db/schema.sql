@@ -118,3 +118,38 @@ CREATE TABLE IF NOT EXISTS preciosventa (
   preciovta DECIMAL(14,2) NOT NULL DEFAULT 0.00,
   PRIMARY KEY (id)
 ) ENGINE=InnoDB DEFAULT CHARSET=ascii COLLATE=ascii_bin;
+
+-- What the school keeps of a customer beside the three tables, one row per customer who has any:
+-- the class (`curso`), the notices the counter must see (`avisos`), the allergens the customer
+-- must not be sold (`alergenos`: the names of the fixed list, comma-separated) and the most the
+-- customer may owe (`limite`; NULL: no limit). The picker joins it by the primary key while it
+-- reads the customers from their covering index. Made at start where it is missing.
+CREATE TABLE IF NOT EXISTS clientesdetalles (
+  id_cliente INT NOT NULL,
+  curso VARCHAR(100) NOT NULL DEFAULT '',
+  avisos VARCHAR(500) NOT NULL DEFAULT '',
+  alergenos VARCHAR(255) CHARACTER SET ascii COLLATE ascii_bin NOT NULL DEFAULT '',
+  limite DECIMAL(14,2) NULL,
+  PRIMARY KEY (id_cliente),
+  KEY clientesdetalles_curso (curso, id_cliente)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The allergens an article contains, one row per article that has any, by the same names.
+CREATE TABLE IF NOT EXISTS articulosalergenos (
+  id_articulo INT NOT NULL,
+  alergenos VARCHAR(255) CHARACTER SET ascii COLLATE ascii_bin NOT NULL DEFAULT '',
+  PRIMARY KEY (id_articulo)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;
+
+-- The reasons the operator gave to store a sale past a warning, with the journal entry of the
+-- sale: `tipo` 'alergeno' (an article with an allergen of the customer; `id_articulo` says which)
+-- or 'limite' (the sale took the debt past the limit); `detalle` what the warning said.
+CREATE TABLE IF NOT EXISTS diariomotivos (
+  id_diario INT NOT NULL,
+  orden INT NOT NULL,
+  tipo VARCHAR(10) CHARACTER SET ascii COLLATE ascii_bin NOT NULL,
+  id_articulo INT NULL,
+  detalle VARCHAR(255) NOT NULL DEFAULT '',
+  motivo VARCHAR(255) NOT NULL DEFAULT '',
+  PRIMARY KEY (id_diario, orden)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_unicode_ci;

@@ -2,6 +2,7 @@
 #include "reports/informes.h"
 
 #include "core/datetext.h"
+#include "core/moneysum.h"
 #include "exchange/exportplace.h"
 #include "exchange/spreadsheetfile.h"
 #include "core/tabrows.h"
@@ -35,6 +36,8 @@ struct Column {
 constexpr Column deudoresColumns[] = {{u"Nombre", 3800}, {u"Grupo", 1900}, {u"Teléfono", 1700},
                                       {u"Art.", 700},    {u"Debe", 1400},  {u"Desde", 1300}};
 constexpr Column cajaColumns[] = {{u"Cliente", 5000}, {u"Grupo", 2200}, {u"Art.", 900}, {u"Importe", 1600}};
+constexpr Column limiteColumns[] = {{u"Nombre", 3800}, {u"Curso", 1900}, {u"Teléfono", 1700},
+                                    {u"Límite", 1400}, {u"Debe", 1400}, {u"Excede", 1300}};
 
 template <size_t N>
 QList<int> widths(const Column (&columns)[N])
@@ -61,6 +64,9 @@ informes::informes(QWidget* over)
     Command2_ = addButton(QStringLiteral("Command2"), QStringLiteral("Caja del día"), 1800, 1080, 1455, 375,
                           Fonts::tahoma(9.75));
 
+    Command6_ = addButton(QStringLiteral("Command6"), QStringLiteral("Sobre el límite"), 7320, 1080, 1695, 375,
+                          Fonts::tahoma(9.75));
+
     Label2_ = addLabel(QStringLiteral("Label2"), QStringLiteral("Grupo"), 3600, 1125, 735, 270, Fonts::verdana(9.75));
     Combo1_ = add<QComboBox>(QStringLiteral("Combo1"), 4380, 1080, 2655, 315);
     Combo1_->setFont(Fonts::verdana(8.25));
@@ -85,6 +91,7 @@ informes::informes(QWidget* over)
     };
     encabezadoDeudores_ = headings(deudoresColumns, QStringLiteral("LabelDeudores"));
     encabezadoCaja_ = headings(cajaColumns, QStringLiteral("LabelCaja"));
+    encabezadoLimite_ = headings(limiteColumns, QStringLiteral("LabelLimite"));
 
     Grid1_ = new FlexGrid(6, this);
     place(Grid1_, QStringLiteral("Grid1"), gridLeft, 1800, 11175, 5055);
@@ -92,7 +99,7 @@ informes::informes(QWidget* over)
     Grid1_->setBackColorSel(rojo);
     Grid1_->setForeColorSel(Qt::white);
     QList<QWidget*> encabezados;
-    for (QLabel* label : encabezadoDeudores_ + encabezadoCaja_)
+    for (QLabel* label : encabezadoDeudores_ + encabezadoCaja_ + encabezadoLimite_)
         encabezados << label;
     new GridHeadings(Grid1_, encabezados);
 
@@ -120,13 +127,14 @@ informes::informes(QWidget* over)
     Command4_->setAutoDefault(false);
     Command5_ = addButton(QStringLiteral("Command5"), QStringLiteral("Volver"), 9960, 8160, 1455, 495, Fonts::tahoma(9.75));
 
-    setTabOrderOf({Command1_, Command2_, Combo1_, fecha_, Grid1_, Command3_, Command4_, Command5_, total_});
+    setTabOrderOf({Command1_, Command2_, Combo1_, fecha_, Command6_, Grid1_, Command3_, Command4_, Command5_, total_});
 
     connect(Command1_, &QPushButton::clicked, this, &informes::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &informes::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &informes::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &informes::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &informes::Command5_Click);
+    connect(Command6_, &QPushButton::clicked, this, &informes::Command6_Click);
 
     Form_Load();
     // Connected once the first list is on view: filling the filter chooses nothing.
@@ -162,19 +170,35 @@ void informes::mostrar(Lista lista)
 {
     lista_ = lista;
     const bool deudores = lista == Lista::Deudores;
-    Label1_->setText(deudores ? QStringLiteral("Deudores") : QStringLiteral("Caja del día"));
+    const bool caja = lista == Lista::Caja;
+    const bool limite = lista == Lista::SobreLimite;
+    Label1_->setText(deudores ? QStringLiteral("Deudores")
+                              : caja ? QStringLiteral("Caja del día") : QStringLiteral("Sobre el límite de deuda"));
     Label2_->setVisible(deudores);
     Combo1_->setVisible(deudores);
-    Label3_->setVisible(!deudores);
-    fecha_->setVisible(!deudores);
+    Label3_->setVisible(caja);
+    fecha_->setVisible(caja);
     for (QLabel* label : std::as_const(encabezadoDeudores_))
         label->setVisible(deudores);
     for (QLabel* label : std::as_const(encabezadoCaja_))
-        label->setVisible(!deudores);
-    Label7_->setText(deudores ? QStringLiteral("Total $") : QStringLiteral("Total cobrado $"));
-    Label9_->setVisible(!deudores);
-    Label10_->setVisible(!deudores);
-    ErrorReport::guard([this, deudores] { deudores ? leerDeudores() : leerCaja(); }, this);
+        label->setVisible(caja);
+    for (QLabel* label : std::as_const(encabezadoLimite_))
+        label->setVisible(limite);
+    Label7_->setText(caja ? QStringLiteral("Total cobrado $") : QStringLiteral("Total $"));
+    Label9_->setVisible(caja);
+    Label10_->setVisible(caja);
+    // The list over the limit is read on screen and exported; it has no printed form.
+    Command3_->setEnabled(!limite);
+    ErrorReport::guard(
+        [this, lista] {
+            if (lista == Lista::Deudores)
+                leerDeudores();
+            else if (lista == Lista::Caja)
+                leerCaja();
+            else
+                leerSobreLimite();
+        },
+        this);
 }
 
 void informes::leerDeudores()
@@ -227,6 +251,31 @@ void informes::leerCaja()
                       + caja_.totalAnulado);
 }
 
+void informes::leerSobreLimite()
+{
+    QList<SobreLimite> lista = CustomerDetailsRecords::sobreLimite();
+    TabRows rows;
+    MoneySum total;
+    for (const SobreLimite& cliente : std::as_const(lista)) {
+        rows.startRow();
+        rows.addCell(cliente.nombre);
+        rows.addCell(cliente.curso);
+        rows.addCell(cliente.telefono);
+        rows.addCell(cliente.limite.text());
+        rows.addCell(cliente.debe.text());
+        rows.addCell((cliente.debe - cliente.limite).text());
+        total.add(cliente.debe);
+    }
+    sobreLimite_ = std::move(lista);
+    Grid1_->reload(widths(limiteColumns), std::move(rows));
+    total_->setText(total.text());
+}
+
+void informes::Command6_Click()
+{
+    mostrar(Lista::SobreLimite);
+}
+
 void informes::Command1_Click()
 {
     mostrar(Lista::Deudores);
@@ -248,6 +297,8 @@ void informes::Command3_Click()
 
 QString informes::proposedExportPath() const
 {
+    if (lista_ == Lista::SobreLimite)
+        return ExportPlace::proposedPath(QStringLiteral("sobre-el-limite"), hoy_);
     return lista_ == Lista::Deudores ? ExportPlace::proposedPath(QStringLiteral("deudores"), hoy_)
                                      : ExportPlace::proposedPath(QStringLiteral("caja"), caja_.dia);
 }
@@ -262,7 +313,9 @@ void informes::Command4_Click()
 bool informes::exportTo(const QString& path)
 {
     QString error;
-    const SheetTable table = lista_ == Lista::Deudores ? DebtorRecords::sheet(deudores_) : TakingsRecords::sheet(caja_);
+    const SheetTable table = lista_ == Lista::SobreLimite ? CustomerDetailsRecords::sheet(sobreLimite_)
+                             : lista_ == Lista::Deudores  ? DebtorRecords::sheet(deudores_)
+                                                          : TakingsRecords::sheet(caja_);
     const bool written = SpreadsheetFile::write(path, table, &error);
     if (!written)
         MsgBox::show(QStringLiteral("No se pudo guardar el archivo ") + path + QStringLiteral(": ") + error, MsgBox::Critical,

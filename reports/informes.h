@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/customerdetails.h"
 #include "store/debtorrecords.h"
 #include "store/takingsrecords.h"
 #include "toolkit/form.h"
@@ -23,7 +24,7 @@ class QPushButton;
 class informes : public Form {
     Q_OBJECT
 public:
-    enum class Lista { Deudores, Caja };
+    enum class Lista { Deudores, Caja, SobreLimite };
 
     explicit informes(QWidget* over = nullptr);
 
@@ -39,10 +40,13 @@ public:
     void Command4_Click();
     // "Volver": back to the menu.
     void Command5_Click();
+    // "Sobre el límite": the customers who owe more than their limit.
+    void Command6_Click();
 
     Lista lista() const { return lista_; }
     const ListaDeudores& deudores() const { return deudores_; }
     const Caja& caja() const { return caja_; }
+    const QList<SobreLimite>& sobreLimite() const { return sobreLimite_; }
 
     // The file the export proposes for the list on view.
     QString proposedExportPath() const;
@@ -56,6 +60,7 @@ private:
     void mostrar(Lista lista);
     void leerDeudores();
     void leerCaja();
+    void leerSobreLimite();
     std::optional<QString> grupoElegido() const;
     void llenarGrupos();
 
@@ -63,6 +68,7 @@ private:
     QDate hoy_;
     ListaDeudores deudores_;
     Caja caja_;
+    QList<SobreLimite> sobreLimite_;
 
     QLabel* Label1_ = nullptr;
     QPushButton* Command1_ = nullptr;
@@ -73,6 +79,8 @@ private:
     QDateEdit* fecha_ = nullptr;
     QList<QLabel*> encabezadoDeudores_;
     QList<QLabel*> encabezadoCaja_;
+    QList<QLabel*> encabezadoLimite_;
+    QPushButton* Command6_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLabel* Label7_ = nullptr;
     QLineEdit* total_ = nullptr;

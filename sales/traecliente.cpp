@@ -22,7 +22,8 @@ namespace {
 
 const FormLayout pickerLayout{6420, 4470, QPoint(2940, 2415), QStringLiteral(":/pictures/traecliente.jpg"), false};
 
-// The picker searches the customers by the customer screen's fields but the group.
+// The picker searches the customers by the customer screen's fields but the group, and shows
+// each one's class.
 SearchList::Description listDescription()
 {
     return {
@@ -30,8 +31,10 @@ SearchList::Description listDescription()
         QStringLiteral("Apellido"),
         SearchList::headings({{2, QStringLiteral("Código")},
                               {10, QStringLiteral("Apellido y Nombre")},
-                              {33, QStringLiteral("Teléfono")}}),
-        {1000, 3600, 1100},
+                              {23, QStringLiteral("Teléfono")},
+                              {6, QStringLiteral("Curso")}}),
+        // The class tells apart pupils of the same name.
+        {1000, 3000, 1100, 900},
         SearchList::FieldTrigger::Typing,
         {{360, 360, 1560, 315},
          {360, 600, 1455, 315},

@@ -7,6 +7,7 @@
 #include "db/operacionespendientes.h"
 #include "sales/articlelookup.h"
 #include "sales/quantitytext.h"
+#include "store/salechecks.h"
 #include "store/salesaver.h"
 #include "toolkit/amountbox.h"
 #include "toolkit/beep.h"
@@ -14,6 +15,7 @@
 #include "toolkit/flexgrid.h"
 #include "toolkit/gridheadings.h"
 #include "toolkit/fittedlabel.h"
+#include "toolkit/inputbox.h"
 #include "toolkit/fonts.h"
 #include "toolkit/msgbox.h"
 #include "toolkit/navigator.h"
@@ -59,6 +61,7 @@ ventas::ventas(const Customer& customer, QWidget* over)
     FittedLabel::setText(Label1_, customer_.nombre);
     id_->setText(customer_.id);
     Form_Load();
+    showNotices();
 }
 
 void ventas::buildControls()
@@ -112,6 +115,15 @@ void ventas::buildControls()
     id_ = add<QLineEdit>(QStringLiteral("id"), 11520, 480, 375, 285);
     id_->setFont(Fonts::msSansSerif(8.25));
     id_->hide();
+    // The customer's notices and allergens, large and red on white, to be read from a step away.
+    avisos_ = addLabel(QStringLiteral("avisos"), QString(), 3960, 6840, 3660, 1080, Fonts::verdana(14.25, true),
+                       Qt::AlignLeft | Qt::AlignVCenter, QColor(255, 0, 0));
+    avisos_->setWordWrap(true);
+    avisos_->setAutoFillBackground(true);
+    setColour(avisos_, QPalette::Window, Qt::white);
+    avisos_->setContentsMargins(6, 2, 6, 2);
+    avisos_->hide();
+
     cant_ = add<QLineEdit>(QStringLiteral("cant"), 11520, 840, 375, 555);
     cant_->setText(QStringLiteral("1"));
     cant_->hide();
@@ -194,6 +206,8 @@ void ventas::lookUpCode()
                 Beep::sound();
             }
             for (const QStringList& line : lines) {
+                if (!allergenLineTaken(line))
+                    continue;
                 Grid1_->addRow(line);
                 const int last = Grid1_->Rows() - 1;
                 Grid1_->setRow(last);
@@ -282,6 +296,11 @@ void ventas::Command1_Click()
 
 void ventas::Command2_Click()
 {
+    // Said before anything else, so that the operator can still take lines off.
+    if (!limitSigned()) {
+        Text1_->setFocus();
+        return;
+    }
     const QDate today = QDate::currentDate();
     // Both boxes show the day the sale is stored under, before anything is written.
     MsgBox::show(DateText::shortDate(today), MsgBox::OkOnly, {}, this);
@@ -298,7 +317,14 @@ void ventas::Command2_Click()
     // A sale that could not be stored stays on the screen, to be saved again or cancelled.
     SaleSaver::Guardada guardada = SaleSaver::Guardada::Ahora;
     try {
-        guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_);
+        guardada = SaleSaver::save(customer_.id, lines, today, claveVenta_, motivosDeLasLineas());
+    } catch (const SaleSaver::SinMotivo& sinMotivo) {
+        // The details changed on another till since the screen opened: read again.
+        showNotices();
+        Beep::sound();
+        MsgBox::show(missingReasonText(sinMotivo), MsgBox::OkOnly, {}, this);
+        Text1_->setFocus();
+        return;
     } catch (const SaleSaver::Rechazada& refused) {
         MsgBox::show(refusalText(refused), MsgBox::OkOnly, {}, this);
         Text1_->setFocus();
@@ -371,4 +397,112 @@ void ventas::showTotal()
     for (int row = 0; row < Grid1_->Rows(); ++row)
         total.add(Grid1_->TextMatrix(row, 5));
     Text2_->setText(total.text());
+}
+
+void ventas::showNotices()
+{
+    ErrorReport::guard([this] { detalles_ = CustomerDetailsRecords::read(customer_.id); }, this);
+    QStringList notices;
+    if (!detalles_.avisos.trimmed().isEmpty())
+        notices << detalles_.avisos.trimmed();
+    if (detalles_.alergenos != 0)
+        notices << QStringLiteral("Alérgenos: ") + Alergenos::names(detalles_.alergenos);
+    avisos_->setText(notices.join(QLatin1Char('\n')));
+    avisos_->setVisible(!notices.isEmpty());
+}
+
+bool ventas::allergenLineTaken(const QStringList& line)
+{
+    const QString& articulo = line.at(0);
+    const Alergenos::Set common = SaleChecks::alergenosEn(detalles_.alergenos, articulo);
+    if (common == 0 || SaleChecks::firmado(motivos_, MotivoVenta::Tipo::Alergeno, articulo))
+        return true;
+    const QString nombre = line.at(2).trimmed();
+    Beep::sound();
+    const QString aviso = SaleChecks::alergenoText(nombre, common);
+    if (MsgBox::show(QStringLiteral("¡ATENCIÓN! ") + aviso + QStringLiteral(", y ") + customer_.nombre
+                         + QStringLiteral(" no puede tomarlo. El artículo no se agregó.\n\n"
+                                          "¿Agregarlo igual? Deberá escribir el motivo."),
+                     MsgBox::YesNo | MsgBox::DefaultNo, QStringLiteral("Alérgenos"), this)
+        != MsgBox::Yes)
+        return false;
+    const std::optional<QString> motivo =
+        InputBox::ask(aviso + QStringLiteral(".\nEscriba el motivo para vendérselo a ") + customer_.nombre + QLatin1Char(':'),
+                      255, this);
+    if (!motivo)
+        return false;
+    if (motivo->trimmed().isEmpty()) {
+        MsgBox::show(QStringLiteral("Sin un motivo no se agrega el artículo."), MsgBox::OkOnly, {}, this);
+        return false;
+    }
+    motivos_.append({MotivoVenta::Tipo::Alergeno, articulo, aviso, motivo->trimmed()});
+    return true;
+}
+
+bool ventas::limitSigned()
+{
+    motivos_.removeIf([](const MotivoVenta& motivo) { return motivo.tipo == MotivoVenta::Tipo::Limite; });
+    if (!detalles_.limite)
+        return true;
+    std::optional<ExcesoLimite> exceso;
+    bool read = false;
+    ErrorReport::guard(
+        [&] {
+            exceso = SaleChecks::exceso(customer_.id, Money::fromText(Text2_->text()).value_or(Money()));
+            read = true;
+        },
+        this);
+    if (!read)
+        return false;
+    if (!exceso)
+        return true;
+    Beep::sound();
+    const QString aviso = QStringLiteral("La venta supera el límite de deuda de ") + customer_.nombre
+                          + QStringLiteral(".\n\nDebe ahora: $ ") + exceso->deuda.text()
+                          + QStringLiteral("\nEsta venta: $ ") + exceso->venta.text() + QStringLiteral("\nLímite: $ ")
+                          + exceso->limite.text();
+    if (MsgBox::show(aviso + QStringLiteral("\n\n¿Guardarla igual? Deberá escribir el motivo."),
+                     MsgBox::YesNo | MsgBox::DefaultNo, QStringLiteral("Límite de deuda"), this)
+        != MsgBox::Yes)
+        return false;
+    const std::optional<QString> motivo =
+        InputBox::ask(QStringLiteral("Escriba el motivo para pasar el límite de deuda:"), 255, this);
+    if (!motivo)
+        return false;
+    if (motivo->trimmed().isEmpty()) {
+        MsgBox::show(QStringLiteral("Sin un motivo no se guarda la venta."), MsgBox::OkOnly, {}, this);
+        return false;
+    }
+    motivos_.append({MotivoVenta::Tipo::Limite, {}, SaleChecks::limiteText(*exceso), motivo->trimmed()});
+    return true;
+}
+
+QList<MotivoVenta> ventas::motivosDeLasLineas() const
+{
+    QStringList articles;
+    for (int row = 0; row < Grid1_->Rows(); ++row)
+        articles << Grid1_->TextMatrix(row, 0);
+    QList<MotivoVenta> motivos;
+    for (const MotivoVenta& motivo : motivos_) {
+        if (motivo.tipo == MotivoVenta::Tipo::Limite || articles.contains(motivo.idArticulo))
+            motivos << motivo;
+    }
+    return motivos;
+}
+
+QString ventas::missingReasonText(const SaleSaver::SinMotivo& sinMotivo) const
+{
+    if (sinMotivo.exceso)
+        return QStringLiteral("La venta no se guardó: supera el límite de deuda (")
+               + SaleChecks::limiteText(*sinMotivo.exceso) + QStringLiteral("). Guárdela de nuevo para dar el motivo.");
+    QString nombre = QStringLiteral("Un artículo");
+    for (int row = 0; row < Grid1_->Rows(); ++row) {
+        if (Grid1_->TextMatrix(row, 0) == sinMotivo.idArticulo) {
+            nombre = Grid1_->TextMatrix(row, 2).trimmed();
+            break;
+        }
+    }
+    return QStringLiteral("La venta no se guardó: ") + SaleChecks::alergenoText(nombre, sinMotivo.alergenos)
+           + QStringLiteral(", alérgeno de ") + customer_.nombre
+           + QStringLiteral(". Quite la línea, o quítela y agréguela de nuevo con su motivo.");
 }

@@ -3,7 +3,9 @@
 
 #include "db/dberror.h"
 
+#include "store/customerdetails.h"
 #include "store/customerrecords.h"
+#include "store/motivoventa.h"
 #include "store/salesaver.h"
 #include "toolkit/form.h"
 
@@ -47,6 +49,18 @@ private:
     void lookUpCode();
     void takeQuantity();
     void showTotal();
+    // The customer's notices and allergens, in red over the sale.
+    void showNotices();
+    // A line of an article with the customer's allergens: refused with a beep, unless the
+    // operator confirms and gives a reason, which is kept for the journal. True: add the line.
+    bool allergenLineTaken(const QStringList& line);
+    // A sale that takes the debt past the limit: said, and kept only with a reason. False: not
+    // to be saved now.
+    bool limitSigned();
+    // The reasons that still apply to the lines on the grid.
+    QList<MotivoVenta> motivosDeLasLineas() const;
+    // Why the sale was stored not: a reason is missing for a warning.
+    QString missingReasonText(const SaleSaver::SinMotivo& sinMotivo) const;
     // Why a sale was not stored: its customer or articles deleted meanwhile, named.
     QString refusalText(const SaleSaver::Rechazada& rechazada) const;
     // The sale met a lost connection and its outcome is unknown: said, and kept with its key.
@@ -64,6 +78,11 @@ private:
     QPushButton* Command1_ = nullptr;
     QLineEdit* id_ = nullptr;
     QLineEdit* cant_ = nullptr;
+    QLabel* avisos_ = nullptr;
+    // The customer's details, read as the screen opens.
+    DetallesCliente detalles_;
+    // The reasons given for the warnings of this sale.
+    QList<MotivoVenta> motivos_;
     // The sale's operation key, kept until the sale is stored: pressing again after a failure
     // never stores it twice.
     QString claveVenta_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/articlerecords.h"
 
+#include "store/articleallergens.h"
 #include "store/articlerules.h"
 #include "store/cambiodeprecio.h"
 #include "core/money.h"
@@ -114,7 +115,8 @@ std::optional<Article> holderOf(const QString& codigo, const QString& id)
 
 std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, const QString& codigo,
                                                            const QString& nombre, const QString& price,
-                                                           bool cobrarImpagosAlNuevo)
+                                                           bool cobrarImpagosAlNuevo,
+                                                           std::optional<Alergenos::Set> alergenos)
 {
     std::optional<Article> taken;
     Transaccion::ejecutar([&] {
@@ -124,13 +126,17 @@ std::optional<Article> ArticleRecords::saveUnlessCodeTaken(const QString& id, co
             if (taken)
                 return;
         }
+        QString saved = id;
         if (id.isEmpty())
-            Sql::cambio(QStringLiteral("INSERT INTO articulos VALUES ") + newRowPattern() + QLatin1Char(';'),
-                        {codigo, nombre, price});
+            saved = QString::number(Sql::alta(QStringLiteral("INSERT INTO articulos VALUES ") + newRowPattern()
+                                                  + QLatin1Char(';'),
+                                              {codigo, nombre, price}));
         else {
             CambioDePrecio::aplicar(id, price, cobrarImpagosAlNuevo);
             changeRow(id, codigo, nombre, price);
         }
+        if (alergenos)
+            ArticleAllergenRecords::write(saved, *alergenos);
     });
     return taken;
 }
@@ -147,6 +153,7 @@ Borrado ArticleRecords::removeUnlessSold(const QString& id)
             return;
         }
         Sql::cambio(QStringLiteral("DELETE FROM articulos WHERE id= ?;"), {id});
+        ArticleAllergenRecords::remove(id);
         borrado.hecho = true;
     });
     return borrado;

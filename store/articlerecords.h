@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "store/alergenos.h"
 #include "store/borrado.h"
 #include "store/listdescription.h"
 #include "core/tabrows.h"
@@ -53,9 +54,11 @@ public:
     // a change that keeps the article's own stored code is stored, so that an article sharing its
     // code from an older install can still be changed. Check and change are one transaction. A
     // changed price leaves what was sold at the price it was sold at (CambioDePrecio); the unpaid
-    // items take the new one only with `cobrarImpagosAlNuevo`.
+    // items take the new one only with `cobrarImpagosAlNuevo`. With allergens given, the
+    // article's are stored in the same transaction.
     static std::optional<Article> saveUnlessCodeTaken(const QString& id, const QString& codigo, const QString& nombre,
-                                                      const QString& price, bool cobrarImpagosAlNuevo = false);
+                                                      const QString& price, bool cobrarImpagosAlNuevo = false,
+                                                      std::optional<Alergenos::Set> alergenos = std::nullopt);
 
     // Deletes the article unless a sale line names it: then nothing is deleted and the result
     // says which lines. Unpaid items would be forgiven, and paid ones would drop out of the

@@ -3,6 +3,7 @@
 
 #include "core/moneysum.h"
 #include "store/salelinerecords.h"
+#include "store/customerdetails.h"
 #include "store/customerrules.h"
 #include "db/sql.h"
 
@@ -26,18 +27,23 @@ const ListDescription& CustomerRecords::listing()
 
 const ListDescription& CustomerRecords::pickerListing()
 {
+    // The class comes from the details, joined by their key to each customer read from the
+    // index by name (or by id), which holds every column read here: no sort, no look-up in the
+    // customers' rows.
     static const ListDescription list{
         listing().table,
-        listing().columns.first(3),
+        listing().columns.first(3) + QList<QueryRows::Column>{{QStringLiteral("curso")}},
         listing().searchFields.without(QStringLiteral("Cargo")),
         listing().order,
+        QStringLiteral("clientes.id,clientes.nombre,clientes.telefono,clientesdetalles.curso"),
+        QStringLiteral(" LEFT JOIN clientesdetalles ON clientesdetalles.id_cliente=clientes.id"),
     };
     return list;
 }
 
-void CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)
+qint64 CustomerRecords::add(const QString& nombre, const QString& telefono, const QString& cargo)
 {
-    Sql::cambio(QStringLiteral("INSERT INTO clientes VALUES ") + newRowPattern() + QLatin1Char(';'), {nombre, telefono, cargo});
+    return Sql::alta(QStringLiteral("INSERT INTO clientes VALUES ") + newRowPattern() + QLatin1Char(';'), {nombre, telefono, cargo});
 }
 
 QString CustomerRecords::newRowPattern()
@@ -73,6 +79,7 @@ Borrado CustomerRecords::removeUnlessOwing(const QString& id)
             return;
         }
         Sql::cambio(QStringLiteral("DELETE FROM clientes WHERE id= ?;"), {id});
+        CustomerDetailsRecords::remove(id);
         borrado.hecho = true;
     });
     return borrado;

@@ -21,11 +21,11 @@ public:
     // "Apellido", "Telefono" and "Cargo" (the id matched as text) and sorted by the searched
     // column.
     static const ListDescription& listing();
-    // The customer picker's list: the same without the group.
+    // The customer picker's list: the same without the group, with the class from the details.
     static const ListDescription& pickerListing();
 
-    // A new customer owing nothing.
-    static void add(const QString& nombre, const QString& telefono, const QString& cargo);
+    // A new customer owing nothing; returns its id.
+    static qint64 add(const QString& nombre, const QString& telefono, const QString& cargo);
     // Changes the customer whose id is the text id; no customer matches an empty one.
     static void change(const QString& id, const QString& nombre, const QString& telefono, const QString& cargo);
     // Deletes the customer unless they owe something: then nothing is deleted and the result

@@ -86,3 +86,25 @@ void Diario::anotarLineasVendidas(qint64 idAsiento, const QList<qint64>& lineas)
                                "WHERE id_diario=?) WHERE id=?;"),
                 {idAsiento, idAsiento});
 }
+
+void Diario::anotarMotivos(qint64 idAsiento, const QList<MotivoVenta>& motivos)
+{
+    constexpr qsizetype textLength = 255;
+    int orden = 0;
+    for (const MotivoVenta& motivo : motivos) {
+        const QVariant articulo = motivo.idArticulo.isEmpty() ? QVariant(QMetaType(QMetaType::LongLong))
+                                                              : QVariant(motivo.idArticulo.toLongLong());
+        Sql::cambio(QStringLiteral("INSERT INTO diariomotivos (id_diario,orden,tipo,id_articulo,detalle,motivo) "
+                                   "VALUES (?,?,?,?,?,?);"),
+                    {idAsiento, ++orden, motivo.tipoText(), articulo, fitted(motivo.detalle, textLength),
+                     fitted(motivo.motivo, textLength)});
+    }
+}
+
+QString Diario::resumen(const QList<MotivoVenta>& motivos)
+{
+    QStringList parts;
+    for (const MotivoVenta& motivo : motivos)
+        parts << motivo.detalle + QStringLiteral(": ") + motivo.motivo;
+    return parts.join(QStringLiteral("; "));
+}

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/money.h"
+#include "store/motivoventa.h"
 
 #include <QDate>
 #include <QList>
@@ -42,6 +43,11 @@ public:
 
     // The lines a sale stored, at the prices they keep; the entry's amount becomes their sum.
     static void anotarLineasVendidas(qint64 idAsiento, const QList<qint64>& lineas);
+
+    // The reasons the operator gave to store a sale past its warnings, in the order given.
+    static void anotarMotivos(qint64 idAsiento, const QList<MotivoVenta>& motivos);
+    // The reasons as one text for the entry's own reason: each warning with its reason.
+    static QString resumen(const QList<MotivoVenta>& motivos);
 
     static QString insertStatement();
 };

@@ -5,7 +5,8 @@
 
 QString ListDescription::statement(const QString& column) const
 {
-    return QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" WHERE ") + column
+    return QStringLiteral("SELECT ") + (selected.isEmpty() ? QStringLiteral("*") : selected) + QStringLiteral(" FROM ")
+           + table + joined + QStringLiteral(" WHERE ") + column
            + QStringLiteral("  LIKE ? ORDER BY ") + (order.isEmpty() ? column : order) + QStringLiteral(";");
 }
 

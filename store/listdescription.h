@@ -20,6 +20,10 @@ struct ListDescription {
     SearchFields searchFields;
     // The column the rows are sorted by; empty: the searched column.
     QString order;
+    // What each row reads; empty: every column of the table.
+    QString selected = {};
+    // Side tables joined to each row by its key, after the table's name.
+    QString joined = {};
 
     // The statement for a search column, bound to the LIKE pattern of the prefix.
     QString statement(const QString& column) const;

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void volverAlMenuUnloads();
     void typedKeysLeaveTheChosenRow_data();
     void typedKeysLeaveTheChosenRow();
+    void theClassTellsPupilsOfOneNameApart_data();
+    void theClassTellsPupilsOfOneNameApart();
 
 private:
     void addCustomers();
@@ -74,7 +76,7 @@ void tst_traecliente::opensWithEveryCustomerByName()
     auto* grid = control<FlexGrid>(&screen, u"Grid1"_s);
 
     QCOMPARE(columnTexts(grid, 0), QStringList({u"100"_s, u"19"_s, u"1"_s, u"20"_s, u"10"_s, u"2"_s, u"15"_s, u"21"_s}));
-    QCOMPARE(rowTexts(grid, 0), QStringList({u"100"_s, u"Alvarez, Rosa"_s, u"4550100"_s}));
+    QCOMPARE(rowTexts(grid, 0), QStringList({u"100"_s, u"Alvarez, Rosa"_s, u"4550100"_s, QString()}));
     QCOMPARE(grid->Row(), 0);
     QVERIFY(Module1::id_seleccionado().isEmpty());
 
@@ -86,8 +88,8 @@ void tst_traecliente::opensWithEveryCustomerByName()
     QCOMPARE(tabOrder(7), QStringList({u"buscar1"_s, u"Combo1"_s, u"Grid1"_s, u"Command2"_s, u"Command3"_s,
                                        u"Command1"_s, u"buscar1"_s}));
 
-    const QString headings = u"  Código          Apellido y Nombre                                 Teléfono"_s;
-    QCOMPARE(headings.size(), 76);
+    const QString headings = u"  Código          Apellido y Nombre                       Teléfono      Curso"_s;
+    QCOMPARE(headings.size(), 77);
     QCOMPARE(control<QLabel>(&screen, u"Label1"_s)->text(), headings);
     QCOMPARE(control<QPushButton>(&screen, u"Command2"_s)->text(), u"Nueva Venta (F5)"_s);
     QCOMPARE(control<QPushButton>(&screen, u"Command3"_s)->text(), u"Slados (F6)"_s);
@@ -340,3 +342,45 @@ void tst_traecliente::typedKeysLeaveTheChosenRow()
 
 QTEST_MAIN(tst_traecliente)
 #include "tst_traecliente.moc"
+
+void tst_traecliente::theClassTellsPupilsOfOneNameApart_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("prefix");
+
+    QTest::newRow("by name") << u"Apellido"_s << u"Martín"_s;
+    QTest::newRow("by code") << u"Código"_s << QString();
+    QTest::newRow("by phone") << u"Telefono"_s << u"47"_s;
+}
+
+void tst_traecliente::theClassTellsPupilsOfOneNameApart()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, prefix);
+    // Two pupils of one name and one telephone (siblings' home), one with no details at all.
+    const int first = db_->addCliente(u"Martín, Lucía"_s, u"4770001"_s, u"Alumnos"_s);
+    const int second = db_->addCliente(u"Martín, Lucía"_s, u"4770001"_s, u"Alumnos"_s);
+    const int third = db_->addCliente(u"Martín, Lucía"_s, u"4770001"_s, u"Alumnos"_s);
+    db_->exec(u"INSERT INTO clientesdetalles (id_cliente,curso,avisos,alergenos,limite) VALUES (?,'3º B','','',NULL),"
+              "(?,'1º A','celíaca','gluten',20)"_s,
+              {first, second});
+    traecliente screen;
+    QVERIFY(showActive(screen));
+    QVERIFY(chooseFromList(control<QComboBox>(&screen, u"Combo1"_s), field));
+    auto* buscar1 = control<QLineEdit>(&screen, u"buscar1"_s);
+    QTest::keyClick(buscar1, Qt::Key_X);
+    QTest::keyClick(buscar1, Qt::Key_Backspace);
+    QTest::keyClicks(buscar1, prefix);
+
+    auto* grid = control<FlexGrid>(&screen, u"Grid1"_s);
+    QList<QStringList> lucias;
+    for (const QStringList& row : gridTexts(grid)) {
+        if (row.at(1) == u"Martín, Lucía"_s)
+            lucias << row;
+    }
+    QCOMPARE(lucias, (QList<QStringList>{{QString::number(first), u"Martín, Lucía"_s, u"4770001"_s, u"3º B"_s},
+                                         {QString::number(second), u"Martín, Lucía"_s, u"4770001"_s, u"1º A"_s},
+                                         {QString::number(third), u"Martín, Lucía"_s, u"4770001"_s, QString()}}));
+    // The class column is on view, beside the telephone.
+    QVERIFY(grid->ColWidth(3) > 0);
+}

@@ -123,8 +123,8 @@ void tst_localserver::firstStartCreatesTheSchemaAndLaterStartsReuseIt()
         QVERIFY(server.startedHere());
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/mariadb/mysql")));
         QCOMPARE(run(server.socketPath(), {QStringLiteral("SHOW TABLES")}),
-                 (QStringList{"anulados", "articulos", "clientes", "clientesxarticulos", "diario", "diarioitems",
-                              "operaciones"}));
+                 (QStringList{"anulados", "articulos", "articulosalergenos", "clientes", "clientesdetalles",
+                              "clientesxarticulos", "diario", "diarioitems", "diariomotivos", "operaciones"}));
         run(server.socketPath(), {QStringLiteral("INSERT INTO clientes VALUES (NULL,'Núñez','',0.00,0.00,'Otros')")});
         server.stop();
         QVERIFY(!LocalServer::answers(server.socketPath()));
