@@ -22,7 +22,8 @@ namespace {
 
 const QString databaseName = QStringLiteral("tarquel");
 const QString scratchDatabase = QStringLiteral("tarquel_bench_schema");
-const QStringList tables{QStringLiteral("clientes"), QStringLiteral("articulos"), QStringLiteral("clientesxarticulos")};
+const QStringList tables{QStringLiteral("clientes"), QStringLiteral("articulos"), QStringLiteral("clientesxarticulos"),
+                         QStringLiteral("clientesdetalles")};
 
 constexpr int rowsPerStatement = 1000;
 constexpr int rowsPerTransaction = 100000;
@@ -146,6 +147,14 @@ void Seeder::seedCustomers()
                     QString::fromLatin1(cargos[static_cast<size_t>(id) % std::size(cargos)])});
     }
     insert.finish();
+    // Two customers in three are pupils with a class, as the picker lists them.
+    BulkInsert details(db_, QStringLiteral("clientesdetalles"), {QStringLiteral("id_cliente"), QStringLiteral("curso")},
+                       rowsPerStatement);
+    for (int id = 1; id <= BenchData::customers; ++id) {
+        if (id % 3 != 0)
+            details.add({id, QString::number(id % 6 + 1) + QStringLiteral("º ") + QChar(char16_t(u'A' + id % 4))});
+    }
+    details.finish();
     db_.commit();
     Progress::say(QStringLiteral("  ") + QString::number(BenchData::customers) + QStringLiteral(" customers"));
 }

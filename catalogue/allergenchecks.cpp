@@ -11,11 +11,12 @@ QListWidget* AllergenChecks::add(Form& screen, const QString& name, int left, in
     auto* list = screen.add<QListWidget>(name, left, top, width, height);
     list->setFont(Fonts::tahoma(8.25));
     list->setSelectionMode(QAbstractItemView::NoSelection);
+    // A name too long for the list is read whole in its tip; the list scrolls up and down only.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < Alergenos::count; ++i) {
         auto* item = new QListWidgetItem(Alergenos::name(i), list);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
-        // The whole name, where the list is too narrow for it.
         item->setToolTip(Alergenos::name(i));
     }
     return list;

@@ -102,7 +102,7 @@ void articulos::buildControls()
     // The search field holds the focus when the screen opens; the entry fields come after the
     // buttons, backwards, then "Imprimir Lista" and "Códigos Repetidos".
     // What the article contains, beside the list.
-    addLabel(QStringLiteral("alergenoslabel"), QStringLiteral("Alérgenos que contiene"), 7320, 1200, 1695, 255,
+    addLabel(QStringLiteral("alergenoslabel"), QStringLiteral("Alérgenos"), 7320, 1200, 1695, 255,
              Fonts::verdana(8.25));
     alergenos_ = AllergenChecks::add(*this, QStringLiteral("alergenos"), 7320, 1440, 1695, 1920);
 

@@ -119,6 +119,8 @@ void ventas::buildControls()
     avisos_ = addLabel(QStringLiteral("avisos"), QString(), 3960, 6840, 3660, 1080, Fonts::verdana(14.25, true),
                        Qt::AlignLeft | Qt::AlignVCenter, QColor(255, 0, 0));
     avisos_->setWordWrap(true);
+    avisos_->setAttribute(Qt::WA_TranslucentBackground, false);
+    avisos_->setAttribute(Qt::WA_NoSystemBackground, false);
     avisos_->setAutoFillBackground(true);
     setColour(avisos_, QPalette::Window, Qt::white);
     avisos_->setContentsMargins(6, 2, 6, 2);

@@ -348,7 +348,7 @@ void tst_traecliente::theClassTellsPupilsOfOneNameApart_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("prefix");
 
-    QTest::newRow("by name") << u"Apellido"_s << u"Martín"_s;
+    QTest::newRow("by name") << u"Apellido"_s << u"Mart"_s;
     QTest::newRow("by code") << u"Código"_s << QString();
     QTest::newRow("by phone") << u"Telefono"_s << u"47"_s;
 }
