@@ -275,14 +275,16 @@ void tst_listscreens::keyboardOrder_data()
 
     // The customer screen opens on its grid and skips its id box; the article screen opens on
     // the search field, and reaches its entry fields after the buttons, backwards. The import and
-    // export buttons come last on both.
+    // export buttons come last on both. The customer's details follow its group, the article's
+    // allergens its code.
     QTest::newRow("clientes") << "clientes" << 4 << false
                               << texts({"Grid1", "buscar1", "Combo1", "apellido", "telefono", "Command4", "Command3",
-                                        "Command2", "Command1", "cargobox", "importar", "exportar", "Grid1"});
+                                        "Command2", "Command1", "cargobox", "curso", "limite", "avisos", "alergenos",
+                                        "importar", "exportar", "Grid1"});
     QTest::newRow("articulos") << "articulos" << 2 << true
                                << texts({"Combo1", "buscar1", "Grid1", "Command1", "Command2", "Command3",
-                                         "Command4", "precio", "descripcion", "codigo", "Command5", "Command6",
-                                         "importar", "exportar", "Combo1"});
+                                         "Command4", "precio", "descripcion", "codigo", "alergenos", "Command5",
+                                         "Command6", "importar", "exportar", "Combo1"});
 }
 
 void tst_listscreens::keyboardOrder()
