@@ -124,7 +124,8 @@ void tst_localserver::firstStartCreatesTheSchemaAndLaterStartsReuseIt()
         QVERIFY(QFile::exists(home.path() + QStringLiteral("/mariadb/mysql")));
         QCOMPARE(run(server.socketPath(), {QStringLiteral("SHOW TABLES")}),
                  (QStringList{"anulados", "articulos", "articulosalergenos", "clientes", "clientesdetalles",
-                              "clientesxarticulos", "diario", "diarioitems", "diariomotivos", "operaciones"}));
+                              "clientesxarticulos", "diario", "diarioitems", "diariomotivos", "operaciones",
+                              "preciosventa"}));
         run(server.socketPath(), {QStringLiteral("INSERT INTO clientes VALUES (NULL,'Núñez','',0.00,0.00,'Otros')")});
         server.stop();
         QVERIFY(!LocalServer::answers(server.socketPath()));
