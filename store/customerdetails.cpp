@@ -141,10 +141,14 @@ SheetTable CustomerDetailsRecords::sheet(const QList<SobreLimite>& lista)
                       {QStringLiteral("Límite"), Kind::Amount},
                       {QStringLiteral("Debe"), Kind::Amount},
                       {QStringLiteral("Excede"), Kind::Amount}},
+                     {},
                      {}};
+    Money debe;
     for (const SobreLimite& cliente : lista) {
         table.rows.append({cliente.id, cliente.nombre, cliente.curso, cliente.telefono, cliente.limite.text(),
                            cliente.debe.text(), (cliente.debe - cliente.limite).text()});
+        debe += cliente.debe;
     }
+    table.totals.append({QStringLiteral("Total"), QString::number(lista.size()), debe.text()});
     return table;
 }
