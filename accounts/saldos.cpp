@@ -123,6 +123,8 @@ saldos::saldos(const Customer& customer, QWidget* over)
 
     connect(Command1_, &QPushButton::clicked, this, &saldos::Command1_Click);
     connect(Command2_, &QPushButton::clicked, this, &saldos::Command2_Click);
+    // Enter in the amount box pays, as the button does.
+    connect(ingresar_, &QLineEdit::returnPressed, this, &saldos::Command2_Click);
     connect(Command3_, &QPushButton::clicked, this, &saldos::Command3_Click);
     connect(Command4_, &QPushButton::clicked, this, &saldos::Command4_Click);
     connect(Command5_, &QPushButton::clicked, this, &saldos::Command5_Click);
@@ -179,10 +181,11 @@ void saldos::Command1_Click()
 
 void saldos::Command2_Click()
 {
-    const TypedAmount leido = Money::fromTyped(ingresar_->text());
+    const TypedAmount leido = Money::fromTyped(ingresar_->text(), NumberText::Sign::Refused);
     if (leido.kind == TypedAmount::Kind::NotANumber) {
-        MsgBox::show(QStringLiteral("El monto a pagar debe ser un solo número, con coma o punto para los "
-                                    "centavos (por ejemplo 12,50 o 12.50). No se cobró nada."),
+        MsgBox::show(NumberText::notUnderstood(ingresar_->text(), leido.why)
+                         + QStringLiteral("El monto a pagar debe ser un solo número, con coma o punto para los "
+                                          "centavos (por ejemplo 12,50 o 12.50). No se cobró nada."),
                      MsgBox::OkOnly, {}, this);
         ingresar_->setFocus();
         return;
@@ -302,9 +305,25 @@ void saldos::Command5_Click()
         items.append(mostrados_[row].toLongLong());
         total += Money::fromText(Grid1_->TextMatrix(row, 4)).value_or(Money());
     }
+    // One item of several units can lose part of them: 2 of the 3 muffins.
+    std::optional<Money> parte;
+    if (items.size() == 1) {
+        const std::optional<Money> tiene = Money::fromText(Grid1_->TextMatrix(first, 2));
+        if (tiene && *tiene != Money::fromUnits(Money::unitsPerWhole)) {
+            bool cancelled = false;
+            parte = askPart(Grid1_->TextMatrix(first, 1).trimmed(), *tiene, cancelled);
+            if (cancelled)
+                return;
+            if (parte && *parte >= *tiene)
+                parte.reset();
+            if (parte)
+                total = Anulacion::parteDe(total, *tiene, *parte);
+        }
+    }
     const QString pregunta =
         items.size() == 1
-            ? QString(QStringLiteral("¿Anular ") + Grid1_->TextMatrix(first, 1).trimmed() + QStringLiteral(" del ")
+            ? QString(QStringLiteral("¿Anular ") + (parte ? parte->text() + QStringLiteral(" de ") : QString())
+                      + Grid1_->TextMatrix(first, 1).trimmed() + QStringLiteral(" del ")
                       + Grid1_->TextMatrix(first, 0) + QStringLiteral(" ($ ") + total.text() + QStringLiteral(")?"))
             : QString(QStringLiteral("¿Anular estos ") + QString::number(items.size()) + QStringLiteral(" artículos ($ ")
                       + total.text() + QStringLiteral(")?"));
@@ -320,7 +339,10 @@ void saldos::Command5_Click()
     Anulacion::Resultado hecho;
     const bool done = ErrorReport::guard(
         [&] {
-            hecho = Anulacion::anular(customer_.id, items, motivo->trimmed(), QDate::currentDate(), Operacion::nuevaClave());
+            hecho = parte ? Anulacion::anularParte(customer_.id, items.first(), *parte, motivo->trimmed(),
+                                                   QDate::currentDate(), Operacion::nuevaClave())
+                          : Anulacion::anular(customer_.id, items, motivo->trimmed(), QDate::currentDate(),
+                                              Operacion::nuevaClave());
         },
         this);
     // Whatever came of it, the list shows the account as the server has it now.
@@ -339,6 +361,35 @@ void saldos::Command5_Click()
     else if (hecho.desenlace == Anulacion::Desenlace::AnuladoTrasCorte)
         MsgBox::show(QStringLiteral("Se cortó la conexión con el servidor, pero la anulación quedó registrada."),
                      MsgBox::OkOnly, {}, this);
+}
+
+std::optional<Money> saldos::askPart(const QString& articulo, Money tiene, bool& cancelled)
+{
+    const QString pregunta = QStringLiteral("¿Cuántos de ") + articulo + QStringLiteral(" anular? Hay ") + tiene.text()
+                             + QStringLiteral("; sin escribir nada se anulan todos.");
+    for (;;) {
+        const std::optional<QString> typed = InputBox::ask(pregunta, 20, this);
+        if (!typed) {
+            cancelled = true;
+            return std::nullopt;
+        }
+        const TypedAmount leido = Money::fromTyped(*typed, NumberText::Sign::Refused);
+        if (leido.kind == TypedAmount::Kind::Empty)
+            return std::nullopt;
+        QString problema;
+        if (leido.kind == TypedAmount::Kind::NotANumber)
+            problema = NumberText::notUnderstood(*typed, leido.why);
+        else if (leido.kind != TypedAmount::Kind::Number || leido.value > tiene)
+            problema = QStringLiteral("Hay solo ") + tiene.text() + QStringLiteral(". ");
+        else if (!(leido.value > Money()))
+            problema = QStringLiteral("La cantidad debe ser mayor que 0. ");
+        else if (leido.value.units() % (Money::unitsPerWhole / 1000) != 0)
+            problema = QStringLiteral("La cantidad lleva a lo sumo tres decimales. ");
+        if (problema.isEmpty())
+            return leido.value;
+        MsgBox::show(problema + QStringLiteral("No se anuló nada todavía: escriba cuántos anular."), MsgBox::OkOnly, {},
+                     this);
+    }
 }
 
 void saldos::Command6_Click()

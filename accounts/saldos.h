@@ -48,6 +48,9 @@ public:
 private:
     // Reads the list and the amount owed; a failure is thrown as DbError.
     void recargar();
+    // How much of an item of several units to annul: none for all of it (or cancelled, said in
+    // cancelled). A quantity not understood is asked again.
+    std::optional<Money> askPart(const QString& articulo, Money tiene, bool& cancelled);
     // The payment met a lost connection and its outcome is unknown: said, and kept with its key.
     void outcomeUnknown(const DbError& error, Money monto);
 

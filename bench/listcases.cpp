@@ -15,6 +15,7 @@
 #include "sales/traecliente.h"
 #include "toolkit/flexgrid.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
@@ -166,15 +167,34 @@ CaseResult ListCases::accountOpening()
 CaseResult ListCases::pickerKeystroke(const QString& name, const QString& before, QChar key)
 {
     const bool narrow = before.size() > 3;
-    CaseResult result{name, 0, 0, 0,
-                      narrow ? CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 10} : withinFloor, {}};
+    return keystroke({name, 0, 0, 0, narrow ? CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 10} : withinFloor,
+                      {}},
+                     QString(), before, key);
+}
+
+CaseResult ListCases::pickerContainsKeystroke(const QString& name, const QString& before, QChar key)
+{
+    // Every row is looked at; what the operator waits for is the time itself.
+    return keystroke({name, 0, 0, 0, CaseResult::Target{CaseResult::Target::Kind::Milliseconds, 30}, {}},
+                     QStringLiteral("Contiene"), before, key);
+}
+
+CaseResult ListCases::keystroke(CaseResult result, const QString& field, const QString& before, QChar key)
+{
+    const bool narrow = result.target && result.target->kind == CaseResult::Target::Kind::Milliseconds;
     auto picker = std::make_unique<traecliente>(context_.host);
     picker->show();
     FlexGrid* grid = gridOf(picker.get());
     Measure::settle(grid->viewport());
     auto* buscar1 = picker->findChild<QLineEdit*>(QStringLiteral("buscar1"));
+    if (!field.isEmpty()) {
+        auto* combo = picker->findChild<QComboBox*>(QStringLiteral("Combo1"));
+        combo->setCurrentIndex(combo->findText(field));
+        if (combo->currentText() != field)
+            throw std::runtime_error(QString(QStringLiteral("the picker offers no field ") + field).toStdString());
+    }
     const char typed = key.toLatin1();
-    const QString pattern = before + key + QLatin1Char('%');
+    const QString pattern = (field.isEmpty() ? QString() : QStringLiteral("%")) + before + key + QLatin1Char('%');
 
     int shown = 0;
     const Measure::Medians medians = Measure::compare(

@@ -14,6 +14,8 @@ public:
     CaseResult pickerOpening();
     // One key typed into the picker's search box, after `before`.
     CaseResult pickerKeystroke(const QString& name, const QString& before, QChar key);
+    // The same with "Contiene" chosen: the text is looked for anywhere in the name.
+    CaseResult pickerContainsKeystroke(const QString& name, const QString& before, QChar key);
     // The article screen opening with every article listed.
     CaseResult articlesOpening();
     // The account screen opening for the customer with 5,000 unpaid items.
@@ -29,5 +31,9 @@ public:
     CaseResult historyOpening();
 
 private:
+    // One key typed into the picker's search box after `before`, with the field chosen (empty:
+    // the one it opens with), against the same statement alone.
+    CaseResult keystroke(CaseResult result, const QString& field, const QString& before, QChar key);
+
     const CaseContext& context_;
 };

@@ -45,7 +45,8 @@ namespace {
 
 // Every case's key, in the order the cases run.
 const QStringList caseKeys{
-    QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("articles"),
+    QStringLiteral("picker"), QStringLiteral("narrow"), QStringLiteral("wide"), QStringLiteral("contains-narrow"),
+    QStringLiteral("contains-wide"), QStringLiteral("articles"),
     QStringLiteral("articles-refresh"), QStringLiteral("account"), QStringLiteral("account-refresh"),
     QStringLiteral("debtors"), QStringLiteral("takings"), QStringLiteral("history"), QStringLiteral("scan"),
     QStringLiteral("payment"), QStringLiteral("save"), QStringLiteral("journal-payment"), QStringLiteral("journal-save"),
@@ -205,6 +206,18 @@ int main(int argc, char** argv)
              [&] {
                  return lists.pickerKeystroke(QStringLiteral("One key in `buscar1`, prefix matching 10,000 customers"),
                                               BenchData::widePrefixBefore(), BenchData::wideKey());
+             }},
+            {QStringLiteral("contains-narrow"),
+             [&] {
+                 return lists.pickerContainsKeystroke(
+                     QStringLiteral("One key in `buscar1`, \"Contiene\": a first name of 1,000 customers"),
+                     QStringLiteral("GRACIEL"), QLatin1Char('A'));
+             }},
+            {QStringLiteral("contains-wide"),
+             [&] {
+                 return lists.pickerContainsKeystroke(
+                     QStringLiteral("One key in `buscar1`, \"Contiene\": a second surname of 10,000 customers"),
+                     QStringLiteral(" SOS"), QLatin1Char('A'));
              }},
             {QStringLiteral("articles"), [&] { return lists.articlesOpening(); }},
             {QStringLiteral("articles-refresh"), [&] { return lists.articlesRefresh(); }},

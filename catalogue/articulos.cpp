@@ -131,9 +131,11 @@ void articulos::connectHandlers()
 
 void articulos::actualizar()
 {
+    // Whatever comes of the read, no article stays chosen: a save after it adds a new one. A
+    // failed read keeps what was typed.
+    choose({});
     if (repetidos_ && listRepeated()) {
         borracampos();
-        Module1::id_seleccionado().clear();
         return;
     }
     // A search field that names no column (a field name half typed) runs no statement: the
@@ -141,7 +143,12 @@ void articulos::actualizar()
     if (list_->actualizar() == SearchList::Outcome::Failed)
         return;
     borracampos();
-    Module1::id_seleccionado().clear();
+}
+
+void articulos::choose(const QString& id)
+{
+    elegido_ = id;
+    Module1::id_seleccionado() = id;
 }
 
 void articulos::borracampos()
@@ -181,7 +188,7 @@ void articulos::Grid1_DblClick()
     TypedText::show(codigo_, Grid1_->TextMatrix(row, 1));
     TypedText::show(descripcion_, Grid1_->TextMatrix(row, 2));
     TypedText::show(precio_, Grid1_->TextMatrix(row, 3));
-    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    choose(Grid1_->TextMatrix(row, 0));
     ErrorReport::guard([&] { AllergenChecks::show(alergenos_, ArticleAllergenRecords::read(Grid1_->TextMatrix(row, 0))); },
                        this);
 }
@@ -197,7 +204,7 @@ void articulos::Command2_Click()
     // next save with a description changes it.
     if (!ArticleRules::hasDescription(descripcion_->text())) {
         if (list_->hasCurrentRow())
-            Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
+            choose(Grid1_->TextMatrix(Grid1_->Row(), 0));
         return;
     }
     const QString priceProblem = ArticleRules::priceRefusal(precio_->text());
@@ -211,7 +218,7 @@ void articulos::Command2_Click()
     ErrorReport::guard(
         [&] {
             const PriceQuestion::Answer answer =
-                PriceQuestion::ask(Module1::id_seleccionado(), descripcion_->text(), price, this);
+                PriceQuestion::ask(elegido_, descripcion_->text(), price, this);
             if (!answer.save) {
                 precio_->setFocus();
                 return;
@@ -219,7 +226,7 @@ void articulos::Command2_Click()
             // A code another article has would make one scan charge both: refused, and what was
             // typed stays to be mended.
             const std::optional<Article> taken = ArticleRecords::saveUnlessCodeTaken(
-                Module1::id_seleccionado(), codigo_->text(), descripcion_->text(), price, answer.cobrarImpagosAlNuevo,
+                elegido_, codigo_->text(), descripcion_->text(), price, answer.cobrarImpagosAlNuevo,
                 AllergenChecks::checked(alergenos_));
             if (taken) {
                 MsgBox::show(CatalogueMessages::codeTaken(codigo_->text(), *taken), MsgBox::OkOnly, {}, this);
@@ -237,7 +244,7 @@ void articulos::showStoredPrice()
     // as soon as it is left, before anything is saved.
     const QString typed = precio_->text();
     const std::optional<QString> stored = ArticleRecords::storedPrice(typed);
-    if (stored && Money::fromText(*stored) != Money::fromTyped(typed).value)
+    if (stored && Money::fromText(*stored) != Money::fromTyped(typed, NumberText::Sign::Allowed).value)
         precio_->setText(*stored);
 }
 
@@ -246,7 +253,8 @@ void articulos::Command3_Click()
     if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
-    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    const QString id = Grid1_->TextMatrix(row, 0);
+    choose(id);
     const QString nombre = Grid1_->TextMatrix(row, 2);
     // The question names the article of the current row, whatever the entry fields show; Enter
     // answers No.
@@ -256,7 +264,7 @@ void articulos::Command3_Click()
     ErrorReport::guard(
         [&] {
             if (confirmed) {
-                const Borrado borrado = ArticleRecords::removeUnlessSold(Module1::id_seleccionado());
+                const Borrado borrado = ArticleRecords::removeUnlessSold(id);
                 if (!borrado.hecho)
                     MsgBox::show(CatalogueMessages::articleSold(nombre, borrado), MsgBox::OkOnly, {}, this);
             }
@@ -270,7 +278,7 @@ void articulos::Command4_Click()
     // Empty fields are a new article: the one chosen before is let go, so that saving never
     // overwrites it.
     borracampos();
-    Module1::id_seleccionado().clear();
+    choose({});
 }
 
 void articulos::Command5_Click()
@@ -299,7 +307,7 @@ void articulos::Command6_Click()
         return;
     }
     borracampos();
-    Module1::id_seleccionado().clear();
+    choose({});
 }
 
 bool articulos::listRepeated()

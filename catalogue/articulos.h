@@ -57,7 +57,11 @@ private:
     void showStoredPrice();
     // Shows the repeated codes; false, with the usual list left to show, when there are none.
     bool listRepeated();
+    // The article this screen chose (none: empty); id_seleccionado follows it.
+    void choose(const QString& id);
 
+    // The article the save changes: chosen on this screen, let go at every listing.
+    QString elegido_;
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QPushButton* Command5_ = nullptr;

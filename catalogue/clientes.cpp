@@ -164,12 +164,18 @@ void clientes::connectHandlers()
 
 void clientes::actualizar()
 {
-    // A search field that names no column runs no statement: the list stays, but the screen
-    // still returns to entering a new customer.
-    if (list_->actualizar() == SearchList::Outcome::Failed)
-        return;
-    borracampos();
-    Module1::id_seleccionado().clear();
+    // Whatever comes of the read, no customer stays chosen: a save after it adds a new one. A
+    // failed read keeps what was typed, to be saved once the list can be read.
+    const SearchList::Outcome outcome = list_->actualizar();
+    choose({});
+    if (outcome != SearchList::Outcome::Failed)
+        borracampos();
+}
+
+void clientes::choose(const QString& id)
+{
+    elegido_ = id;
+    Module1::id_seleccionado() = id;
 }
 
 void clientes::borracampos()
@@ -209,7 +215,7 @@ void clientes::Grid1_Click()
     TypedText::show(apellido_, Grid1_->TextMatrix(row, 1));
     TypedText::show(telefono_, Grid1_->TextMatrix(row, 2));
     TypedText::show(cargobox_, Grid1_->TextMatrix(row, 3));
-    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    choose(Grid1_->TextMatrix(row, 0));
     ErrorReport::guard(
         [&] {
             const DetallesCliente detalles = CustomerDetailsRecords::read(codigo_->text());
@@ -240,16 +246,11 @@ void clientes::Command2_Click()
     }
     ErrorReport::guard(
         [&] {
-            // The customer to change is the one whose id the codigo box shows; its details are
-            // stored with it.
-            const QString id = Module1::id_seleccionado().isEmpty() ? QString() : codigo_->text();
-            if (!Module1::id_seleccionado().isEmpty() && id.isEmpty()) {
-                // No customer is shown: the change finds no one, as the row is gone.
-                CustomerRecords::change(id, apellido_->text(), telefono_->text(), cargobox_->currentText());
-            } else {
-                CustomerDetailsRecords::saveWithCustomer(id, apellido_->text(), telefono_->text(),
-                                                         cargobox_->currentText(), detalles);
-            }
+            // The customer to change is the one this screen chose, whose id the codigo box shows
+            // (none: a new customer); a key another screen left is never taken for it. Its
+            // details are stored with it.
+            CustomerDetailsRecords::saveWithCustomer(elegido_, apellido_->text(), telefono_->text(),
+                                                     cargobox_->currentText(), detalles);
             actualizar();
         },
         this);
@@ -260,17 +261,18 @@ void clientes::Command3_Click()
     if (!list_->hasCurrentRow())
         return;
     const int row = Grid1_->Row();
-    Module1::id_seleccionado() = Grid1_->TextMatrix(row, 0);
+    const QString id = Grid1_->TextMatrix(row, 0);
+    choose(id);
     const QString nombre = Grid1_->TextMatrix(row, 1);
     // The question names the customer of the current row, whatever the entry fields show; Enter
     // answers No.
-    const bool confirmed = MsgBox::show(CatalogueMessages::deleteCustomer(Module1::id_seleccionado(), nombre),
+    const bool confirmed = MsgBox::show(CatalogueMessages::deleteCustomer(id, nombre),
                                         MsgBox::YesNo | MsgBox::DefaultNo, QStringLiteral("Ayuda"), this)
                            == MsgBox::Yes;
     ErrorReport::guard(
         [&] {
             if (confirmed) {
-                const Borrado borrado = CustomerRecords::removeUnlessOwing(Module1::id_seleccionado());
+                const Borrado borrado = CustomerRecords::removeUnlessOwing(id);
                 if (!borrado.hecho)
                     MsgBox::show(CatalogueMessages::customerOwes(nombre, borrado), MsgBox::OkOnly, {}, this);
             }
@@ -283,7 +285,7 @@ void clientes::Command4_Click()
 {
     // Empty fields are a new customer: the one chosen before is let go.
     borracampos();
-    Module1::id_seleccionado().clear();
+    choose({});
 }
 
 void clientes::importar_Click()

@@ -51,7 +51,11 @@ private:
     void buildControls();
     void buildDetails();
     void connectHandlers();
+    // The customer this screen chose (none: empty); id_seleccionado follows it.
+    void choose(const QString& id);
 
+    // The customer the save changes: chosen on this screen, let go at every listing.
+    QString elegido_;
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
     QLabel* Label2_ = nullptr;

@@ -94,20 +94,16 @@ std::optional<Money> Money::fromDigits(const NumberText::Digits& number)
     return Money(number.negative ? -units : units);
 }
 
-TypedAmount Money::fromTyped(QStringView typed)
+TypedAmount Money::fromTyped(QStringView typed, NumberText::Sign sign)
 {
-    const std::optional<NumberText::Digits> number =
-        NumberText::wholeNumber(typed, NumberText::DecimalMark::PointOrComma);
-    if (!number) {
-        const bool blank = std::all_of(typed.cbegin(), typed.cend(), [](QChar c) {
-            return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
-        });
-        return {blank ? TypedAmount::Kind::Empty : TypedAmount::Kind::NotANumber, {}};
-    }
+    QString why;
+    const std::optional<NumberText::Digits> number = NumberText::typedNumber(typed, sign, &why);
+    if (!number)
+        return {why.isEmpty() ? TypedAmount::Kind::Empty : TypedAmount::Kind::NotANumber, {}, why};
     const std::optional<Money> value = fromDigits(*number);
     if (!value)
-        return {TypedAmount::Kind::TooLarge, {}};
-    return {TypedAmount::Kind::Number, *value};
+        return {TypedAmount::Kind::TooLarge, {}, {}};
+    return {TypedAmount::Kind::Number, *value, {}};
 }
 
 Money Money::product(Money price, Money quantity)

@@ -33,8 +33,9 @@ public:
     // A number as NumberText reads it, under the same limit and rounding.
     static std::optional<Money> fromDigits(const NumberText::Digits& number);
 
-    // What the operator typed into an amount, price or quantity box: "3,75" and "3.75" alike.
-    static struct TypedAmount fromTyped(QStringView typed);
+    // What the operator typed into an amount, price or quantity box: "3,75" and "3.75" alike,
+    // digits and one decimal mark alone (NumberText::typedNumber).
+    static struct TypedAmount fromTyped(QStringView typed, NumberText::Sign sign);
 
     // A price times a quantity; exact for two and three decimals, else rounded half to even.
     static Money product(Money price, Money quantity);
@@ -70,9 +71,11 @@ struct TypedAmount {
     enum class Kind {
         Number,
         Empty,       // nothing but blanks
-        NotANumber,  // not one number: "1.234,50", "3,7,5", "abc", "12abc"
+        NotANumber,  // not one number: "1.234,50", "3,7,5", "abc", "12abc", "12 50", "1e3"
         TooLarge,
     };
     Kind kind = Kind::Empty;
     Money value;
+    // For a text that is not a number: what was not understood, to say so.
+    QString why;
 };

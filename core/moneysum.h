@@ -7,12 +7,27 @@
 #include <QStringView>
 #include <QVariant>
 
+#include <stdexcept>
+
+// A sum met a value that is no amount: it stops there rather than leave the value out.
+class UnreadableAmount : public std::runtime_error {
+public:
+    explicit UnreadableAmount(const QString& text);
+    // The value as it was met.
+    const QString& text() const { return text_; }
+    // What the operator is told, in Spanish.
+    QString explanation() const;
+
+private:
+    QString text_;
+};
+
 // Amounts added up exactly, item after item: what a customer owes, what was paid, what was sold.
 // Every screen, listing and report adds by this one rule, so that they never disagree.
 class MoneySum {
 public:
-    // Adds an amount written as decimal text (Money::fromText); a text that is no amount adds
-    // nothing.
+    // Adds an amount written as decimal text (Money::fromText); a text that is no amount throws
+    // UnreadableAmount, so that a total never leaves a value out unsaid.
     void add(QStringView amountText);
 
     // Adds an amount as the database gives it (a decimal, an integer); returns the plain decimal

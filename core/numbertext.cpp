@@ -281,6 +281,60 @@ std::optional<Digits> wholeNumber(QStringView text, DecimalMark mark)
     return digits;
 }
 
+std::optional<Digits> typedNumber(QStringView text, Sign sign, QString* why)
+{
+    auto refuse = [why](const QString& reason) -> std::optional<Digits> {
+        if (why)
+            *why = reason;
+        return std::nullopt;
+    };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isBlank(text[begin]))
+        ++begin;
+    while (end > begin && isBlank(text[end - 1]))
+        --end;
+    if (begin == end)
+        return refuse(QString());
+    Digits number;
+    qsizetype i = begin;
+    if (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')) {
+        if (sign == Sign::Refused)
+            return refuse(QStringLiteral("no lleva signo"));
+        number.negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    qsizetype decimals = -1;  // none until the decimal mark
+    for (; i < end; ++i) {
+        const QChar c = text[i];
+        if (isAsciiDigit(c)) {
+            number.digits.append(static_cast<char>(c.unicode()));
+            if (decimals >= 0)
+                ++decimals;
+        } else if (c == QLatin1Char(',') || c == QLatin1Char('.')) {
+            if (decimals >= 0)
+                return refuse(QStringLiteral("lleva más de una coma o punto"));
+            decimals = 0;
+        } else if (isBlank(c)) {
+            return refuse(QStringLiteral("lleva un espacio en medio"));
+        } else if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            return refuse(sign == Sign::Refused ? QStringLiteral("no lleva signo")
+                                                : QStringLiteral("el signo va solo al principio"));
+        } else {
+            return refuse(QStringLiteral("\"%1\" no es una cifra").arg(c));
+        }
+    }
+    if (number.digits.isEmpty())
+        return refuse(QStringLiteral("no tiene cifras"));
+    number.exponent = decimals > 0 ? -decimals : 0;
+    return number;
+}
+
+QString notUnderstood(QStringView typed, const QString& why)
+{
+    return QStringLiteral("No se entiende \"%1\": %2. ").arg(typed.trimmed(), why);
+}
+
 QString fromDouble(double value)
 {
     if (!std::isfinite(value) || value == 0)

@@ -43,6 +43,21 @@ struct Digits {
 // "12abc", "").
 std::optional<Digits> wholeNumber(QStringView text, DecimalMark mark);
 
+// Whether a typed number may carry a sign: a price may be negative, an amount paid or a
+// quantity may not.
+enum class Sign { Refused, Allowed };
+
+// A number as the operator types it into an amount, price or quantity box: digits with at most
+// one decimal mark ("," or "."), and where the sign is allowed a "-" or "+" before them; blanks
+// around the number are left aside. Nothing else is read: not "12 50", "0x1A", "&H1A", "1e3",
+// "1.234,50". None then, with what was not understood in why (Spanish, to follow a colon);
+// none for a text of blanks alone, with why empty.
+std::optional<Digits> typedNumber(QStringView text, Sign sign, QString* why = nullptr);
+
+// The start of a refusal of a typed number: the text and what was not understood in it
+// ("No se entiende "12 50": lleva un espacio en medio. "), for the rule to follow.
+QString notUnderstood(QStringView typed, const QString& why);
+
 // An ASCII text seen as plain decimal text: a decimal as the database writes it (-12.50, 20.00)
 // without its trailing zeros (-12.5, 20); any other ASCII text as it is. None for a text with
 // a character beyond ASCII, which fromValue judges.

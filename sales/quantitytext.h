@@ -14,4 +14,7 @@ namespace QuantityText {
 // 0, -2, 1,2,5) is refused: none.
 std::optional<QString> read(const QString& text);
 
+// Why read refuses the text, in Spanish: what was not understood, or the limit it passes.
+QString refusal(const QString& text);
+
 } // namespace QuantityText

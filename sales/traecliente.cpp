@@ -63,7 +63,8 @@ void traecliente::buildControls()
 
     list_ = new SearchList(*this, listDescription());
     Grid1_ = list_->Grid1();
-    Grid1_->verticalHeader()->setDefaultSectionSize(Grid1_->fontMetrics().height() + 4);
+    // High enough for an accent over a capital: "Álvarez", "Íñigo".
+    Grid1_->fitRowsToFont(4);
     Grid1_->setBackColorSel(QColor(0, 0, 192));
     Grid1_->setForeColorSel(palette().color(QPalette::HighlightedText));
 
@@ -100,6 +101,8 @@ void traecliente::buildMenu()
 void traecliente::connectHandlers()
 {
     connect(list_, &SearchList::prefixChanged, this, &traecliente::buscar1_Change);
+    // Enter in the search box opens the sale for the highlighted row, as F5 does.
+    connect(list_->buscar1(), &QLineEdit::returnPressed, this, &traecliente::nueva_venta);
     // Only typing raises the change: choosing an entry from the list does not refresh.
     connect(list_, &SearchList::fieldChanged, this, &traecliente::Combo1_Change);
     connect(Command2_, &QPushButton::clicked, this, &traecliente::Command2_Click);
@@ -111,24 +114,30 @@ void traecliente::connectHandlers()
 
 void traecliente::Saldo()
 {
-    if (!chooseCustomer())
+    // The customer goes from the highlighted row straight to the next screen; the program-wide
+    // key only follows it, for whoever reads it there.
+    const std::optional<Customer> customer = highlightedCustomer();
+    if (!customer)
         return;
-    ErrorReport::guard([&] { handOver(Navigator::account(chosenCustomer(), over())); }, this);
+    Module1::id_seleccionado() = customer->id;
+    ErrorReport::guard([&] { handOver(Navigator::account(*customer, over())); }, this);
 }
 
 void traecliente::nueva_venta()
 {
-    if (!chooseCustomer())
+    const std::optional<Customer> customer = highlightedCustomer();
+    if (!customer)
         return;
-    handOver(Navigator::sale(chosenCustomer(), over()));
+    Module1::id_seleccionado() = customer->id;
+    handOver(Navigator::sale(*customer, over()));
 }
 
 void traecliente::actualizar()
 {
-    // A text that names no field leaves the list, and the chosen customer, as they are until it
-    // names one again.
-    if (list_->actualizar() == SearchList::Outcome::Listed)
-        Module1::id_seleccionado().clear();
+    // A text that names no field leaves the list as it is until it names one again; whatever
+    // came of the read, no customer is chosen until F5 or F6 chooses the highlighted one.
+    list_->actualizar();
+    Module1::id_seleccionado().clear();
 }
 
 void traecliente::Form_Load()
@@ -172,15 +181,10 @@ void traecliente::Command1_Click()
     unload();
 }
 
-bool traecliente::chooseCustomer()
+std::optional<Customer> traecliente::highlightedCustomer() const
 {
-    if (Grid1_->Rows() == 0)
-        return false;
-    Module1::id_seleccionado() = Grid1_->TextMatrix(Grid1_->Row(), 0);
-    return true;
-}
-
-Customer traecliente::chosenCustomer() const
-{
-    return {Module1::id_seleccionado(), Grid1_->TextMatrix(Grid1_->Row(), 1)};
+    if (!list_->hasCurrentRow())
+        return std::nullopt;
+    const int row = Grid1_->Row();
+    return Customer{Grid1_->TextMatrix(row, 0), Grid1_->TextMatrix(row, 1)};
 }

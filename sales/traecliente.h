@@ -4,6 +4,8 @@
 #include "store/customerrecords.h"
 #include "toolkit/form.h"
 
+#include <optional>
+
 class FlexGrid;
 class QAction;
 class QMenu;
@@ -38,10 +40,9 @@ private:
     void buildControls();
     void buildMenu();
     void connectHandlers();
-    // Sets id_seleccionado to the customer under the current row; false on an empty list.
-    bool chooseCustomer();
-    // The customer chooseCustomer chose, as the next screen receives it.
-    Customer chosenCustomer() const;
+    // The customer of the grid's highlighted row, as the next screen receives it; none on an
+    // empty list.
+    std::optional<Customer> highlightedCustomer() const;
 
     SearchList* list_ = nullptr;
     FlexGrid* Grid1_ = nullptr;

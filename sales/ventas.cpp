@@ -95,6 +95,10 @@ void ventas::buildControls()
     error_ = addLabel(QStringLiteral("error"), QStringLiteral("Código Desconocido !!"), 240, 7320, 3975, 375,
                       Fonts::verdana(15.75, true), Qt::AlignLeft | Qt::AlignTop, QColor(255, 0, 0));
     error_->hide();
+    // The quantity given for the next article, beside the box, until a scan takes it.
+    cantidad_ = addLabel(QStringLiteral("cantidad"), QString(), 3960, 6900, 3600, 375, Fonts::verdana(12, true),
+                         Qt::AlignLeft | Qt::AlignTop, highlightText());
+    cantidad_->hide();
 
     addLabel(QStringLiteral("Label7"), QStringLiteral("Total $"), 7710, 6960, 1695, 525,
              Fonts::verdana(21.75, true), Qt::AlignRight | Qt::AlignTop, highlightText());
@@ -217,7 +221,7 @@ void ventas::lookUpCode()
                 Grid1_->setTopRow(last);
             }
             showTotal();
-            cant_->setText(QStringLiteral("1"));
+            setQuantity(QStringLiteral("1"));
             Text1_->clear();
             Text1_->setFocus();
         },
@@ -230,13 +234,30 @@ void ventas::takeQuantity()
     // A refused quantity is no quantity: the next article is taken once, not with a quantity
     // set before that the operator can no longer see.
     if (const std::optional<QString> read = QuantityText::read(quantity)) {
-        cant_->setText(*read);
+        setQuantity(*read);
     } else {
-        cant_->setText(QStringLiteral("1"));
+        setQuantity(QStringLiteral("1"));
+        showQuantityNote(QuantityText::refusal(quantity), QColor(255, 0, 0));
         Beep::sound();
     }
     Text1_->clear();
     Text1_->setFocus();
+}
+
+void ventas::setQuantity(const QString& quantity)
+{
+    cant_->setText(quantity);
+    if (quantity == QStringLiteral("1"))
+        cantidad_->hide();
+    else
+        showQuantityNote(QStringLiteral("Cantidad: ") + quantity, highlightText());
+}
+
+void ventas::showQuantityNote(const QString& text, const QColor& colour)
+{
+    cantidad_->setText(text);
+    setColour(cantidad_, QPalette::WindowText, colour);
+    cantidad_->show();
 }
 
 void ventas::borraultimo()
@@ -261,7 +282,7 @@ void ventas::borratodos()
 {
     // The id column is hidden.
     Grid1_->reload({0, 1800, 6600, 500, 950, 950});
-    cant_->setText(QStringLiteral("1"));
+    setQuantity(QStringLiteral("1"));
     Text1_->clear();
     Text2_->setText(QStringLiteral("0"));
 }

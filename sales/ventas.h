@@ -11,6 +11,7 @@
 
 class FlexGrid;
 class QKeyEvent;
+class QColor;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -48,6 +49,9 @@ private:
     void connectHandlers();
     void lookUpCode();
     void takeQuantity();
+    // The quantity for the next article, shown beside the box while it is not 1.
+    void setQuantity(const QString& quantity);
+    void showQuantityNote(const QString& text, const QColor& colour);
     void showTotal();
     // The customer's notices and allergens, in red over the sale.
     void showNotices();
@@ -71,6 +75,7 @@ private:
     FlexGrid* Grid1_ = nullptr;
     QLineEdit* Text1_ = nullptr;
     QLabel* error_ = nullptr;
+    QLabel* cantidad_ = nullptr;
     QLineEdit* Text2_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command3_ = nullptr;

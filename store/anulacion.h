@@ -29,4 +29,14 @@ public:
     // Failures of the server throw DbError and annul nothing.
     static Resultado anular(const QString& idCliente, const QList<qint64>& items, const QString& motivo,
                             const QDate& dia, const QString& clave);
+
+    // Annuls part of one item's quantity (2 of 3 muffins): that part leaves the account as an
+    // annulled line of its own, with the quantity it took and its exact share of the item's
+    // amount; the item stays owed for the rest. The whole quantity, or more, annuls the item.
+    static Resultado anularParte(const QString& idCliente, qint64 item, Money cantidad, const QString& motivo,
+                                 const QDate& dia, const QString& clave);
+
+    // The share of an item's amount that part of its quantity comes to: the unit price (the
+    // amount over the quantity) times the part, exact for a price of cents.
+    static Money parteDe(Money importe, Money cantidad, Money parte);
 };

@@ -50,13 +50,13 @@ QString ArticleRecords::withCodeStatement()
 
 bool ArticleRecords::isOneNumber(const QString& typed)
 {
-    const TypedAmount::Kind kind = Money::fromTyped(typed).kind;
+    const TypedAmount::Kind kind = Money::fromTyped(typed, NumberText::Sign::Allowed).kind;
     return kind == TypedAmount::Kind::Number || kind == TypedAmount::Kind::TooLarge;
 }
 
 std::optional<QString> ArticleRecords::storedPrice(const QString& typed)
 {
-    const TypedAmount price = Money::fromTyped(typed);
+    const TypedAmount price = Money::fromTyped(typed, NumberText::Sign::Allowed);
     if (price.kind != TypedAmount::Kind::Number)
         return std::nullopt;
     // To the cent, half away from zero, as the server rounds what it is given.

@@ -3,6 +3,8 @@
 
 #include "store/articlerecords.h"
 #include "core/fieldrules.h"
+#include "core/money.h"
+#include "core/numbertext.h"
 
 namespace ArticleRules {
 
@@ -29,8 +31,9 @@ bool hasDescription(const QString& nombre)
 QString priceRefusal(const QString& typed)
 {
     if (!ArticleRecords::isOneNumber(typed))
-        return QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por ejemplo 3,75 o "
-                              "3.75).");
+        return NumberText::notUnderstood(typed, Money::fromTyped(typed, NumberText::Sign::Allowed).why)
+               + QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por ejemplo "
+                                "3,75 o 3.75).");
     if (!ArticleRecords::storedPrice(typed))
         return QStringLiteral("El precio debe estar entre -999999999999.99 y 999999999999.99.");
     return {};

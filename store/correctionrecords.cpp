@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "store/correctionrecords.h"
 
+#include "core/numbertext.h"
 #include "db/sql.h"
+
+#include <QSqlQuery>
 
 #include <QStringList>
 #include <QVariantList>
@@ -40,6 +43,34 @@ int CorrectionRecords::anular(const QList<qint64>& lineas, qint64 idAsiento)
     return Sql::cambio(QStringLiteral("DELETE FROM clientesxarticulos WHERE fechapago='0000-00-00' AND id IN (")
                            + marks(lineas.size()) + QStringLiteral(")"),
                        values({}, lineas));
+}
+
+std::optional<Money> CorrectionRecords::cantidadImpaga(qint64 linea)
+{
+    QSqlQuery query = Sql::consulta(
+        QStringLiteral("SELECT cantidad FROM clientesxarticulos WHERE id=? AND fechapago='0000-00-00';"), {linea});
+    if (!query.next())
+        return std::nullopt;
+    return Money::fromText(NumberText::fromValue(query.value(0)));
+}
+
+qint64 CorrectionRecords::separar(qint64 linea, Money cantidad)
+{
+    // The rest first: it changes nothing unless the line is unpaid and holds more than the part.
+    const QString part = cantidad.text();
+    if (Sql::cambio(QStringLiteral("UPDATE clientesxarticulos SET cantidad=cantidad-? "
+                                   "WHERE id=? AND fechapago='0000-00-00' AND cantidad>?;"),
+                    {part, linea, part})
+        != 1)
+        return 0;
+    const qint64 nueva = Sql::alta(QStringLiteral("INSERT INTO clientesxarticulos (id_cliente,id_articulo,fecha,cantidad,"
+                                                  "fechapago) SELECT id_cliente,id_articulo,fecha,?,fechapago "
+                                                  "FROM clientesxarticulos WHERE id=?;"),
+                                   {part, linea});
+    // The part keeps the price the line was sold at (a line without one keeps the article's).
+    Sql::cambio(QStringLiteral("INSERT INTO preciosventa (id,preciovta) SELECT ?,preciovta FROM preciosventa WHERE id=?;"),
+                {nueva, linea});
+    return nueva;
 }
 
 std::optional<PagoAnotado> CorrectionRecords::pagoBloqueado(qint64 idPago)

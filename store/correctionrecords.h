@@ -27,6 +27,13 @@ public:
     // them out of the customer's account; only lines still unpaid. Returns how many left it.
     static int anular(const QList<qint64>& lineas, qint64 idAsiento);
 
+    // The quantity of a line still unpaid; none for a line paid, annulled or never sold.
+    static std::optional<Money> cantidadImpaga(qint64 linea);
+    // Splits part of an unpaid line off as a line of its own, the same sale's article and day:
+    // the line keeps the rest. Returns the new line's id; 0 when the line is no longer unpaid
+    // or holds no more than that part.
+    static qint64 separar(qint64 linea, Money cantidad);
+
     // The journal's payment, locked against a second undo; none when the entry is no payment.
     static std::optional<PagoAnotado> pagoBloqueado(qint64 idPago);
     // The same, read without a lock.

@@ -33,7 +33,11 @@ const ListDescription& CustomerRecords::pickerListing()
     static const ListDescription list{
         listing().table,
         listing().columns.first(3) + QList<QueryRows::Column>{{QStringLiteral("curso")}},
-        listing().searchFields.without(QStringLiteral("Cargo")),
+        // Beside the start of the name, anywhere in it: a second surname, a first name.
+        listing()
+            .searchFields.without(QStringLiteral("Cargo"))
+            .with({QStringLiteral("Contiene"), QStringLiteral("nombre"), SearchFields::Match::Anywhere},
+                  QStringLiteral("Apellido")),
         listing().order,
         QStringLiteral("clientes.id,clientes.nombre,clientes.telefono,clientesdetalles.curso"),
         QStringLiteral(" LEFT JOIN clientesdetalles ON clientesdetalles.id_cliente=clientes.id"),

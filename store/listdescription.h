@@ -28,8 +28,9 @@ struct ListDescription {
     // The statement for a search column, bound to the LIKE pattern of the prefix.
     QString statement(const QString& column) const;
 
-    // The rows whose field begins with prefix, each as one grid row of the columns. None, and
-    // no statement run, when the field names no search column. Throws DbError.
+    // The rows whose field begins with prefix (or holds it anywhere, for such a field), each as
+    // one grid row of the columns. None, and no statement run, when the field names no search
+    // column. Throws DbError.
     std::optional<TabRows> rows(const QString& field, const QString& prefix) const;
 
     // The same rows' statement sent ahead (see EarlyRead); none when the field names no

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/moneysum.h"
 #include "db/dberror.h"
 
 #include <utility>
@@ -15,7 +16,8 @@ public:
     // A database error in Spanish (data/dbexplanations), with its number for the technician.
     static void show(const DbError& error, QWidget* parent = nullptr);
 
-    // Runs one handler; a database failure inside it is reported. Returns false then.
+    // Runs one handler; a database failure or an amount that cannot be read inside it is
+    // reported. Returns false then.
     template <typename Handler>
     static bool guard(Handler&& handler, QWidget* parent = nullptr)
     {
@@ -24,6 +26,10 @@ public:
             return true;
         } catch (const DbError& error) {
             show(error, parent);
+            return false;
+        } catch (const UnreadableAmount& error) {
+            // "Type mismatch": a value that should be an amount is not one.
+            show(13, error.explanation(), parent);
             return false;
         }
     }

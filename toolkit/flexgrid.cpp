@@ -50,7 +50,12 @@ FlexGrid::FlexGrid(int columns, QWidget* parent)
     for (int c = 0; c < columns; ++c)
         setColumnWidth(c, Twips::toPixels(defaultColumnTwips));
     // Four pixels of the design between the lines, more on a scaled screen.
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + Twips::toPixels(60));
+    fitRowsToFont(Twips::toPixels(60));
+}
+
+void FlexGrid::fitRowsToFont(int spacing)
+{
+    verticalHeader()->setDefaultSectionSize(FlexGridDelegate::lineBox(font()).height() + spacing);
 }
 
 FlexGrid::~FlexGrid()
@@ -111,6 +116,42 @@ void FlexGrid::setRowSel(int row)
 {
     rowSel_ = row;
     showSelection();
+}
+
+bool FlexGrid::moveRowByKey(int key)
+{
+    flush();
+    // A page is the rows in view less one, so that the row left last stays on the new page.
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, viewport()->height() / rowHeight - 1);
+    int row = row_;
+    switch (key) {
+    case Qt::Key_Up:
+        row -= 1;
+        break;
+    case Qt::Key_Down:
+        row += 1;
+        break;
+    case Qt::Key_PageUp:
+        row -= page;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        break;
+    case Qt::Key_Home:
+        row = 0;
+        break;
+    case Qt::Key_End:
+        row = Rows() - 1;
+        break;
+    default:
+        return false;
+    }
+    if (Rows() == 0)
+        return true;
+    setRow(std::clamp(row, 0, Rows() - 1));
+    scrollTo(currentIndex());
+    return true;
 }
 
 int FlexGrid::TopRow() const

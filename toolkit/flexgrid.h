@@ -34,6 +34,9 @@ public:
     // Whether Shift with a click or an up or down arrow moves RowSel, so that the operator marks
     // several rows at once; off unless a screen asks for it.
     void setRangeSelection(bool on) { rangeSelection_ = on; }
+    // Moves the current row as Up, Down, Page Up, Page Down, Home or End would, keeping it in
+    // view, so that a box beside the grid can steer it; false for any other key (nothing moves).
+    bool moveRowByKey(int key);
     // The first row in view.
     int TopRow() const;
     void setTopRow(int row);
@@ -57,6 +60,9 @@ public:
     // Drops every row, sets the column widths (in twips, from the first column on) and appends
     // the rows: the way every list screen fills its grid afresh.
     void reload(const QList<int>& widthsTwips, TabRows rows = {});
+
+    // Rows as high as the grid's font needs, accents over capitals included, plus spacing pixels.
+    void fitRowsToFont(int spacing);
 
     // Whether the grid repaints itself.
     bool Redraw() const { return updatesEnabled(); }

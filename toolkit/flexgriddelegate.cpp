@@ -12,6 +12,15 @@
 
 #include <algorithm>
 
+FlexGridDelegate::LineBox FlexGridDelegate::lineBox(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    // The capitals with the highest accents of Spanish names, and the letters that reach lowest.
+    const QRect highest = metrics.boundingRect(QStringLiteral("ÁÉÍÓÚÑÜÅ"));
+    const QRect lowest = metrics.boundingRect(QStringLiteral("gjpqyÇ"));
+    return {std::max(metrics.ascent(), -highest.top()), std::max(metrics.descent(), lowest.bottom() + 1)};
+}
+
 void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QWidget* widget = option.widget;
@@ -29,13 +38,13 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const bool plain = std::none_of(text.cbegin(), text.cend(), TypedText::isControl);
         const QString shown = plain ? text : TypedText::blanked(text);
         const CellFit fit = CellFit::of(shown, option.font, room.width());
-        const QFontMetrics metrics(fit.font);
         painter->save();
         painter->setFont(fit.font);
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         // What still does not fit is cut at the column's edge.
         painter->setClipRect(fit.left < 0 ? room : option.rect);
-        const int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+        const LineBox line = lineBox(fit.font);
+        const int baseline = room.top() + (room.height() - line.height()) / 2 + line.above;
         painter->drawText(QPoint(room.left() + fit.left, baseline), shown);
         painter->restore();
     }

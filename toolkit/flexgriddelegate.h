@@ -24,4 +24,14 @@ public:
     static QString cutText(const QString& text, const QFont& font, int roomWidth);
     // The room a cell's text has: its rectangle less the style's margin on either side.
     static QRect textRoom(const QStyleOptionViewItem& option);
+
+    // The room a line of text takes in a font, from the top of its highest letter (an accent over
+    // a capital, "Á", which in some fonts stands above the font's ascent) to the bottom of its
+    // lowest: how far above and below the baseline.
+    struct LineBox {
+        int above = 0;
+        int below = 0;
+        int height() const { return above + below; }
+    };
+    static LineBox lineBox(const QFont& font);
 };

@@ -12,6 +12,7 @@
 #include "toolkit/typedtext.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -68,6 +69,11 @@ SearchList::SearchList(Form& screen, const Description& description)
         QTimer::singleShot(0, this, [this] { firstRows_.reset(); });
     }
 
+    buscar1_->installEventFilter(this);
+    Combo1_->installEventFilter(this);
+    if (Combo1_->lineEdit())
+        Combo1_->lineEdit()->installEventFilter(this);
+
     connect(buscar1_, &QLineEdit::textChanged, this, &SearchList::prefixChanged);
     if (description.fieldTrigger == FieldTrigger::Choosing)
         connect(Combo1_, &QComboBox::activated, this, &SearchList::fieldChanged);
@@ -110,6 +116,30 @@ void SearchList::showRows(TabRows rows)
 void SearchList::showField()
 {
     Label8_->setText(Combo1_->currentText());
+}
+
+bool SearchList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Alt with an arrow opens Combo1's list, where choosing a field stays possible.
+    if (key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier))
+        return QObject::eventFilter(watched, event);
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        // Taken before the box's own use of the key (Home and End would move its cursor, Up and
+        // Down choose another field).
+        Grid1_->moveRowByKey(key->key());
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 bool SearchList::hasCurrentRow() const

@@ -73,6 +73,11 @@ public:
     QLineEdit* buscar1() const { return buscar1_; }
     FlexGrid* Grid1() const { return Grid1_; }
 
+protected:
+    // Up, Down, Page Up, Page Down, Home and End typed in buscar1 or Combo1 move the grid's
+    // current row: the row the screen acts on is the one highlighted, and no key changes the field.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 Q_SIGNALS:
     // The operator typed in buscar1.
     void prefixChanged();

@@ -13,6 +13,7 @@
 #include "tests/support/reasonanswer.h"
 #include "tests/support/screendriver.h"
 #include "tests/support/testdatabase.h"
+#include "toolkit/inputbox.h"
 #include "toolkit/flexgrid.h"
 
 #include <QLineEdit>
@@ -40,6 +41,8 @@ private Q_SLOTS:
     void annulWantsAReason();
     void annulRefusesAnItemPaidMeanwhile();
     void annulFromTheKeyboard();
+    void annulPartOfAnItem_data();
+    void annulPartOfAnItem();
     void undoPayment();
     void undoRefused_data();
     void undoRefused();
@@ -480,6 +483,101 @@ void tst_correcciones::historyOpensFromTheAccount()
     QCOMPARE(seen, QStringList({u"   Art 30"_s, u"   Art 40"_s, u"Pago: 1 artículo"_s}));
     QVERIFY(!cuenta->historialAbierto());
     QCOMPARE(debe(*cuenta), u"70"_s);
+}
+
+void tst_correcciones::annulPartOfAnItem_data()
+{
+    QTest::addColumn<QString>("cantidad");   // of the one item sold
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QStringList>("answers");  // to each question, in turn; the reason last
+    QTest::addColumn<int>("refusals");         // messages before the reason is asked
+    QTest::addColumn<QString>("left");         // the item's quantity still owed; empty: none
+    QTest::addColumn<QString>("annulled");     // the quantity the annulment took
+    QTest::addColumn<QString>("importe");      // what that part came to
+
+    QTest::newRow("2 of the 3 muffins") << u"3"_s << u"2.50"_s << QStringList{u"2"_s, u"motivo"_s} << 0 << u"1"_s
+                                        << u"2"_s << u"5"_s;
+    QTest::newRow("0,7 of 1.5 kg, exact") << u"1.5"_s << u"3.33"_s << QStringList{u"0,7"_s, u"motivo"_s} << 0
+                                          << u"0.8"_s << u"0.7"_s << u"2.331"_s;
+    QTest::newRow("a thousandth of a kilo") << u"2"_s << u"0.01"_s << QStringList{u"0.001"_s, u"motivo"_s} << 0
+                                            << u"1.999"_s << u"0.001"_s << u"0.00001"_s;
+    QTest::newRow("nothing typed: all of it") << u"3"_s << u"2.50"_s << QStringList{QString(), u"motivo"_s} << 0
+                                              << QString() << u"3"_s << u"7.5"_s;
+    QTest::newRow("the whole quantity") << u"3"_s << u"2.50"_s << QStringList{u"3"_s, u"motivo"_s} << 0 << QString()
+                                        << u"3"_s << u"7.5"_s;
+    QTest::newRow("more than there is, then 1")
+        << u"3"_s << u"2.50"_s << QStringList{u"5"_s, u"1"_s, u"motivo"_s} << 1 << u"2"_s << u"1"_s << u"2.5"_s;
+    QTest::newRow("not understood, then 1")
+        << u"3"_s << u"2.50"_s << QStringList{u"1 1"_s, u"0x1"_s, u"0"_s, u"1"_s, u"motivo"_s} << 3 << u"2"_s
+        << u"1"_s << u"2.5"_s;
+}
+
+// Part of an item's quantity leaves the account as an annulled line of its own, with the
+// quantity it took and its exact share; the item stays owed for the rest, and the two parts
+// come to what the item came to.
+void tst_correcciones::annulPartOfAnItem()
+{
+    QFETCH(QString, cantidad);
+    QFETCH(QString, precio);
+    QFETCH(QStringList, answers);
+    QFETCH(int, refusals);
+    QFETCH(QString, left);
+    QFETCH(QString, annulled);
+    QFETCH(QString, importe);
+
+    MessageRecorder boxes;
+    QStringList prompts;
+    InputBox::setAnswerer([&](const QString& prompt) -> std::optional<QString> {
+        prompts << prompt;
+        return answers.isEmpty() ? std::nullopt : std::optional<QString>(answers.takeFirst());
+    });
+    const int articulo = db->addArticulo(u"777"_s, u"Muffin"_s, precio);
+    const int item = db->addLinea(cliente, articulo, u"2026-03-01"_s, cantidad);
+    const Money whole = Money::product(*Money::fromText(precio), *Money::fromText(cantidad));
+    auto screen = abrirCuenta();
+    press(screen.get(), "Command5");
+    InputBox::setAnswerer({});
+
+    QVERIFY2(answers.isEmpty(), qPrintable(answers.join(u'|')));
+    QVERIFY2(prompts.first().startsWith(u"¿Cuántos de Muffin anular? Hay "_s + *Money::fromText(cantidad)->text()),
+             qPrintable(prompts.first()));
+    QCOMPARE(boxes.calls().size(), refusals);
+    QVERIFY2(prompts.last().contains(u"($ "_s + importe + u")?"_s), qPrintable(prompts.last()));
+
+    // What stays owed.
+    const QList<QStringList> owed = db->rows(u"SELECT id,CAST(cantidad AS CHAR) FROM clientesxarticulos"_s);
+    if (left.isEmpty()) {
+        QVERIFY(owed.isEmpty());
+        QCOMPARE(totales(*screen), QStringList());
+    } else {
+        QCOMPARE(owed.size(), 1);
+        QCOMPARE(owed[0][0].toInt(), item);
+        QCOMPARE(Money::fromText(owed[0][1])->text(), left);
+        const Money rest = Money::product(*Money::fromText(precio), *Money::fromText(left));
+        QCOMPARE(debe(*screen), rest.text());
+        QCOMPARE((rest + *Money::fromText(importe)).text(), whole.text());
+    }
+
+    // The annulment took that quantity, and the journal says what it came to.
+    const QList<QStringList> kept =
+        db->rows(u"SELECT id,CAST(cantidad AS CHAR),id_articulo,CAST(fecha AS CHAR),id_diario FROM anulados"_s);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(Money::fromText(kept[0][1])->text(), annulled);
+    QCOMPARE(kept[0][2].toInt(), articulo);
+    QCOMPARE(kept[0][3], u"2026-03-01"_s);
+    if (left.isEmpty())
+        QCOMPARE(kept[0][0].toInt(), item);
+    const QList<QStringList> entry =
+        db->rows(u"SELECT id,tipo,CAST(importe AS CHAR),motivo FROM diario WHERE tipo='anulacion'"_s);
+    QCOMPARE(entry.size(), 1);
+    QCOMPARE(entry[0][0], kept[0][4]);
+    QCOMPARE(Money::fromText(entry[0][2])->text(), importe);
+    QCOMPARE(entry[0][3], u"motivo"_s);
+    const QList<QStringList> items =
+        db->rows(u"SELECT id_item,CAST(importe AS CHAR) FROM diarioitems WHERE id_diario=?"_s, {entry[0][0]});
+    QCOMPARE(items.size(), 1);
+    QCOMPARE(items[0][0], kept[0][0]);
+    QCOMPARE(Money::fromText(items[0][1])->text(), importe);
 }
 
 QTEST_MAIN(tst_correcciones)

@@ -35,6 +35,7 @@ private Q_SLOTS:
     void payment();
     void notOneNumberIsRefused_data();
     void notOneNumberIsRefused();
+    void enterPaysAsTheButtonDoes();
     void paymentWritesToday();
     void refusedPaymentChangesNothing_data();
     void refusedPaymentChangesNothing();
@@ -292,7 +293,6 @@ void tst_saldos::payment_data()
                                           << "0" << "0";
     QTest::newRow("2,5 pays with 2.5") << QStringList{QStringLiteral("2"), QStringLiteral("0.5")} << "2,5" << "11"
                                         << "0" << "0";
-    QTest::newRow("negative amount") << treinta_cuarenta_diez << "-5" << "000" << "-5" << "80";
     QTest::newRow("1.00 settles ten items of 0.10") << QStringList(10, QStringLiteral("0.10")) << "1.00"
                                                     << "1111111111" << "0" << "0";
     QTest::newRow("1,00 settles ten items of 0.10") << QStringList(10, QStringLiteral("0.10")) << "1,00"
@@ -346,10 +346,19 @@ void tst_saldos::payment()
 void tst_saldos::notOneNumberIsRefused_data()
 {
     QTest::addColumn<QString>("monto");
-    QTest::newRow("letters only") << "abc";
-    QTest::newRow("letters after the number") << "12abc";
-    QTest::newRow("thousands and decimals") << "1.234,50";
-    QTest::newRow("two commas") << "3,7,5";
+    QTest::addColumn<QString>("motivo");  // what was not understood, as the message says it
+    QTest::addColumn<bool>("conEnter");  // Enter in the box instead of the button
+    QTest::newRow("letters only") << "abc" << "\"a\" no es una cifra" << false;
+    QTest::newRow("letters after the number") << "12abc" << "\"a\" no es una cifra" << false;
+    QTest::newRow("thousands and decimals") << "1.234,50" << "lleva más de una coma o punto" << false;
+    QTest::newRow("two commas") << "3,7,5" << "lleva más de una coma o punto" << false;
+    QTest::newRow("blank inside") << "12 50" << "lleva un espacio en medio" << false;
+    QTest::newRow("blank inside, Enter") << "12 50" << "lleva un espacio en medio" << true;
+    QTest::newRow("C hexadecimal") << "0x1A" << "\"x\" no es una cifra" << false;
+    QTest::newRow("Basic hexadecimal") << "&H1A" << "\"&\" no es una cifra" << false;
+    QTest::newRow("exponent") << "1e3" << "\"e\" no es una cifra" << false;
+    QTest::newRow("exponent beyond a double") << "1e400" << "\"e\" no es una cifra" << true;
+    QTest::newRow("negative amount") << "-5" << "no lleva signo" << false;
 }
 
 // An amount that is not one number is refused with a message before any statement: nothing is
@@ -357,24 +366,53 @@ void tst_saldos::notOneNumberIsRefused_data()
 void tst_saldos::notOneNumberIsRefused()
 {
     QFETCH(QString, monto);
+    QFETCH(QString, motivo);
+    QFETCH(bool, conEnter);
 
     const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
     venderPrecios(cliente, {QStringLiteral("0"), QStringLiteral("12")});
     auto screen = abrir(cliente);
     MessageRecorder boxes;
 
-    QTest::keyClicks(control<QLineEdit>(screen.get(), "ingresar"), monto);
-    press(screen.get(), "Command2");
+    auto* ingresar = control<QLineEdit>(screen.get(), "ingresar");
+    QTest::keyClicks(ingresar, monto);
+    if (conEnter)
+        QTest::keyClick(ingresar, Qt::Key_Return);
+    else
+        press(screen.get(), "Command2");
 
     QCOMPARE(boxes.calls().size(), 1);
-    QCOMPARE(boxes.calls().first().text, QStringLiteral("El monto a pagar debe ser un solo número, con coma o punto "
-                                                         "para los centavos (por ejemplo 12,50 o 12.50). No se cobró "
-                                                         "nada."));
+    QCOMPARE(boxes.calls().first().text, QStringLiteral("No se entiende \"") + monto + QStringLiteral("\": ") + motivo
+                                             + QStringLiteral(". El monto a pagar debe ser un solo número, con coma o "
+                                                              "punto para los centavos (por ejemplo 12,50 o 12.50). No "
+                                                              "se cobró nada."));
     QCOMPARE(fechasDePago(), (QStringList{impago, impago}));
     QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM operaciones")), QStringLiteral("0"));
     QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("0.00"));
-    QCOMPARE(control<QLineEdit>(screen.get(), "ingresar")->text(), monto);
+    QCOMPARE(ingresar->text(), monto);
     QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("12"));
+}
+
+// Enter in the amount box pays as the button does: the same items, change and focus.
+void tst_saldos::enterPaysAsTheButtonDoes()
+{
+    const int cliente = db->addCliente(QStringLiteral("Garcia Ana"));
+    venderPrecios(cliente, {QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("10")});
+    auto screen = abrir(cliente);
+    MessageRecorder boxes;
+    auto* ingresar = control<QLineEdit>(screen.get(), "ingresar");
+
+    QTest::keyClicks(ingresar, QStringLiteral("50,5"));
+    QTest::keyClick(ingresar, Qt::Key_Return);
+
+    const QString hoy = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(fechasDePago(), (QStringList{hoy, impago, impago}));
+    QCOMPARE(control<QLineEdit>(screen.get(), "Favor")->text(), QStringLiteral("20.5"));
+    QCOMPARE(control<QLineEdit>(screen.get(), "debe")->text(), QStringLiteral("50"));
+    QCOMPARE(db->value(QStringLiteral("SELECT COUNT(*) FROM operaciones")), QStringLiteral("1"));
+    QVERIFY(ingresar->text().isEmpty());
+    QVERIFY(ingresar->hasFocus());
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 void tst_saldos::paymentWritesToday()
@@ -403,9 +441,10 @@ void tst_saldos::refusedPaymentChangesNothing_data()
     QTest::addColumn<QString>("mensaje");
 
     QTest::newRow("update of the second item fails") << true << "100" << "pago rechazado";
-    QTest::newRow("amount beyond what can be held") << false << "1e39" << "Desbordamiento";
+    QTest::newRow("amount beyond what can be held") << false << "1" + QString(39, QLatin1Char('0'))
+                                                    << "Desbordamiento";
     // Beyond even a double: the same report, never an amount of 0 that pays the free items.
-    QTest::newRow("amount beyond a double") << false << "1e400" << "Desbordamiento";
+    QTest::newRow("amount beyond a double") << false << "1" + QString(400, QLatin1Char('0')) << "Desbordamiento";
     QTest::newRow("four hundred nines") << false << QString(400, QLatin1Char('9')) << "Desbordamiento";
 }
 

@@ -49,6 +49,10 @@ private Q_SLOTS:
     void openingAfterAFault();
     void backLeavesChoice_data();
     void backLeavesChoice();
+    void searchBoxKeysMoveTheHighlightedRow_data();
+    void searchBoxKeysMoveTheHighlightedRow();
+    void saveAfterAFailedReadAddsARecord_data();
+    void saveAfterAFailedReadAddsARecord();
 
 private:
     // The screen a row names ("clientes" or "articulos"), opened and shown.
@@ -655,6 +659,91 @@ void tst_listscreens::backLeavesChoice()
     QCOMPARE(Module1::id_seleccionado(), chosen);
     QCOMPARE(grid()->TextMatrix(1, 0), chosen);
     QVERIFY(!screen_->takeNext());
+}
+
+void tst_listscreens::searchBoxKeysMoveTheHighlightedRow_data()
+{
+    addScreenColumn();
+    QTest::addColumn<QString>("box");
+    QTest::newRow("clientes, buscar1") << "clientes" << "buscar1";
+    QTest::newRow("articulos, buscar1") << "articulos" << "buscar1";
+    QTest::newRow("clientes, Combo1") << "clientes" << "Combo1";
+    QTest::newRow("articulos, Combo1") << "articulos" << "Combo1";
+}
+
+// The arrows and the page keys in a search box move the highlighted row, which the delete
+// button then names; the search field stays as chosen.
+void tst_listscreens::searchBoxKeysMoveTheHighlightedRow()
+{
+    QFETCH(QString, box);
+    seedThree(customers() ? texts({"Acosta, Ana", "Gómez, Luis", "Luna, Sol"}) : texts({"Agua", "Muestra", "Turrón"}));
+    open();
+    const QString field = searchField()->currentText();
+    QWidget* typedInto = box == u"buscar1"_s ? static_cast<QWidget*>(this->box("buscar1")) : searchField();
+    typedInto->setFocus();
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused);
+
+    const QList<std::pair<Qt::Key, int>> steps{{Qt::Key_Down, 1}, {Qt::Key_Down, 2},    {Qt::Key_Down, 2},
+                                               {Qt::Key_Up, 1},   {Qt::Key_Home, 0},    {Qt::Key_End, 2},
+                                               {Qt::Key_PageUp, 0}, {Qt::Key_PageDown, 2}, {Qt::Key_Up, 1}};
+    for (const auto& [key, row] : steps) {
+        QTest::keyClick(focused, key);
+        QCOMPARE(grid()->Row(), row);
+        QCOMPARE(searchField()->currentText(), field);
+    }
+    press("Command3");
+    QCOMPARE(boxes_->calls().size(), 1);
+    QVERIFY2(boxes_->calls().first().text.contains(customers() ? u"Gómez, Luis"_s : u"Muestra"_s),
+             qPrintable(boxes_->calls().first().text));
+}
+
+void tst_listscreens::saveAfterAFailedReadAddsARecord_data()
+{
+    addScreenColumn();
+    QTest::addColumn<bool>("atOpening");
+    QTest::newRow("clientes: a key left by another screen") << "clientes" << true;
+    QTest::newRow("articulos: a key left by another screen") << "articulos" << true;
+    QTest::newRow("clientes: a row chosen, then a failed refresh") << "clientes" << false;
+    QTest::newRow("articulos: a row chosen, then a failed refresh") << "articulos" << false;
+}
+
+// A list read that fails lets go of the chosen record all the same: what is saved next is a new
+// record, and the record chosen before (here or on the picker) keeps its name.
+void tst_listscreens::saveAfterAFailedReadAddsARecord()
+{
+    QFETCH(bool, atOpening);
+    const QStringList names = customers() ? texts({"Acosta, Ana", "Gómez, Luis", "Luna, Sol"})
+                                          : texts({"Agua", "Muestra", "Turrón"});
+    const int second = seedThree(names);
+    const QString table = customers() ? u"clientes"_s : u"articulos"_s;
+    if (atOpening) {
+        // The picker chose the second record's id before this screen opened.
+        Module1::id_seleccionado() = QString::number(second);
+        db_->exec(u"RENAME TABLE "_s + table + u" TO fuera"_s);
+        open();
+    } else {
+        open();
+        chooseRow(1);
+        QCOMPARE(Module1::id_seleccionado(), QString::number(second));
+        db_->exec(u"RENAME TABLE "_s + table + u" TO fuera"_s);
+        type(box("buscar1"), u"x"_s);
+    }
+    QCOMPARE(boxes_->calls().size(), 1);
+    QVERIFY(Module1::id_seleccionado().isEmpty());
+    db_->exec(u"RENAME TABLE fuera TO "_s + table);
+
+    retype(nameBox(), u"Nuevo"_s);
+    if (!customers()) {
+        retype(box("codigo"), u"999"_s);
+        retype(box("precio"), u"4"_s);
+    }
+    press("Command2");
+
+    QCOMPARE(boxes_->calls().size(), 1);
+    QCOMPARE(db_->value(u"SELECT COUNT(*) FROM "_s + table + u" WHERE nombre = 'Nuevo'"_s), u"1"_s);
+    QCOMPARE(db_->value(u"SELECT nombre FROM "_s + table + u" WHERE id = ?"_s, {second}), names.at(1));
+    QCOMPARE(db_->value(u"SELECT COUNT(*) FROM "_s + table), u"4"_s);
 }
 
 QTEST_MAIN(tst_listscreens)

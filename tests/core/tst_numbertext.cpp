@@ -10,6 +10,8 @@
 
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 // How the program reads numbers typed by the operator and writes numbers and days as text: one
 // table of cases per rule, every expected value written out.
 class tst_numbertext : public QObject {
@@ -218,53 +220,71 @@ void tst_numbertext::fromValue()
     QCOMPARE(NumberText::fromValueView(value, spare).toString(), expected);
 }
 
-// A whole text as one number, "." or "," as its point, by the same grammar as leadingNumber.
+// What the operator types into an amount, price or quantity box: digits and one decimal mark,
+// a sign only where one is allowed; anything else is refused, saying what was not understood.
 void tst_numbertext::wholeNumber_data()
 {
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("signAllowed");  // whether a sign is allowed (a price) or not (a payment)
     QTest::addColumn<QString>("kind");   // number, empty, not a number, too large
-    QTest::addColumn<QString>("amount"); // Money's text, for a number
-    QTest::newRow("decimal comma") << "3,75" << "number" << "3.75";
-    QTest::newRow("decimal point") << "3.75" << "number" << "3.75";
-    QTest::newRow("comma without decimals") << "5," << "number" << "5";
-    QTest::newRow("leading comma") << ",5" << "number" << "0.5";
-    QTest::newRow("blanks anywhere") << " 1 2 , 5 " << "number" << "12.5";
-    QTest::newRow("negative") << "-2,5" << "number" << "-2.5";
-    QTest::newRow("exponent") << "1,5e3" << "number" << "1500";
-    QTest::newRow("hexadecimal") << "&H1F" << "number" << "31";
-    QTest::newRow("below a unit rounds half to even") << "0.000005" << "number" << "0";
-    QTest::newRow("above half a unit") << "0.0000051" << "number" << "0.00001";
-    QTest::newRow("odd unit and a half goes up") << "0.000015" << "number" << "0.00002";
-    QTest::newRow("tiny") << "1e-400" << "number" << "0";
-    QTest::newRow("exact beyond a double's digits") << "123456789012345678.12345" << "number"
-                                                     << "123456789012345678.12345";
-    QTest::newRow("thousands and decimals") << "1.234,50" << "not a number" << "0";
-    QTest::newRow("two commas") << "3,7,5" << "not a number" << "0";
-    QTest::newRow("letters") << "abc" << "not a number" << "0";
-    QTest::newRow("letters after the number") << "12abc" << "not a number" << "0";
-    QTest::newRow("exponent without digits") << "2e" << "not a number" << "0";
-    QTest::newRow("point alone") << "." << "not a number" << "0";
-    QTest::newRow("empty") << "" << "empty" << "0";
-    QTest::newRow("blanks") << " \t " << "empty" << "0";
-    QTest::newRow("beyond any amount") << "1e31" << "too large" << "0";
-    QTest::newRow("four hundred nines") << QString(400, QLatin1Char('9')) << "too large" << "0";
+    QTest::addColumn<QString>("amount"); // Money's text for a number; what was not understood else
+    QTest::newRow("decimal comma") << "3,75" << false << "number" << "3.75";
+    QTest::newRow("decimal point") << "3.75" << false << "number" << "3.75";
+    QTest::newRow("comma without decimals") << "5," << false << "number" << "5";
+    QTest::newRow("leading comma") << ",5" << false << "number" << "0.5";
+    QTest::newRow("blanks around") << "  12,50 " << false << "number" << "12.5";
+    QTest::newRow("leading zeros") << "007.70" << false << "number" << "7.7";
+    QTest::newRow("negative price") << "-2,5" << true << "number" << "-2.5";
+    QTest::newRow("plus sign") << "+2" << true << "number" << "2";
+    QTest::newRow("below a unit rounds half to even") << "0.000005" << false << "number" << "0";
+    QTest::newRow("above half a unit") << "0.0000051" << false << "number" << "0.00001";
+    QTest::newRow("odd unit and a half goes up") << "0.000015" << false << "number" << "0.00002";
+    QTest::newRow("exact beyond a double's digits")
+        << "123456789012345678.12345" << false << "number" << "123456789012345678.12345";
+    QTest::newRow("blank inside") << "12 50" << false << "not a number" << "lleva un espacio en medio";
+    QTest::newRow("tab inside") << "1\t2" << false << "not a number" << "lleva un espacio en medio";
+    QTest::newRow("C hexadecimal") << "0x1A" << false << "not a number" << "\"x\" no es una cifra";
+    QTest::newRow("Basic hexadecimal") << "&H1A" << false << "not a number" << "\"&\" no es una cifra";
+    QTest::newRow("exponent") << "1e3" << false << "not a number" << "\"e\" no es una cifra";
+    QTest::newRow("exponent with comma") << "1,5E3" << false << "not a number" << "\"E\" no es una cifra";
+    QTest::newRow("thousands and decimals") << "1.234,50" << false << "not a number"
+                                            << "lleva más de una coma o punto";
+    QTest::newRow("two commas") << "3,7,5" << false << "not a number" << "lleva más de una coma o punto";
+    QTest::newRow("letters") << "abc" << false << "not a number" << "\"a\" no es una cifra";
+    QTest::newRow("letters after the number") << "12abc" << false << "not a number" << "\"a\" no es una cifra";
+    QTest::newRow("digits beyond ASCII") << "١٢" << false << "not a number" << "\"١\" no es una cifra";
+    QTest::newRow("point alone") << "." << false << "not a number" << "no tiene cifras";
+    QTest::newRow("sign alone") << "-" << true << "not a number" << "no tiene cifras";
+    QTest::newRow("negative payment") << "-5" << false << "not a number" << "no lleva signo";
+    QTest::newRow("sign after the digits") << "5-" << true << "not a number" << "el signo va solo al principio";
+    QTest::newRow("two signs") << "--5" << true << "not a number" << "el signo va solo al principio";
+    QTest::newRow("empty") << "" << false << "empty" << "0";
+    QTest::newRow("blanks") << " \t " << false << "empty" << "0";
+    QTest::newRow("beyond any amount") << "1" + QString(31, QLatin1Char('0')) << false << "too large" << "0";
+    QTest::newRow("four hundred nines") << QString(400, QLatin1Char('9')) << false << "too large" << "0";
 }
 
 void tst_numbertext::wholeNumber()
 {
     QFETCH(QString, typed);
+    QFETCH(bool, signAllowed);
     QFETCH(QString, kind);
     QFETCH(QString, amount);
-    const TypedAmount read = Money::fromTyped(typed);
+    const TypedAmount read =
+        Money::fromTyped(typed, signAllowed ? NumberText::Sign::Allowed : NumberText::Sign::Refused);
     const QMap<TypedAmount::Kind, QString> kinds{{TypedAmount::Kind::Number, "number"},
                                                  {TypedAmount::Kind::Empty, "empty"},
                                                  {TypedAmount::Kind::NotANumber, "not a number"},
                                                  {TypedAmount::Kind::TooLarge, "too large"}};
     QCOMPARE(kinds.value(read.kind), kind);
-    QCOMPARE(read.value.text(), amount);
-    // The comma is a point only where asked for: everywhere else it ends the number.
-    if (typed.contains(QLatin1Char(',')))
-        QVERIFY(!NumberText::wholeNumber(typed, NumberText::DecimalMark::Point));
+    if (read.kind == TypedAmount::Kind::NotANumber) {
+        QCOMPARE(read.why, amount);
+        QCOMPARE(NumberText::notUnderstood(typed, read.why),
+                 u"No se entiende \"%1\": %2. "_s.arg(typed.trimmed(), amount));
+    } else {
+        QCOMPARE(read.value.text(), amount);
+        QVERIFY(read.why.isEmpty());
+    }
 }
 
 // Amounts as the database and the program write them, read and written back exactly.
@@ -312,7 +332,8 @@ void tst_numbertext::moneySum_data()
         << "123456789012.346";
     QTest::newRow("a debt the screen once showed as 3000000000102.5")
         << QStringList{"3000000000000", "15"} << "3000000000015";
-    QTest::newRow("a text that is no number adds nothing") << QStringList{"3", "abc", "4"} << "7";
+    QTest::newRow("a text that is no number stops the sum") << QStringList{"3", "abc", "4"} << "abc";
+    QTest::newRow("an empty text stops the sum") << QStringList{"3", "", "4"} << "";
 }
 
 void tst_numbertext::moneySum()
@@ -320,8 +341,15 @@ void tst_numbertext::moneySum()
     QFETCH(QStringList, amounts);
     QFETCH(QString, expected);
     MoneySum sum;
-    for (const QString& amount : amounts)
-        sum.add(amount);
+    try {
+        for (const QString& amount : amounts)
+            sum.add(amount);
+    } catch (const UnreadableAmount& unread) {
+        // Never left out unsaid: the value that stopped the sum is named.
+        QCOMPARE(unread.text(), expected);
+        QVERIFY(unread.explanation().contains(u'"' + expected + u'"'));
+        return;
+    }
     QCOMPARE(sum.text(), expected);
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/testdatabase.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 
@@ -37,6 +39,11 @@ private Q_SLOTS:
     void typedKeysLeaveTheChosenRow();
     void theClassTellsPupilsOfOneNameApart_data();
     void theClassTellsPupilsOfOneNameApart();
+    void keyboardPathsOpenTheHighlightedCustomer_data();
+    void keyboardPathsOpenTheHighlightedCustomer();
+    void pageDownKeepsTheHighlightedRowInView();
+    void containsFindsAnyPartOfTheName_data();
+    void containsFindsAnyPartOfTheName();
 
 private:
     void addCustomers();
@@ -184,7 +191,7 @@ void tst_traecliente::typedFieldChoosesTheColumnOnlyWhenItNamesOne()
     QCOMPARE(columnTexts(grid, 0), QStringList({u"2"_s, u"20"_s}));
     QCOMPARE(label8->text(), u"Telefonos"_s);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
-    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->count(), 4);
     QVERIFY(boxes.calls().isEmpty());
 }
 
@@ -338,6 +345,181 @@ void tst_traecliente::typedKeysLeaveTheChosenRow()
     QCOMPARE(grid->selectionModel()->selectedRows().size(), 1);
     QCOMPARE(grid->selectionModel()->selectedRows().at(0).row(), row);
     QCOMPARE(columnTexts(grid, 0), list);
+}
+
+namespace {
+
+// Pupils who share their surnames, listed in the order of their ids 301 to 320.
+void addNamesakes(TestDatabase& db)
+{
+    for (int n = 1; n <= 20; ++n)
+        db.exec(u"INSERT INTO clientes (id, nombre, telefono, cargo) VALUES (?,?,'','Alumnos')"_s,
+                {300 + n, u"Ibáñez Castro, Alumno %1"_s.arg(n, 2, 10, QLatin1Char('0'))});
+}
+
+// Keys by their names: Up, Down, PgUp, PgDown, Home, End, Tab, F5, F6, Enter.
+int keyNamed(const QString& name)
+{
+    static const QHash<QString, int> keys{
+        {u"Up"_s, Qt::Key_Up},     {u"Down"_s, Qt::Key_Down}, {u"PgUp"_s, Qt::Key_PageUp},
+        {u"PgDown"_s, Qt::Key_PageDown}, {u"Home"_s, Qt::Key_Home}, {u"End"_s, Qt::Key_End},
+        {u"Tab"_s, Qt::Key_Tab},   {u"F5"_s, Qt::Key_F5},     {u"F6"_s, Qt::Key_F6},
+        {u"Enter"_s, Qt::Key_Return}};
+    return keys.value(name, 0);
+}
+
+} // namespace
+
+void tst_traecliente::keyboardPathsOpenTheHighlightedCustomer_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("keys");  // pressed one after the other where the focus is
+    QTest::addColumn<QString>("screen");  // "venta" or "saldos"
+    QTest::addColumn<QString>("id");
+
+    QTest::newRow("Down Down F5") << u"ibáñez c"_s << u"Down Down F5"_s << u"venta"_s << u"303"_s;
+    QTest::newRow("Down Down Up F6") << u"ibáñez c"_s << u"Down Down Up F6"_s << u"saldos"_s << u"302"_s;
+    QTest::newRow("Enter on the first row") << u"ibáñez c"_s << u"Enter"_s << u"venta"_s << u"301"_s;
+    QTest::newRow("Down Enter") << u"ibáñez c"_s << u"Down Enter"_s << u"venta"_s << u"302"_s;
+    QTest::newRow("End F5") << u"ibáñez c"_s << u"End F5"_s << u"venta"_s << u"320"_s;
+    QTest::newRow("End Up Up F6") << u"ibáñez c"_s << u"End Up Up F6"_s << u"saldos"_s << u"318"_s;
+    QTest::newRow("Down at the end stays") << u"ibáñez c"_s << u"End Down Down F5"_s << u"venta"_s << u"320"_s;
+    QTest::newRow("Up at the start stays") << u"ibáñez c"_s << u"Up Up F5"_s << u"venta"_s << u"301"_s;
+    QTest::newRow("End Home Down F5") << u"ibáñez c"_s << u"End Home Down F5"_s << u"venta"_s << u"302"_s;
+    QTest::newRow("pages down to the last row")
+        << u"ibáñez"_s << u"PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown "
+                          "PgDown PgDown PgDown PgDown PgDown PgDown PgDown PgDown F5"_s
+        << u"venta"_s << u"320"_s;
+    QTest::newRow("pages up to the first row")
+        << u"ibáñez"_s << u"End PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp PgUp "
+                          "PgUp PgUp PgUp PgUp F6"_s
+        << u"saldos"_s << u"301"_s;
+    // In the field box the keys move the list too, and leave the field.
+    QTest::newRow("Tab Down F5") << u"ibáñez c"_s << u"Tab Down F5"_s << u"venta"_s << u"302"_s;
+    QTest::newRow("Tab Down Down Up End F6") << u"ibáñez c"_s << u"Tab Down Down Up End F6"_s << u"saldos"_s
+                                            << u"320"_s;
+    QTest::newRow("the whole list, Down F5") << QString() << u"Down F5"_s << u"venta"_s << u"19"_s;
+}
+
+// Only the keyboard: whatever the keys, the screen that opens is the highlighted customer's,
+// and the search field stays the one chosen.
+void tst_traecliente::keyboardPathsOpenTheHighlightedCustomer()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, keys);
+    QFETCH(QString, screen);
+    QFETCH(QString, id);
+    addNamesakes(*db_);
+    MessageRecorder boxes;
+    traecliente picker;
+    QVERIFY(showActive(picker));
+    auto* grid = control<FlexGrid>(&picker, u"Grid1"_s);
+    auto* combo = control<QComboBox>(&picker, u"Combo1"_s);
+    type(control<QLineEdit>(&picker, u"buscar1"_s), typed);
+
+    QString highlighted;
+    for (const QString& name : keys.split(u' ')) {
+        QVERIFY2(keyNamed(name) != 0, qPrintable(name));
+        if (name == u"F5"_s || name == u"F6"_s || name == u"Enter"_s)
+            highlighted = grid->TextMatrix(grid->Row(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(keyNamed(name)));
+        if (picker.isVisible()) {
+            settle();
+            // The highlighted row is in view.
+            QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+        }
+    }
+
+    QCOMPARE(highlighted, id);
+    QCOMPARE(combo->currentText(), u"Apellido"_s);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(Module1::id_seleccionado(), id);
+    std::unique_ptr<Form> next = picker.takeNext();
+    if (screen == u"venta"_s) {
+        auto* sale = dynamic_cast<ventas*>(next.get());
+        QVERIFY(sale);
+        QCOMPARE(control<QLineEdit>(sale, u"id"_s)->text(), id);
+    } else {
+        auto* account = dynamic_cast<saldos*>(next.get());
+        QVERIFY(account);
+        QCOMPARE(control<QLineEdit>(account, u"id2"_s)->text(), id);
+    }
+    QVERIFY(boxes.calls().isEmpty());
+}
+
+// A page down moves the highlight by more than a row, onto a row in view.
+void tst_traecliente::pageDownKeepsTheHighlightedRowInView()
+{
+    addNamesakes(*db_);
+    traecliente picker;
+    QVERIFY(showActive(picker));
+    auto* grid = control<FlexGrid>(&picker, u"Grid1"_s);
+    auto* buscar1 = control<QLineEdit>(&picker, u"buscar1"_s);
+    type(buscar1, u"ibáñez"_s);
+    QTest::keyClick(buscar1, Qt::Key_PageDown);
+    settle();
+    const int afterOnePage = grid->Row();
+    QVERIFY2(afterOnePage > 1, qPrintable(QString::number(afterOnePage)));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+    QTest::keyClick(buscar1, Qt::Key_PageDown);
+    settle();
+    QCOMPARE(grid->Row(), std::min(2 * afterOnePage, grid->Rows() - 1));
+    QVERIFY(grid->TopRow() > 0);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex()).center()));
+    // The text typed stays as it was: Home and End moved the list, not the cursor.
+    QTest::keyClick(buscar1, Qt::Key_Home);
+    QCOMPARE(grid->Row(), 0);
+    QCOMPARE(buscar1->text(), u"ibáñez"_s);
+    QCOMPARE(buscar1->cursorPosition(), buscar1->text().size());
+}
+
+void tst_traecliente::containsFindsAnyPartOfTheName_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("ids");
+    const QStringList namesakes{u"301"_s, u"302"_s, u"303"_s, u"304"_s, u"305"_s, u"306"_s, u"307"_s,
+                                u"308"_s, u"309"_s, u"310"_s, u"311"_s, u"312"_s, u"313"_s, u"314"_s,
+                                u"315"_s, u"316"_s, u"317"_s, u"318"_s, u"319"_s, u"320"_s};
+
+    QTest::newRow("a second surname") << u"Contiene"_s << u"ibáñez"_s << namesakes + QStringList{u"401"_s};
+    QTest::newRow("without accents or capitals") << u"Contiene"_s << u"IBANEZ"_s << namesakes + QStringList{u"401"_s};
+    QTest::newRow("a first name with accents") << u"Contiene"_s << u"iñigo"_s << QStringList{u"401"_s};
+    QTest::newRow("a first name without them") << u"Contiene"_s << u"INIGO"_s << QStringList{u"401"_s};
+    QTest::newRow("a capital accent typed plain") << u"Contiene"_s << u"alvarez pena"_s << QStringList{u"402"_s};
+    QTest::newRow("inside a word") << u"Contiene"_s << u"lumno 2"_s << QStringList{u"320"_s};
+    QTest::newRow("at the start too") << u"Contiene"_s << u"alvarez"_s << QStringList{u"402"_s, u"100"_s};
+    QTest::newRow("nothing typed: everyone") << u"Contiene"_s << QString() << QStringList();
+    QTest::newRow("the start alone leaves the second surname") << u"Apellido"_s << u"ibanez"_s << namesakes;
+    QTest::newRow("a first name is no start") << u"Apellido"_s << u"inigo"_s << QStringList();
+}
+
+// "Contiene" finds the typed text anywhere in the name, accents and capitals aside, sorted by
+// name; "Apellido" keeps to the start.
+void tst_traecliente::containsFindsAnyPartOfTheName()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ids);
+    addNamesakes(*db_);
+    db_->exec(u"INSERT INTO clientes (id, nombre, telefono, cargo) VALUES "
+              "(401,'Pérez Ibáñez, Íñigo','','Alumnos'),(402,'Álvarez Peña, Lucía','','Alumnos')"_s);
+    MessageRecorder boxes;
+    traecliente picker;
+    QVERIFY(showActive(picker));
+    auto* grid = control<FlexGrid>(&picker, u"Grid1"_s);
+    const int everyone = grid->Rows();
+    QVERIFY(chooseFromList(control<QComboBox>(&picker, u"Combo1"_s), field));
+    auto* buscar1 = control<QLineEdit>(&picker, u"buscar1"_s);
+    QTest::keyClick(buscar1, Qt::Key_X);
+    QTest::keyClick(buscar1, Qt::Key_Backspace);
+    type(buscar1, typed);
+
+    if (ids.isEmpty() && typed.isEmpty())
+        QCOMPARE(grid->Rows(), everyone);
+    else
+        QCOMPARE(columnTexts(grid, 0), ids);
+    QVERIFY(boxes.calls().isEmpty());
 }
 
 QTEST_MAIN(tst_traecliente)

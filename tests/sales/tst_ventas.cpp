@@ -198,16 +198,24 @@ void tst_ventas::quantityForTheNextArticle()
     QFETCH(QString, typed);
     QFETCH(QString, quantity);
     QFETCH(QString, amount);
+    auto* shown = control<QLabel>(screen_.get(), u"cantidad"_s);
+    QVERIFY(!shown->isVisible());
 
     giveQuantity(text1_, typed);
     QCOMPARE(cant_->text(), quantity);
     QVERIFY(text1_->text().isEmpty());
+    // Beside the box until the next scan takes it.
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), u"Cantidad: "_s + quantity);
+    QVERIFY(shown->geometry().left() >= text1_->geometry().right());
+    QVERIFY(shown->geometry().intersects(text1_->geometry().adjusted(0, 0, shown->width(), 0)));
 
     scan(text1_, u"111"_s);
     QCOMPARE(rowTexts(grid_, 0),
              QStringList({QString::number(alfajor_), u"111"_s, u"  Alfajor"_s, quantity, u"2.5"_s, amount}));
     QCOMPARE(text2_->text(), amount);
     QCOMPARE(cant_->text(), u"1"_s);
+    QVERIFY(!shown->isVisible());
 
     scan(text1_, u"222"_s);
     QCOMPARE(grid_->TextMatrix(1, 3), u"1"_s);
@@ -216,32 +224,41 @@ void tst_ventas::quantityForTheNextArticle()
 void tst_ventas::refusedQuantity_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("nothing") << QString();
-    QTest::newRow("letters") << u"abc"_s;
-    QTest::newRow("number and letter") << u"3x"_s;
-    QTest::newRow("zero") << u"0"_s;
-    QTest::newRow("negative") << u"-2"_s;
-    QTest::newRow("two commas") << u"1,2,5"_s;
-    QTest::newRow("thousands and decimals") << u"1.234,5"_s;
-    QTest::newRow("more decimals than a line stores") << u"0.0001"_s;
+    QTest::addColumn<QString>("why");  // shown beside the box
+    QTest::newRow("nothing") << QString() << u"Falta la cantidad."_s;
+    QTest::newRow("letters") << u"abc"_s << u"No se entiende \"abc\": \"a\" no es una cifra."_s;
+    QTest::newRow("number and letter") << u"3x"_s << u"No se entiende \"3x\": \"x\" no es una cifra."_s;
+    QTest::newRow("exponent") << u"1e3"_s << u"No se entiende \"1e3\": \"e\" no es una cifra."_s;
+    QTest::newRow("zero") << u"0"_s << u"La cantidad debe ser mayor que 0."_s;
+    QTest::newRow("negative") << u"-2"_s << u"No se entiende \"-2\": no lleva signo."_s;
+    QTest::newRow("two commas") << u"1,2,5"_s << u"No se entiende \"1,2,5\": lleva más de una coma o punto."_s;
+    QTest::newRow("thousands and decimals") << u"1.234,5"_s
+                                            << u"No se entiende \"1.234,5\": lleva más de una coma o punto."_s;
+    QTest::newRow("more decimals than a line stores") << u"0.0001"_s
+                                                      << u"La cantidad lleva a lo sumo tres decimales."_s;
 }
 
 void tst_ventas::refusedQuantity()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, why);
     MessageRecorder boxes;
     giveQuantity(text1_, u"2"_s);
     const int beeps = Beep::count();
 
-    // A refused quantity cancels the one set before it: the operator cannot see that one.
+    // A refused quantity cancels the one set before it, and says why beside the box.
     giveQuantity(text1_, typed);
     QCOMPARE(Beep::count() - beeps, 1);
     QCOMPARE(cant_->text(), u"1"_s);
     QVERIFY(text1_->text().isEmpty());
+    auto* shown = control<QLabel>(screen_.get(), u"cantidad"_s);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), why);
 
     scan(text1_, u"222"_s);
     QCOMPARE(grid_->TextMatrix(0, 3), u"1"_s);
     QCOMPARE(grid_->TextMatrix(0, 5), u"1"_s);
+    QVERIFY(!shown->isVisible());
     QVERIFY(boxes.calls().isEmpty());
 }
 
