@@ -316,7 +316,14 @@ std::optional<Digits> typedNumber(QStringView text, Sign sign, QString* why)
                 return refuse(QStringLiteral("lleva más de una coma o punto"));
             decimals = 0;
         } else if (isBlank(c)) {
-            return refuse(QStringLiteral("lleva un espacio en medio"));
+            // Blanks between figures split the number; before a word, the word is what is wrong.
+            qsizetype next = i;
+            while (next < end && isBlank(text[next]))
+                ++next;
+            const QChar after = text[next];
+            if (isAsciiDigit(after) || after == QLatin1Char(',') || after == QLatin1Char('.'))
+                return refuse(QStringLiteral("lleva un espacio en medio"));
+            i = next - 1;
         } else if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
             return refuse(sign == Sign::Refused ? QStringLiteral("no lleva signo")
                                                 : QStringLiteral("el signo va solo al principio"));

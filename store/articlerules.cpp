@@ -30,10 +30,12 @@ bool hasDescription(const QString& nombre)
 
 QString priceRefusal(const QString& typed)
 {
-    if (!ArticleRecords::isOneNumber(typed))
-        return NumberText::notUnderstood(typed, Money::fromTyped(typed, NumberText::Sign::Allowed).why)
+    if (!ArticleRecords::isOneNumber(typed)) {
+        const QString why = Money::fromTyped(typed, NumberText::Sign::Allowed).why;
+        return (why.isEmpty() ? QString() : NumberText::notUnderstood(typed, why))
                + QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por ejemplo "
                                 "3,75 o 3.75).");
+    }
     if (!ArticleRecords::storedPrice(typed))
         return QStringLiteral("El precio debe estar entre -999999999999.99 y 999999999999.99.");
     return {};

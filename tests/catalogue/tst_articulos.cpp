@@ -147,24 +147,31 @@ void tst_articulos::insertPrice_data()
     QTest::newRow("decimal comma, two decimals") << "12,50" << "12.50" << "12.5";
     QTest::newRow("decimal point") << "3.5" << "3.50" << "3.5";
     QTest::newRow("two decimals") << "12.50" << "12.50" << "12.5";
-    QTest::newRow("blanks inside") << " 1 5" << "15.00" << "15";
+    QTest::newRow("blanks around") << " 15 " << "15.00" << "15";
 }
 
 void tst_articulos::refusedPrice_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("thousands and decimals") << "1.234,50";
-    QTest::newRow("two commas") << "3,7,5";
-    QTest::newRow("no number") << "abc";
-    QTest::newRow("empty") << "";
-    QTest::newRow("letters after the number") << "7.25 pesos";
+    QTest::addColumn<QString>("why");  // what was not understood; empty: nothing typed
+    QTest::newRow("thousands and decimals") << "1.234,50" << "lleva más de una coma o punto";
+    QTest::newRow("two commas") << "3,7,5" << "lleva más de una coma o punto";
+    QTest::newRow("no number") << "abc" << "\"a\" no es una cifra";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letters after the number") << "7.25 pesos" << "\"p\" no es una cifra";
+    QTest::newRow("blanks inside") << " 1 5" << "lleva un espacio en medio";
+    QTest::newRow("C hexadecimal") << "0x1A" << "\"x\" no es una cifra";
+    QTest::newRow("Basic hexadecimal") << "&H1A" << "\"&\" no es una cifra";
+    QTest::newRow("exponent") << "1e3" << "\"e\" no es una cifra";
+    QTest::newRow("sign after the digits") << "5-" << "el signo va solo al principio";
 }
 
-// A price that is not one number is refused with a message before any statement: nothing is
-// stored and the boxes keep what was typed.
+// A price that is not one number is refused with a message before any statement, saying what
+// was not understood: nothing is stored and the boxes keep what was typed.
 void tst_articulos::refusedPrice()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, why);
 
     open();
     type(box("codigo"), QStringLiteral("779"));
@@ -173,8 +180,10 @@ void tst_articulos::refusedPrice()
     press("Command2");
 
     QCOMPARE(boxes_->calls().size(), 1);
-    QCOMPARE(boxes_->calls().at(0).text, QStringLiteral("El precio debe ser un solo número, con coma o punto para "
-                                                        "los centavos (por ejemplo 3,75 o 3.75)."));
+    const QString rule = QStringLiteral("El precio debe ser un solo número, con coma o punto para los centavos (por "
+                                        "ejemplo 3,75 o 3.75).");
+    QCOMPARE(boxes_->calls().at(0).text,
+             why.isEmpty() ? rule : u"No se entiende \""_s + typed.trimmed() + u"\": "_s + why + u". "_s + rule);
     QCOMPARE(stored(), QList<QStringList>());
     QCOMPARE(entryFields(), (QStringList{u"779"_s, u"Galletitas"_s, typed}));
 }

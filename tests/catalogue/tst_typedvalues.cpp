@@ -201,8 +201,10 @@ void tst_typedvalues::prices_data()
     QTest::newRow("decimal comma, shown rounded at once") << "2,345" << "2.35" << "2.35";
     QTest::newRow("largest the column holds") << "999999999999.99" << "999999999999.99" << "999999999999.99";
     QTest::newRow("beyond the column") << "1000000000000" << "1000000000000" << QString();
-    QTest::newRow("far beyond the column") << "1e20" << "1e20" << QString();
-    QTest::newRow("beyond a double") << "1e400" << "1e400" << QString();
+    const QString beyond20 = u"1"_s + QString(20, u'0');
+    const QString beyond400 = u"1"_s + QString(400, u'0');
+    QTest::newRow("far beyond the column") << beyond20 << beyond20 << QString();
+    QTest::newRow("beyond a double") << beyond400 << beyond400 << QString();
 }
 
 // A price is stored as the column holds it, shown so before it is saved; one the column cannot

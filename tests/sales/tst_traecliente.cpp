@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QPushButton>
 
@@ -42,6 +44,8 @@ private Q_SLOTS:
     void keyboardPathsOpenTheHighlightedCustomer_data();
     void keyboardPathsOpenTheHighlightedCustomer();
     void pageDownKeepsTheHighlightedRowInView();
+    void capitalAccentsShowWhole_data();
+    void capitalAccentsShowWhole();
     void containsFindsAnyPartOfTheName_data();
     void containsFindsAnyPartOfTheName();
 
@@ -471,6 +475,60 @@ void tst_traecliente::pageDownKeepsTheHighlightedRowInView()
     QCOMPARE(grid->Row(), 0);
     QCOMPARE(buscar1->text(), u"ibáñez"_s);
     QCOMPARE(buscar1->cursorPosition(), buscar1->text().size());
+}
+
+namespace {
+
+// The pixel rows of an image that hold white ink on the dark blue of a highlighted row.
+int inkRows(const QImage& image)
+{
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qRed(image.pixel(x, y)) > 96) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+} // namespace
+
+void tst_traecliente::capitalAccentsShowWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Á") << u"Álvarez Peña, Lucía"_s;
+    QTest::newRow("Í") << u"Íñigo Ruiz, Pablo"_s;
+    QTest::newRow("Ó and a descender") << u"Óscar Quiroga, Juan"_s;
+}
+
+// A highlighted name shows as tall as the grid's font draws it on its own: no accent over a
+// capital is cut at the top of the row, no descender at its foot.
+void tst_traecliente::capitalAccentsShowWhole()
+{
+    QFETCH(QString, name);
+    db_->exec(u"INSERT INTO clientes (id, nombre, telefono, cargo) VALUES (500,?,'','Alumnos')"_s, {name});
+    traecliente picker;
+    QVERIFY(showActive(picker));
+    auto* grid = control<FlexGrid>(&picker, u"Grid1"_s);
+    type(control<QLineEdit>(&picker, u"buscar1"_s), name.left(3));
+    settle();
+    QCOMPARE(columnTexts(grid, 0), QStringList({u"500"_s}));
+
+    const QRect cell = grid->visualRect(grid->model()->index(0, 1));
+    const QImage shown = grid->viewport()->grab(cell).toImage();
+    QImage alone(cell.width(), cell.height() * 3, QImage::Format_RGB32);
+    alone.fill(QColor(0, 0, 192));
+    {
+        QPainter painter(&alone);
+        painter.setFont(grid->font());
+        painter.setPen(Qt::white);
+        painter.drawText(QPoint(2, cell.height() * 2), name);
+    }
+    QVERIFY(inkRows(alone) > 0);
+    QCOMPARE(inkRows(shown), inkRows(alone));
 }
 
 void tst_traecliente::containsFindsAnyPartOfTheName_data()
