@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -101,8 +102,9 @@ void traecliente::buildMenu()
 void traecliente::connectHandlers()
 {
     connect(list_, &SearchList::prefixChanged, this, &traecliente::buscar1_Change);
-    // Enter in the search box opens the sale for the highlighted row, as F5 does.
+    // Enter in the search box or on the list opens the sale for the highlighted row, as F5 does.
     connect(list_->buscar1(), &QLineEdit::returnPressed, this, &traecliente::nueva_venta);
+    Grid1_->installEventFilter(this);
     // Only typing raises the change: choosing an entry from the list does not refresh.
     connect(list_, &SearchList::fieldChanged, this, &traecliente::Combo1_Change);
     connect(Command2_, &QPushButton::clicked, this, &traecliente::Command2_Click);
@@ -110,6 +112,18 @@ void traecliente::connectHandlers()
     connect(Command1_, &QPushButton::clicked, this, &traecliente::Command1_Click);
     connect(nuevaventa_, &QAction::triggered, this, &traecliente::nuevaventa_Click);
     connect(Saldos22_, &QAction::triggered, this, &traecliente::Saldos22_Click);
+}
+
+bool traecliente::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Grid1_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            nueva_venta();
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
 }
 
 void traecliente::Saldo()

@@ -36,6 +36,9 @@ public:
     void Saldos22_Click();
     void Command1_Click();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void buildMenu();

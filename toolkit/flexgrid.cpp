@@ -282,6 +282,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // The grid moves by rows: Home and End go to the first and the last row, not column.
+    if (event->modifiers() == Qt::NoModifier && event->key() != Qt::Key_Up && event->key() != Qt::Key_Down
+        && moveRowByKey(event->key())) {
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
 }
 

@@ -403,6 +403,10 @@ void tst_traecliente::keyboardPathsOpenTheHighlightedCustomer_data()
     QTest::newRow("Tab Down Down Up End F6") << u"ibáñez c"_s << u"Tab Down Down Up End F6"_s << u"saldos"_s
                                             << u"320"_s;
     QTest::newRow("the whole list, Down F5") << QString() << u"Down F5"_s << u"venta"_s << u"19"_s;
+    // On the list itself the keys and Enter act the same way.
+    QTest::newRow("Tab Tab to the list, Down Enter") << u"ibáñez c"_s << u"Tab Tab Down Enter"_s << u"venta"_s
+                                                     << u"302"_s;
+    QTest::newRow("Tab Tab to the list, End F6") << u"ibáñez c"_s << u"Tab Tab End F6"_s << u"saldos"_s << u"320"_s;
 }
 
 // Only the keyboard: whatever the keys, the screen that opens is the highlighted customer's,
