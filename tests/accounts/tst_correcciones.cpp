@@ -539,7 +539,7 @@ void tst_correcciones::annulPartOfAnItem()
     InputBox::setAnswerer({});
 
     QVERIFY2(answers.isEmpty(), qPrintable(answers.join(u'|')));
-    QVERIFY2(prompts.first().startsWith(u"¿Cuántos de Muffin anular? Hay "_s + *Money::fromText(cantidad)->text()),
+    QVERIFY2(prompts.first().startsWith(u"¿Cuántos de Muffin anular? Hay "_s + Money::fromText(cantidad)->text()),
              qPrintable(prompts.first()));
     QCOMPARE(boxes.calls().size(), refusals);
     QVERIFY2(prompts.last().contains(u"($ "_s + importe + u")?"_s), qPrintable(prompts.last()));

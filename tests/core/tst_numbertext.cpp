@@ -135,7 +135,9 @@ void tst_numbertext::storedPrice_data()
     QTest::newRow("no number") << "abc" << QString();
     QTest::newRow("letters after the number") << "12abc" << QString();
     QTest::newRow("empty") << "" << QString();
-    QTest::newRow("tiny") << "1e-7" << "0";
+    QTest::newRow("tiny") << "0.0000001" << "0";
+    QTest::newRow("an exponent is no price") << "1e-7" << QString();
+    QTest::newRow("blanks inside are no price") << "12 50" << QString();
     QTest::newRow("largest the column holds") << "999999999999.99" << "999999999999.99";
     QTest::newRow("rounds up past the column") << "999999999999.995" << QString();
     QTest::newRow("one more whole digit") << "1000000000000" << QString();

@@ -503,7 +503,7 @@ int inkRows(const QImage& image)
 void tst_traecliente::capitalAccentsShowWhole_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("Á") << u"Álvarez Peña, Lucía"_s;
+    QTest::newRow("Á") << u"Álvaro Peña, Lucía"_s;
     QTest::newRow("Í") << u"Íñigo Ruiz, Pablo"_s;
     QTest::newRow("Ó and a descender") << u"Óscar Quiroga, Juan"_s;
 }
@@ -517,7 +517,7 @@ void tst_traecliente::capitalAccentsShowWhole()
     traecliente picker;
     QVERIFY(showActive(picker));
     auto* grid = control<FlexGrid>(&picker, u"Grid1"_s);
-    type(control<QLineEdit>(&picker, u"buscar1"_s), name.left(3));
+    type(control<QLineEdit>(&picker, u"buscar1"_s), name.left(6));
     settle();
     QCOMPARE(columnTexts(grid, 0), QStringList({u"500"_s}));
 
