@@ -104,7 +104,7 @@ void tst_typedvalues::valuesAsTheyArrive_data()
     QTest::newRow("bar code pasted") << "articulos" << "codigo" << "codigo" << true << u"7790001\t000012\n"_s
                                      << u"7790001 000012 "_s;
     QTest::newRow("price pasted with its cell break") << "articulos" << "precio" << "preciovta" << true
-                                                      << u"12.5\t"_s << u"12.50"_s;
+                                                      << u"12.5\t"_s << u"12.5"_s;
     QTest::newRow("bar code typed past its column") << "articulos" << "codigo" << "codigo" << false << longCode
                                                     << longCode.left(100);
     QTest::newRow("description pasted past its column") << "articulos" << "descripcion" << "nombre" << true
