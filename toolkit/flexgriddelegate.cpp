@@ -43,8 +43,13 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
         // What still does not fit is cut at the column's edge.
         painter->setClipRect(fit.left < 0 ? room : option.rect);
+        // Centred as the style centres an item's text; lowered or raised only where an accent
+        // over a capital or a descender would then be cut at the row's edge.
+        const QFontMetrics metrics(fit.font);
         const LineBox line = lineBox(fit.font);
-        const int baseline = room.top() + (room.height() - line.height()) / 2 + line.above;
+        int baseline = room.top() + (room.height() - metrics.height()) / 2 + metrics.ascent();
+        if (baseline - line.above < room.top() || baseline + line.below > room.bottom() + 1)
+            baseline = room.top() + (room.height() - line.height()) / 2 + line.above;
         painter->drawText(QPoint(room.left() + fit.left, baseline), shown);
         painter->restore();
     }
