@@ -111,7 +111,7 @@ QList<SobreLimite> CustomerDetailsRecords::sobreLimite()
 
 bool CustomerDetailsRecords::readLimit(const QString& typed, std::optional<Money>& limite)
 {
-    const TypedAmount amount = Money::fromTyped(typed);
+    const TypedAmount amount = Money::fromTyped(typed, NumberText::Sign::Refused);
     if (amount.kind == TypedAmount::Kind::Empty) {
         limite.reset();
         return true;
