@@ -11,6 +11,9 @@
 # desktop-file-utils and appstream (scripts/test installs them).
 
 set -euo pipefail
+# The test reads what apt, dpkg and sort print: in their own words and order, whatever the
+# system's language (apt says "Depende:" in Spanish, and sorts "_" elsewhere).
+export LC_ALL=C.UTF-8
 
 SOURCE_DIR=${TARQUEL_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 BINARY_DIR=${TARQUEL_BINARY_DIR:?TARQUEL_BINARY_DIR must name the build folder}
