@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +37,10 @@ private:
 QString tst_cupsprinter::output(const QString& program, const QStringList& arguments, bool* ok)
 {
     QProcess process;
+    // CUPS's tools answer in the system's language; the checks read their English words.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(environment);
     process.start(program, arguments);
     const bool finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
                           && process.exitCode() == 0;

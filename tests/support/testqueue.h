@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRectF>
 #include <QStandardPaths>
 #include <QString>
@@ -82,6 +83,10 @@ public:
     static QString output(const QString& program, const QStringList& arguments, bool* ok = nullptr)
     {
         QProcess process;
+        // CUPS's tools answer in the system's language; the checks read their English words.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        process.setProcessEnvironment(environment);
         process.start(tool(program), arguments);
         const bool finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
                               && process.exitCode() == 0;
