@@ -168,16 +168,23 @@ QString Schema::restoreLock()
     return QStringLiteral("LEFT(CONCAT('tarquel-restaurando:',DATABASE()),64)");
 }
 
-QStringList Schema::dropRestoreLeftovers(QSqlDatabase db)
+// The names of the tables the connection's database holds.
+static QSet<QString> tablesPresent(QSqlDatabase db)
 {
-    QSqlQuery free = Sql::ejecutar(db, QStringLiteral("SELECT IS_FREE_LOCK(") + restoreLock() + QLatin1Char(')'));
-    if (!free.next() || free.value(0).toInt() != 1)
-        return {};
     QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
                                                        "WHERE TABLE_SCHEMA=DATABASE()"));
     QSet<QString> present;
     while (found.next())
         present.insert(found.value(0).toString());
+    return present;
+}
+
+QStringList Schema::dropRestoreLeftovers(QSqlDatabase db)
+{
+    QSqlQuery free = Sql::ejecutar(db, QStringLiteral("SELECT IS_FREE_LOCK(") + restoreLock() + QLatin1Char(')'));
+    if (!free.next() || free.value(0).toInt() != 1)
+        return {};
+    const QSet<QString> present = tablesPresent(db);
     QStringList dropped;
     for (const QString& table : tables()) {
         for (const QString& name : {stagingName(table), replacedName(table)}) {
@@ -195,11 +202,7 @@ QString Schema::prepararBase(QSqlDatabase db)
 {
     // Looked up first: a till's user may hold no right to create tables, and needs none when
     // they are there.
-    QSqlQuery found = Sql::ejecutar(db, QStringLiteral("SELECT TABLE_NAME FROM information_schema.TABLES "
-                                                       "WHERE TABLE_SCHEMA=DATABASE()"));
-    QSet<QString> present;
-    while (found.next())
-        present.insert(found.value(0).toString());
+    const QSet<QString> present = tablesPresent(db);
     QStringList missing;
     for (const auto& [name, statement] : ownTables()) {
         if (present.contains(name))

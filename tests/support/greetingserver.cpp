@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/greetingserver.h"
+#include "tests/support/loopbacklistener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -30,15 +31,7 @@ void appendLittleEndian(QByteArray& to, quint32 value, int bytes)
 
 GreetingServer::GreetingServer(Kind kind) : kind_(kind)
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
-        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("the greeting server cannot listen");
-    port_ = ntohs(address.sin_port);
+    listener_ = listenOnLoopback(port_, "the greeting server");
     thread_ = std::thread([this] { loop(); });
 }
 

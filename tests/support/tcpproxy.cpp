@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/tcpproxy.h"
+#include "tests/support/loopbacklistener.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -33,15 +34,7 @@ int connectToSocket(const QString& path)
 
 TcpProxy::TcpProxy(const QString& serverSocket) : serverSocket_(serverSocket)
 {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listener_, 16) != 0
-        || ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("the proxy cannot listen");
-    port_ = ntohs(address.sin_port);
+    listener_ = listenOnLoopback(port_, "the proxy");
     thread_ = std::thread([this] { loop(); });
 }
 
