@@ -17,9 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// A customer's account: every unpaid item with the amount owed, the payment that settles whole
-// items, and the way back to the customer picker. The customer is handed over by whoever opens
-// the screen; its name heads the screen and its id stays in the hidden id2 box.
+// A customer's account ("saldos": what is owed): every unpaid item with the amount owed, the
+// payment that settles whole items, and the way back to the customer picker. The customer is
+// handed over by whoever opens the screen; its name heads the screen and its id stays in the
+// hidden id2 box.
 class saldos : public Form {
     Q_OBJECT
 public:
@@ -57,6 +58,7 @@ private:
     Customer customer_;
     QLabel* Label1_ = nullptr;
     FlexGrid* Grid1_ = nullptr;
+    // "Favor": the change handed back after a payment ("Vuelto $").
     QLineEdit* Favor_ = nullptr;
     QLineEdit* debe_ = nullptr;
     QLineEdit* ingresar_ = nullptr;

@@ -10,7 +10,8 @@
 
 struct ConnectionSettings;
 
-// Holds the program's one database connection.
+// Holds the program's one database connection. The name is the one the program was designed with
+// (see the glossary in ARCHITECTURE.md), kept so that the screens' descriptions and the code agree.
 class Class1 {
 public:
     Class1() = default;

@@ -5,7 +5,8 @@
 
 class Class1;
 
-// Program-wide state: the one connection holder and the key of the record chosen last.
+// Program-wide state: the one connection holder and the key of the record chosen last. Like Class1,
+// a name kept from the program's design (ARCHITECTURE.md explains the screens' names).
 namespace Module1 {
 
 // The shared connection holder, created on first use; there is never more than one.

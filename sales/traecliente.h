@@ -13,7 +13,7 @@ class QMenuBar;
 class QPushButton;
 class SearchList;
 
-// The customer picker: lists the customers, narrowed by a search field and a typed prefix, and
+// The customer picker ("trae cliente": fetches the customer): lists the customers, narrowed by a search field and a typed prefix, and
 // opens a new sale or the account of the customer under the grid's current row.
 class traecliente : public Form {
     Q_OBJECT

@@ -76,6 +76,7 @@ private:
     QLineEdit* Text1_ = nullptr;
     QLabel* error_ = nullptr;
     QLabel* cantidad_ = nullptr;
+    // "Text2": the sale's running total.
     QLineEdit* Text2_ = nullptr;
     QPushButton* Command4_ = nullptr;
     QPushButton* Command3_ = nullptr;
