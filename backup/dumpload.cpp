@@ -192,6 +192,8 @@ QString DumpLoad::keepKeysAhead()
         nextKey.insert(next.value(0).toString(), next.value(1).toLongLong());
     const auto highest = [this](const QString& table, const QString& column) -> qint64 {
         QSqlQuery max(db_);
+        // Names, not values: a statement cannot bind them. Both come from the program's own schema
+        // file and are quoted as names.
         if (!max.exec(QStringLiteral("SELECT MAX(%1) FROM %2").arg(quotedName(column), quotedName(table))) || !max.next())
             return 0;
         return max.value(0).toLongLong();

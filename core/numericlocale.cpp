@@ -2,7 +2,6 @@
 #include "core/numericlocale.h"
 
 #include <clocale>
-#include <cstdio>
 #include <cstring>
 
 namespace NumericLocale {
@@ -14,9 +13,8 @@ void keepPlain()
 
 bool isPlain()
 {
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "%.1f", 1.5);
-    return std::strcmp(text, "1.5") == 0;
+    // What the C library's number formatting would put between the units and the decimals.
+    return std::strcmp(std::localeconv()->decimal_point, ".") == 0;
 }
 
 } // namespace NumericLocale
